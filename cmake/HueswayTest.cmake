@@ -1,0 +1,28 @@
+# One helper declares a GoogleTest suite and registers it with CTest, natively
+# and under Wine alike.
+include(GoogleTest)
+
+if(NOT TARGET gtest_main)
+  set(HUESWAY_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(${HUESWAY_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/_deps/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
+
+# huesway_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI])
+# GUI suites open real windows, so CTest runs them one at a time.
+function(huesway_add_test)
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
+  set(props "")
+  if(T_GUI)
+    set(props PROPERTIES RUN_SERIAL TRUE LABELS gui)
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${props})
+  else()
+    gtest_discover_tests(${T_NAME} ${props})
+  endif()
+endfunction()
