@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Runs a command inside a private Xvfb display and a warm Wine prefix, then stops
+# everything it started.
+#
+#   scripts/wine-harness.sh [--prefix DIR] [--keepalive EXE] [--screen WxHxD] -- COMMAND [ARGS...]
+#
+# The prefix (default build/wine) is made once, with Wine's virtual desktop and fonts,
+# and reused by later runs. Inside COMMAND: DISPLAY, WINEPREFIX, WINEDEBUG, WINE and
+# WINESERVER are set. Runs that share a prefix must not overlap; give each its own.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+prefix="$root/build/wine"
+keepalive=""
+screen="1280x1024x24"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --prefix) prefix=$2; shift 2 ;;
+    --keepalive) keepalive=$2; shift 2 ;;
+    --screen) screen=$2; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "usage: $0 [--prefix DIR] [--keepalive EXE] -- COMMAND..." >&2; exit 2; }
+
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+mkdir -p "$prefix"
+export WINE WINESERVER
+export WINEPREFIX=$(cd "$prefix" && pwd)
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+xvfb_pid=""
+server_pid=""
+keepalive_pid=""
+cleanup() {
+  local rc=$?
+  trap - EXIT INT TERM
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  for pid in $keepalive_pid $server_pid; do kill "$pid" 2>/dev/null || true; done
+  # wineserver -k ends the Wine processes; give them a moment before the display goes.
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -f "${display_file:-}"
+  exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Xvfb picks a free display itself and tells us which.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$display_file" </dev/null >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$display_file" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-harness: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$display_file" ] || { echo "wine-harness: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(tr -dc '0-9' <"$display_file")"
+
+marker="$WINEPREFIX/.huesway-ready"
+if [ ! -f "$marker" ]; then
+  "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+  regfile="$WINEPREFIX/huesway.reg"
+  cat >"$regfile" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="1280x1024"
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Arial"="Liberation Sans"
+"Times New Roman"="Liberation Serif"
+"Courier New"="Liberation Mono"
+REG
+  "$WINE" regedit /S "$regfile" </dev/null >/dev/null 2>&1
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp -f /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  # The registry reaches the disk when the server ends.
+  "$WINESERVER" -w
+  touch "$marker"
+fi
+
+# The shared wineserver, detached from every pipe so that CTest never waits on it.
+setsid nohup "$WINESERVER" -p -f </dev/null >/dev/null 2>&1 &
+server_pid=$!
+"$WINE" wineboot </dev/null >/dev/null 2>&1 || true
+
+# A tiny GUI process that lives for the whole run keeps the desktop's explorer.exe up.
+if [ -n "$keepalive" ] && [ -f "$keepalive" ]; then
+  setsid "$WINE" "$keepalive" </dev/null >/dev/null 2>&1 &
+  keepalive_pid=$!
+  sleep 0.5
+fi
+
+set +e
+"$@"
+rc=$?
+set -e
+exit "$rc"

@@ -1,0 +1,52 @@
+// The drawing surface the markup preview renders onto, and the event-loop callback.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace huesway {
+
+// A canvas with the properties and methods of a picture box that the renderer uses.
+// Coordinates and widths are in the canvas's current scale mode (3 selects pixels).
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  virtual int ScaleMode() const = 0;
+  virtual void SetScaleMode(int mode) = 0;
+
+  // Face names are matched without regard to case.
+  virtual void SetFontName(std::u16string_view name) = 0;
+  virtual void SetFontSize(float points) = 0;
+  virtual void SetFontBold(bool on) = 0;
+  virtual void SetFontItalic(bool on) = 0;
+  virtual void SetFontUnderline(bool on) = 0;
+  virtual void SetFontStrikethru(bool on) = 0;
+  virtual void SetAutoRedraw(bool on) = 0;
+  // 0x00BBGGRR.
+  virtual void SetForeColor(std::uint32_t color) = 0;
+
+  // Clears the kept image to the background colour.
+  virtual void Cls() = 0;
+  virtual void SetCurrentX(float x) = 0;
+  virtual void SetCurrentY(float y) = 0;
+  // Draws text (one character) at (CurrentX, CurrentY) in the current font and colour.
+  virtual void Print(std::u16string_view text) = 0;
+  virtual float TextWidth(std::u16string_view text) = 0;
+
+  // The part of the canvas a character can reach, in pixels, for the current font: a
+  // character whose left edge starts at or right of `right`, or whose top is at or below
+  // `bottom`, cannot touch a pixel. No value means: assume every character is visible.
+  struct Reach {
+    float right;
+    float bottom;
+  };
+  virtual std::optional<Reach> PixelReach() const { return std::nullopt; }
+};
+
+// One pass over the pending window messages.
+using EventPump = std::function<void()>;
+
+}  // namespace huesway

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test suite: native, under Wine, and the fuzzers briefly.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cd "$root"
+
+scripts/setup.sh || exit 1
+scripts/build.sh all || exit 1
+
+jobs=$(nproc 2>/dev/null || echo 2)
+failed=0
+
+echo "== native suites"
+ctest --test-dir build/native --output-on-failure -j "$jobs" || failed=1
+
+echo "== Windows suites under Wine"
+scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- \
+  ctest --test-dir build/win --output-on-failure -j "$jobs" || failed=1
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzers (brief)"
+  scripts/fuzz.sh --seconds "${HUESWAY_FUZZ_SECONDS:-5}" || failed=1
+fi
+
+if [ "$failed" -ne 0 ]; then
+  echo "test.sh: FAILED"
+  exit 1
+fi
+echo "test.sh: all suites passed"
