@@ -11,11 +11,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 failed=0
 
 echo "== native suites"
-ctest --test-dir build/native --output-on-failure -j "$jobs" || failed=1
+ctest --test-dir build/native --output-on-failure --timeout 300 -j "$jobs" || failed=1
 
 echo "== Windows suites under Wine"
 scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- \
-  ctest --test-dir build/win --output-on-failure -j "$jobs" || failed=1
+  ctest --test-dir build/win --output-on-failure --timeout 300 -j "$jobs" || failed=1
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzers (brief)"

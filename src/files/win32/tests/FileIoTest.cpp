@@ -1,0 +1,124 @@
+// Replacing writes, whole-file reads and the messages of the fade commands.
+#include "FadeCommands.h"
+#include "FileIo.h"
+
+#include <gtest/gtest.h>
+
+#include "DialogDriver.h"
+#include "TempFolder.h"
+
+namespace huesway::win {
+namespace {
+
+using test::DialogScript;
+using test::TempFolder;
+
+TEST(WriteFileReplacing, WritesAndReplacesLeavingNoTemporaryFile) {
+  TempFolder dir;
+  const std::u16string target = dir.U16(L"fade.hsw");
+  ASSERT_EQ(WriteFileReplacing(target, "first\r\n"), std::nullopt);
+  EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "first\r\n");
+  ASSERT_EQ(WriteFileReplacing(target, "2\r\n"), std::nullopt);
+  EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "2\r\n");
+  EXPECT_EQ(dir.Files(), std::vector<std::wstring>{L"fade.hsw"});
+}
+
+TEST(WriteFileReplacing, FailureKeepsTheOldFileAndCleansUp) {
+  TempFolder dir;
+  TempFolder::Write(dir / L"fade.hsw", "old\r\n");
+  // Held open without sharing, the target cannot be replaced.
+  HANDLE lock = CreateFileW((dir / L"fade.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  const auto failure = WriteFileReplacing(dir.U16(L"fade.hsw"), "new\r\n");
+  CloseHandle(lock);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_FALSE(failure->empty());
+  EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "old\r\n");
+  EXPECT_EQ(dir.Files(), std::vector<std::wstring>{L"fade.hsw"});
+}
+
+TEST(WriteFileReplacing, MissingFolderIsReported) {
+  TempFolder dir;
+  const auto failure = WriteFileReplacing(dir.U16(L"no-such-folder\\fade.hsw"), "x");
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_TRUE(dir.Files().empty());
+}
+
+TEST(ReadWholeFile, ReadsBytesOrReportsWhy) {
+  TempFolder dir;
+  TempFolder::Write(dir / L"a.hsw", std::string("1,2\0,3", 6));
+  std::string bytes;
+  EXPECT_EQ(ReadWholeFile(dir.U16(L"a.hsw"), bytes), std::nullopt);
+  EXPECT_EQ(bytes, std::string("1,2\0,3", 6));
+  EXPECT_TRUE(ReadWholeFile(dir.U16(L"missing.hsw"), bytes).has_value());
+  EXPECT_TRUE(bytes.empty());
+}
+
+// Runs a command that may show one message box titled `title`; returns the box's text.
+template <typename Command>
+std::wstring MessageOf(const wchar_t* title, Command command) {
+  std::wstring text;
+  DialogScript script;
+  script.Then(title, [&text](HWND box) {
+    text = test::MessageText(box);
+    test::PressOk(box);
+  });
+  script.Start();
+  command();
+  EXPECT_TRUE(script.Finish()) << "no message box";
+  return text;
+}
+
+TEST(FadeCommands, SaveThenLoadGivesTheValuesBack) {
+  TempFolder dir;
+  const FadeSettings fade = kPresets[3].settings;
+  ASSERT_TRUE(SaveFadeTo(nullptr, dir.U16(L"v.hsw"), fade));
+  EXPECT_EQ(TempFolder::Read(dir / L"v.hsw"), "62,0,255,255,0,255,62,108,255\r\n");
+  const auto records = LoadFadeFrom(nullptr, dir.U16(L"v.hsw"));
+  ASSERT_TRUE(records.has_value());
+  EXPECT_EQ(*records, std::vector<FadeSettings>{fade});
+}
+
+TEST(FadeCommands, EmptyFileLoadsNothingSilently) {
+  TempFolder dir;
+  TempFolder::Write(dir / L"e.hsw", "");
+  const auto records = LoadFadeFrom(nullptr, dir.U16(L"e.hsw"));
+  ASSERT_TRUE(records.has_value());
+  EXPECT_TRUE(records->empty());
+}
+
+TEST(FadeCommands, BadFileIsNamedWithLineAndField) {
+  TempFolder dir;
+  TempFolder::Write(dir / L"bad.hsw", "1,2,3,4,5,6,7,8,9\r\n1,2,x,4,5,6,7,8,9\r\n");
+  std::optional<std::vector<FadeSettings>> records;
+  const std::wstring text = MessageOf(L"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir.U16(L"bad.hsw")); });
+  EXPECT_FALSE(records.has_value());
+  EXPECT_NE(text.find(dir / L"bad.hsw"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L"line 2"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L"field 3"), std::wstring::npos) << text;
+}
+
+TEST(FadeCommands, UnreadableFileIsReported) {
+  TempFolder dir;
+  std::optional<std::vector<FadeSettings>> records;
+  const std::wstring text = MessageOf(L"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir.U16(L"gone.hsw")); });
+  EXPECT_FALSE(records.has_value());
+  EXPECT_NE(text.find(dir / L"gone.hsw"), std::wstring::npos) << text;
+}
+
+TEST(FadeCommands, FailedSaveNamesThePathAndKeepsTheOldFile) {
+  TempFolder dir;
+  TempFolder::Write(dir / L"keep.hsw", "1,1,1,1,1,1,1,1,1\r\n");
+  HANDLE lock = CreateFileW((dir / L"keep.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  bool saved = true;
+  const std::wstring text =
+      MessageOf(L"Save Fade", [&] { saved = SaveFadeTo(nullptr, dir.U16(L"keep.hsw"), kPresets[0].settings); });
+  CloseHandle(lock);
+  EXPECT_FALSE(saved);
+  EXPECT_NE(text.find(dir / L"keep.hsw"), std::wstring::npos) << text;
+  EXPECT_EQ(TempFolder::Read(dir / L"keep.hsw"), "1,1,1,1,1,1,1,1,1\r\n");
+  EXPECT_EQ(dir.Files(), std::vector<std::wstring>{L"keep.hsw"});
+}
+
+}  // namespace
+}  // namespace huesway::win
