@@ -1,0 +1,62 @@
+// The fade file codec: writing one record line and reading a file's bytes back into records.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FadeSettings.h"
+
+namespace huesway {
+
+// What each field of a record holds, field 1 first, in the words the messages use.
+inline constexpr std::array<std::string_view, kChannelCount> kFadeFieldNames{
+    "start colour, red",  "start colour, green",  "start colour, blue",
+    "middle colour, red", "middle colour, green", "middle colour, blue",
+    "end colour, red",    "end colour, green",    "end colour, blue",
+};
+
+// A field longer than this is shown cut, with "..." after it.
+inline constexpr std::size_t kMaxShownFieldBytes = 32;
+
+struct FadeFileError {
+  enum class Kind {
+    NotANumber,  // the field is empty or is not a decimal number
+    OutOfRange,  // the number, rounded half-even, lies outside 0..255
+    CutShort,    // the file ends inside a record
+  };
+  Kind kind = Kind::NotANumber;
+  // 1-based line of the offending field; for CutShort the last line of the file, where a final
+  // line end does not start a new line.
+  int line = 0;
+  // 1-based position in its record, 1..9; for CutShort the first missing field.
+  int field = 0;
+  // The field as written, without the blanks around it and cut after kMaxShownFieldBytes bytes
+  // with "..." appended; empty for CutShort. These are the file's raw bytes, not checked UTF-8.
+  std::string text;
+
+  friend bool operator==(const FadeFileError&, const FadeFileError&) = default;
+};
+
+struct FadeFileContents {
+  // Empty whenever error is set: a file is taken whole or not at all.
+  std::vector<FadeSettings> records;
+  std::optional<FadeFileError> error;
+};
+
+// One record line: the nine values in canonical order as plain decimal integers, separated by
+// commas, ended by CR LF. The values must lie in 0..255.
+std::string FormatFadeRecord(const FadeSettings& settings);
+
+// Reads a whole fade file. Fields are separated by commas and line ends (CR LF, LF or CR), nine
+// to a record wherever the lines break; blank lines hold no field. Each field is a decimal
+// number, blanks around it allowed, rounded half-even to a channel value 0..255.
+FadeFileContents ReadFadeFile(std::string_view bytes);
+
+// One English line (UTF-8, no line break) saying where the error is and what is wrong, to be
+// put after the file's name. Bytes of the field that are not printable UTF-8 appear as \xNN.
+std::string DescribeFadeFileError(const FadeFileError& error);
+
+}  // namespace huesway
