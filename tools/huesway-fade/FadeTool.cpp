@@ -1,0 +1,341 @@
+// huesway-fade's option table, argument parsing and run.
+#include "FadeTool.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FadeSettings.h"
+#include "FadeText.h"
+#include "Utf8.h"
+
+namespace huesway {
+namespace {
+
+constexpr std::string_view kMessagePrefix = "huesway-fade: ";
+
+constexpr std::array<std::string_view, kChannelCount> kChannelNames = {
+    "red1", "green1", "blue1", "red2", "green2", "blue2", "red3", "green3", "blue3"};
+
+// Everything the arguments decide.
+struct Request {
+  FadeSettings settings;  // all 0 unless an option chooses the stops
+  FadeStyle style;
+  std::optional<std::string_view> text;  // absent: read standard input
+  std::string_view stopsOption;          // the option that chose the stops, if one did
+  bool help = false;
+};
+
+// Carries out one option; returns false, with the reason in error, to reject its value.
+using ApplyOption = bool (*)(Request& request, std::string_view value, std::string& error);
+
+struct Option {
+  std::string_view name;
+  std::string_view valueName;  // empty for a flag, which takes no value
+  std::string_view help;
+  bool choosesStops;  // options that choose the stops exclude each other
+  ApplyOption apply;
+};
+
+// s in double quotes, with control characters escaped, so that an echoed value can neither
+// break the one-line message nor hide what was typed.
+std::string Quoted(std::string_view s) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string q = "\"";
+  for (const char ch : s) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      q += '\\';
+      q += ch;
+    } else if (b < 0x20 || b == 0x7F) {
+      q += "\\x";
+      q += kHex[b >> 4];
+      q += kHex[b & 0xF];
+    } else {
+      q += ch;
+    }
+  }
+  q += '"';
+  return q;
+}
+
+// "a", "a and b", "a, b and c".
+std::string JoinWithAnd(const std::vector<std::string_view>& items) {
+  std::string joined;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) joined += i + 1 == items.size() ? " and " : ", ";
+    joined += items[i];
+  }
+  return joined;
+}
+
+std::string PresetList() {
+  std::string list;
+  for (const Preset& preset : kPresets) {
+    if (!list.empty()) list += ", ";
+    list += Utf16ToUtf8(preset.caption).value();
+  }
+  return list;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// A decimal integer 0..255, blanks around it allowed ("255, 0, 0" reads naturally).
+std::optional<std::int16_t> ParseChannel(std::string_view field) {
+  std::string_view digits = TrimBlanks(field);
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty()) return std::nullopt;
+  int value = 0;
+  for (const char ch : digits) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    // Saturate well past the range so that long digit strings cannot overflow.
+    value = std::min(value * 10 + (ch - '0'), 1000);
+  }
+  if (negative && value != 0) return std::nullopt;
+  if (value > 255) return std::nullopt;
+  return static_cast<std::int16_t>(value);
+}
+
+std::vector<std::string_view> SplitCommas(std::string_view s) {
+  std::vector<std::string_view> fields;
+  if (s.empty()) return fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = s.find(',', start);
+    fields.push_back(s.substr(start, comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+bool ApplyPreset(Request& request, std::string_view value, std::string& error) {
+  const std::optional<std::u16string> caption = Utf8ToUtf16(value);
+  const Preset* preset = caption ? FindPreset(*caption) : nullptr;
+  if (preset == nullptr) {
+    error = "unknown preset " + Quoted(value) + "; the presets are " + PresetList();
+    return false;
+  }
+  request.settings = preset->settings;
+  return true;
+}
+
+bool ApplyStops(Request& request, std::string_view value, std::string& error) {
+  const std::vector<std::string_view> fields = SplitCommas(value);
+  if (fields.size() != kChannelCount) {
+    error =
+        "--stops needs " + std::to_string(kChannelCount) + " values, got " + std::to_string(fields.size());
+    return false;
+  }
+  for (std::size_t i = 0; i < kChannelCount; ++i) {
+    const std::optional<std::int16_t> channel = ParseChannel(fields[i]);
+    if (!channel) {
+      error = "--stops value " + std::to_string(i + 1) + " (" + std::string(kChannelNames[i]) + ") is " +
+              Quoted(fields[i]) + "; each value must be an integer 0..255";
+      return false;
+    }
+    request.settings[i] = *channel;
+  }
+  return true;
+}
+
+// The table every option is parsed from; the usage is written from it too.
+constexpr std::array kOptions{
+    Option{"--preset", "NAME", "take the three stops from a preset (listed below)", true, ApplyPreset},
+    Option{"--stops", "VALUES", "nine integers 0..255: R1,G1,B1,R2,G2,B2,R3,G3,B3 (default: all 0)", true,
+           ApplyStops},
+    Option{"--bold", "", "wrap the markup in <B>...</B>", false,
+           [](Request& request, std::string_view, std::string&) {
+             request.style.bold = true;
+             return true;
+           }},
+    Option{"--italic", "", "wrap the markup in <I>...</I>", false,
+           [](Request& request, std::string_view, std::string&) {
+             request.style.italic = true;
+             return true;
+           }},
+    Option{"--underline", "", "wrap the markup in <U>...</U>", false,
+           [](Request& request, std::string_view, std::string&) {
+             request.style.underline = true;
+             return true;
+           }},
+    Option{"--help", "", "show this help and exit", false,
+           [](Request& request, std::string_view, std::string&) {
+             request.help = true;
+             return true;
+           }},
+};
+
+const Option* FindOption(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+std::string Usage() {
+  std::vector<std::pair<std::string, std::string_view>> rows;
+  std::vector<std::string_view> stopsOptions;
+  for (const Option& option : kOptions) {
+    std::string label(option.name);
+    if (!option.valueName.empty()) label += " " + std::string(option.valueName);
+    rows.emplace_back(std::move(label), option.help);
+    if (option.choosesStops) stopsOptions.push_back(option.name);
+  }
+  rows.emplace_back("--", "end the options; what follows is TEXT");
+  std::size_t width = 0;
+  for (const auto& row : rows) width = std::max(width, row.first.size());
+
+  std::string usage =
+      "Usage: huesway-fade [OPTION]... [--] [TEXT]\n"
+      "Writes the fade markup of TEXT to standard output. Without TEXT the text is read from\n"
+      "standard input, less one trailing line end. Text is UTF-8, at most " +
+      std::to_string(kMaxTextUnits) + " UTF-16 code units.\n\nOptions:\n";
+  for (const auto& [label, help] : rows) {
+    usage += "  " + label + std::string(width + 2 - label.size(), ' ') + std::string(help) + "\n";
+  }
+  usage += "\nOnly one of " + JoinWithAnd(stopsOptions) + " may be given.\n";
+  usage += "Presets: " + PresetList() + ".\n";
+  usage += "Exit status: 0 done, 1 reading or writing failed, 2 bad usage or input.\n";
+  return usage;
+}
+
+// Fills request from args; returns false, with the reason in error, on bad usage.
+// Options may come before or after TEXT; "--" ends them.
+bool ParseArguments(const std::vector<std::string>& args, Request& request, std::string& error) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // A lone "-" is text, not an option.
+    if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
+      if (request.text) {
+        error =
+            "unexpected second TEXT argument " + Quoted(arg) + "; quote a text with blanks to pass it as one";
+        return false;
+      }
+      request.text = arg;
+      continue;
+    }
+
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const Option* option = FindOption(name);
+    if (option == nullptr) {
+      error = "unknown option " + Quoted(name) + " (see huesway-fade --help)";
+      return false;
+    }
+    std::string_view value;
+    if (option->valueName.empty()) {
+      if (equals != std::string_view::npos) {
+        error = std::string(name) + " takes no value";
+        return false;
+      }
+    } else if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      error = std::string(name) + " needs a value";
+      return false;
+    }
+
+    if (option->choosesStops) {
+      if (request.stopsOption == option->name) {
+        error = std::string(name) + " given more than once";
+        return false;
+      }
+      if (!request.stopsOption.empty()) {
+        error = std::string(request.stopsOption) + " and " + std::string(name) + " cannot be used together";
+        return false;
+      }
+      request.stopsOption = option->name;
+    }
+    if (!option->apply(request, value, error)) return false;
+    if (request.help) return true;  // nothing after --help matters
+  }
+  return true;
+}
+
+int Fail(std::string& err, std::string_view message, int status = kExitBadInput) {
+  err = std::string(kMessagePrefix) + std::string(message) + "\n";
+  return status;
+}
+
+std::string_view WithoutLineEnd(std::string_view s) {
+  if (s.ends_with("\r\n")) {
+    s.remove_suffix(2);
+  } else if (s.ends_with('\n')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+}  // namespace
+
+int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
+                std::string& err) {
+  out.clear();
+  err.clear();
+  // Every argument is checked up front, so that anything echoed in a message is UTF-8.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t invalidAt = 0;
+    if (!Utf8ToUtf16(args[i], &invalidAt)) {
+      return Fail(err, "argument " + std::to_string(i + 1) + " is not valid UTF-8 (byte " +
+                           std::to_string(invalidAt + 1) + ")");
+    }
+  }
+
+  Request request;
+  std::string error;
+  if (!ParseArguments(args, request, error)) return Fail(err, error);
+  if (request.help) {
+    out = Usage();
+    return kExitOk;
+  }
+
+  std::optional<std::u16string> text;
+  if (request.text) {
+    text = Utf8ToUtf16(*request.text);
+  } else {
+    const std::optional<std::string> input = readInput ? readInput() : std::nullopt;
+    if (!input) return Fail(err, "cannot read standard input", kExitIoFailure);
+    std::size_t invalidAt = 0;
+    text = Utf8ToUtf16(WithoutLineEnd(*input), &invalidAt);
+    if (!text) {
+      return Fail(err, "standard input is not valid UTF-8 (byte " + std::to_string(invalidAt + 1) + ")");
+    }
+  }
+  if (text->size() > kMaxTextUnits) {
+    return Fail(err, "the text is " + std::to_string(text->size()) + " UTF-16 code units long; at most " +
+                         std::to_string(kMaxTextUnits) + " are allowed");
+  }
+
+  // The markup holds the text's own code units and ASCII, so it is well-formed whenever the
+  // text is.
+  out = Utf16ToUtf8(FadeText(request.settings, *text, request.style)).value();
+  out += '\n';
+  return kExitOk;
+}
+
+int RunFadeTool(const std::vector<std::string>& args, std::string_view input, std::string& out,
+                std::string& err) {
+  return RunFadeTool(
+      args, [input]() -> std::optional<std::string> { return std::string(input); }, out, err);
+}
+
+}  // namespace huesway

@@ -1,0 +1,36 @@
+// huesway-fade as a function: arguments and input in, markup and messages out.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace huesway {
+
+// Exit statuses of huesway-fade.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitIoFailure = 1;  // standard input or output failed
+inline constexpr int kExitBadInput = 2;   // bad usage, option value or text
+
+// Longest text, in UTF-16 code units: the main window's input box holds no more.
+inline constexpr std::size_t kMaxTextUnits = 32767;
+
+// Supplies the bytes of standard input, or nothing when reading fails. Called at most once,
+// and only when no TEXT argument was given, so a terminal is never waited on needlessly.
+using InputReader = std::function<std::optional<std::string>()>;
+
+// Runs huesway-fade with args (UTF-8, without the program name). On success `out` receives
+// the markup in UTF-8 followed by "\n" (or the usage for --help); otherwise `err` receives
+// one line starting with "huesway-fade: " and `out` stays empty. Both are replaced, not
+// appended to. Returns the exit status.
+int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
+                std::string& err);
+
+// The same with the whole of standard input already in hand.
+int RunFadeTool(const std::vector<std::string>& args, std::string_view input, std::string& out,
+                std::string& err);
+
+}  // namespace huesway

@@ -1,0 +1,110 @@
+// Strict conversion between UTF-8 bytes and UTF-16 text.
+#include "Utf8.h"
+
+#include <cstdint>
+
+namespace huesway {
+namespace {
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// How one lead byte constrains the sequence it starts. Restricting the second byte's range
+// is what rules out overlong forms (E0, F0), encoded surrogates (ED) and code points past
+// U+10FFFF (F4) without decoding first and checking after.
+struct LeadByte {
+  int length = 0;  // 0: the byte cannot start a sequence
+  std::uint8_t secondMin = 0x80;
+  std::uint8_t secondMax = 0xBF;
+};
+
+LeadByte ClassifyLead(std::uint8_t b) {
+  if (b < 0x80) return {1};
+  if (b < 0xC2) return {};  // continuation bytes, and C0/C1 which only start overlong forms
+  if (b < 0xE0) return {2};
+  if (b == 0xE0) return {3, 0xA0, 0xBF};
+  if (b == 0xED) return {3, 0x80, 0x9F};
+  if (b < 0xF0) return {3};
+  if (b == 0xF0) return {4, 0x90, 0xBF};
+  if (b < 0xF4) return {4};
+  if (b == 0xF4) return {4, 0x80, 0x8F};
+  return {};
+}
+
+void AppendCodePoint(std::u16string& out, char32_t c) {
+  if (c < 0x10000) {
+    out.push_back(static_cast<char16_t>(c));
+  } else {
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* invalidAt) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<std::uint8_t>(bytes[i]);
+    const LeadByte form = ClassifyLead(lead);
+    const auto length = static_cast<std::size_t>(form.length);
+    bool wellFormed = length != 0 && bytes.size() - i >= length;
+    char32_t c = 0;
+    if (wellFormed) {
+      c = static_cast<char32_t>(length == 1 ? lead : lead & (0x7F >> length));
+      for (std::size_t k = 1; k < length && wellFormed; ++k) {
+        const auto b = static_cast<std::uint8_t>(bytes[i + k]);
+        const std::uint8_t min = k == 1 ? form.secondMin : 0x80;
+        const std::uint8_t max = k == 1 ? form.secondMax : 0xBF;
+        wellFormed = b >= min && b <= max;
+        c = (c << 6) | (b & 0x3F);
+      }
+    }
+    if (!wellFormed) {
+      if (invalidAt != nullptr) *invalidAt = i;
+      return std::nullopt;
+    }
+    AppendCodePoint(out, c);
+    i += length;
+  }
+  return out;
+}
+
+std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (IsHighSurrogate(c)) {
+      if (i + 1 == text.size() || !IsLowSurrogate(text[i + 1])) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (IsLowSurrogate(c)) {
+      return std::nullopt;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+}  // namespace huesway

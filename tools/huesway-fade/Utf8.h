@@ -1,0 +1,19 @@
+// Strict conversion between UTF-8 bytes and UTF-16 text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace huesway {
+
+// The UTF-16 form of well-formed UTF-8. Overlong forms, encoded surrogates, code points past
+// U+10FFFF and truncated sequences are ill-formed; for them the result is empty and, when
+// invalidAt is given, it receives the byte offset at which the first ill-formed sequence starts.
+std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* invalidAt = nullptr);
+
+// The UTF-8 form of well-formed UTF-16; empty when the text holds an unpaired surrogate.
+std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
+
+}  // namespace huesway

@@ -1,0 +1,86 @@
+// UTF-8 <-> UTF-16 conversion at the encoding boundaries and on ill-formed input.
+#include "Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+namespace huesway {
+namespace {
+
+struct WellFormedCase {
+  const char* what;
+  std::string utf8;
+  std::u16string utf16;
+};
+
+const WellFormedCase kWellFormed[] = {
+    {"empty", "", u""},
+    {"ASCII, NUL included", std::string("a\0~\x7F", 4), std::u16string(u"a\0~\x7F", 4)},
+    {"two-byte bounds U+0080 U+07FF", "\xC2\x80\xDF\xBF", u"\u0080\u07FF"},
+    {"three-byte bounds U+0800 U+FFFF", "\xE0\xA0\x80\xEF\xBF\xBF", u"\u0800\uFFFF"},
+    {"around the surrogates U+D7FF U+E000", "\xED\x9F\xBF\xEE\x80\x80", u"\uD7FF\uE000"},
+    {"four-byte bounds U+10000 U+10FFFF", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", u"\U00010000\U0010FFFF"},
+    {"emoji between letters", "a\xF0\x9F\x98\x80z", u"a\U0001F600z"},
+};
+
+TEST(Utf8, WellFormedConvertsBothWays) {
+  for (const WellFormedCase& c : kWellFormed) {
+    SCOPED_TRACE(c.what);
+    std::size_t invalidAt = 12345;
+    EXPECT_EQ(Utf8ToUtf16(c.utf8, &invalidAt), c.utf16);
+    EXPECT_EQ(invalidAt, 12345u) << "untouched on success";
+    EXPECT_EQ(Utf16ToUtf8(c.utf16), c.utf8);
+  }
+}
+
+struct IllFormedCase {
+  const char* what;
+  std::string utf8;
+  std::size_t invalidAt;
+};
+
+const IllFormedCase kIllFormed[] = {
+    {"lone continuation byte", "ab\x80", 2},
+    {"C0 overlong slash", "\xC0\xAF", 0},
+    {"C1 overlong", "\xC1\xBF", 0},
+    {"three-byte overlong", "x\xE0\x80\xAF", 1},
+    {"four-byte overlong", "\xF0\x8F\xBF\xBF", 0},
+    {"encoded high surrogate", "\xED\xA0\x80", 0},
+    {"encoded low surrogate", "ok\xED\xBF\xBF", 2},
+    {"encoded surrogate pair", "\xED\xA0\xBD\xED\xB8\x80", 0},
+    {"past U+10FFFF", "\xF4\x90\x80\x80", 0},
+    {"F5 lead", "\xF5\x80\x80\x80", 0},
+    {"FF byte", "a\xFF", 1},
+    {"truncated two-byte at the end", "abc\xC3", 3},
+    {"truncated four-byte at the end", "a\xF0\x9F\x98", 1},
+    {"truncated three-byte before ASCII", "\xE2\x82z", 0},
+    {"second sequence bad after a good one", "\xC3\xA9\xC3", 2},
+};
+
+TEST(Utf8, IllFormedIsRefusedAtItsFirstByte) {
+  for (const IllFormedCase& c : kIllFormed) {
+    SCOPED_TRACE(c.what);
+    std::size_t invalidAt = 12345;
+    EXPECT_EQ(Utf8ToUtf16(c.utf8, &invalidAt), std::nullopt);
+    EXPECT_EQ(invalidAt, c.invalidAt);
+    EXPECT_EQ(Utf8ToUtf16(c.utf8), std::nullopt) << "the offset is optional";
+  }
+}
+
+TEST(Utf16ToUtf8, UnpairedSurrogatesAreRefused) {
+  const std::u16string cases[] = {
+      {u'a', char16_t{0xD83D}},                                // high at the end
+      {char16_t{0xDE00}, u'a'},                                // low alone
+      {char16_t{0xD83D}, u'a', char16_t{0xDE00}},              // high, then not a low
+      {char16_t{0xDE00}, char16_t{0xD83D}},                    // pair in the wrong order
+      {char16_t{0xD83D}, char16_t{0xD83D}, char16_t{0xDE00}},  // two highs
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(Utf16ToUtf8(cases[i]), std::nullopt) << "case " << i;
+  }
+}
+
+}  // namespace
+}  // namespace huesway
