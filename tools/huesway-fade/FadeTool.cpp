@@ -3,12 +3,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "FadeFile.h"
 #include "FadeSettings.h"
 #include "FadeText.h"
 #include "Utf8.h"
@@ -150,11 +156,39 @@ bool ApplyStops(Request& request, std::string_view value, std::string& error) {
   return true;
 }
 
+// Takes the stops from the last record of a fade file, read exactly as the window loads it.
+bool ApplyFadeFile(Request& request, std::string_view value, std::string& error) {
+  const std::filesystem::path path(std::u8string(value.begin(), value.end()));
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot open fade file " + Quoted(value) + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (file.bad()) {
+    error = "cannot read fade file " + Quoted(value);
+    return false;
+  }
+  const FadeFileContents contents = ReadFadeFile(bytes);
+  if (contents.error) {
+    error = std::string(value) + ": " + DescribeFadeFileError(*contents.error);
+    return false;
+  }
+  if (contents.records.empty()) {
+    error = std::string(value) + ": the file holds no fade";
+    return false;
+  }
+  request.settings = contents.records.back();
+  return true;
+}
+
 // The table every option is parsed from; the usage is written from it too.
 constexpr std::array kOptions{
     Option{"--preset", "NAME", "take the three stops from a preset (listed below)", true, ApplyPreset},
     Option{"--stops", "VALUES", "nine integers 0..255: R1,G1,B1,R2,G2,B2,R3,G3,B3 (default: all 0)", true,
            ApplyStops},
+    Option{"--fade", "FILE", "take the three stops from the last fade in a fade file (.HSW)", true,
+           ApplyFadeFile},
     Option{"--bold", "", "wrap the markup in <B>...</B>", false,
            [](Request& request, std::string_view, std::string&) {
              request.style.bold = true;

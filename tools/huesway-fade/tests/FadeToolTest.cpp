@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -195,7 +197,7 @@ TEST(FadeTool, HelpPrintsTheUsage) {
     EXPECT_EQ(r.out.rfind("Usage: huesway-fade [OPTION]... [--] [TEXT]\n", 0), 0u);
     for (const char* mention : {"--preset NAME", "--stops VALUES", "--bold", "--italic", "--underline",
                                 "Yellow-Green, Blue-White, Orange-Yellow-Red, Blue-Violet-Blue",
-                                "Only one of --preset and --stops may be given."}) {
+                                "--fade FILE", "Only one of --preset, --stops and --fade may be given."}) {
       EXPECT_NE(r.out.find(mention), std::string::npos) << mention;
     }
   }
@@ -287,6 +289,55 @@ TEST(FadeTool, BadInputIsRefusedWithOneLine) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "huesway-fade: " + c.message + "\n");
   }
+}
+
+// A fade file written into the test's temporary folder, removed afterwards.
+class FadeFileFixture : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+ private:
+  std::filesystem::path dir_ = [] {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::path d = std::filesystem::temp_directory_path() / ("huesway-fade-test-" + name);
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+};
+
+TEST_F(FadeFileFixture, FadeFileGivesItsLastRecord) {
+  const std::string two = Write("two.hsw", "0,0,0,0,0,0,0,0,0\r\n255,0,0,0,255,0,0,0,255\r\n\r\n");
+  EXPECT_EQ(RunTool({"--fade", two, "Hi"}).out, RunTool({"--stops", kRgbStops, "Hi"}).out);
+  const std::string spread = Write("spread.hsw", "255,0,0,0,255\n0,0,0,255\n");
+  EXPECT_EQ(RunTool({"--fade=" + spread, "Hello"}).out, RunTool({"--stops", kRgbStops, "Hello"}).out);
+}
+
+TEST_F(FadeFileFixture, BadFadeFilesAreRefusedWithTheirDiagnosis) {
+  const std::string bad = Write("bad.hsw", "1,2,3,4,5,6,7,8,9\r\n1,2,x,4,5,6,7,8,9\r\n");
+  const std::string empty = Write("empty.hsw", "");
+  const std::string missing = Write("x", "") + "-missing.hsw";
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {bad, bad + ": line 2, field 3 (start colour, blue): \"x\" is not a number"},
+      {empty, empty + ": the file holds no fade"},
+      {missing, "cannot open fade file \"" + missing + "\": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTool({"--fade", c.file, "x"});
+    EXPECT_EQ(r.status, kExitBadInput);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "huesway-fade: " + c.message + "\n");
+  }
+  const std::string good = Write("good.hsw", "1,2,3,4,5,6,7,8,9\r\n");
+  EXPECT_EQ(RunTool({"--fade", good, "--preset", "Blue-White", "x"}).err,
+            "huesway-fade: --fade and --preset cannot be used together\n");
 }
 
 TEST(FadeTool, NonBmpCharacterIsOneElement) {
