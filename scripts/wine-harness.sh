@@ -2,8 +2,10 @@
 # Runs a command inside a private Xvfb display and a warm Wine prefix, then stops
 # everything it started.
 #
-#   scripts/wine-harness.sh [--prefix DIR] [--keepalive EXE] [--screen WxHxD] -- COMMAND [ARGS...]
+#   scripts/wine-harness.sh [--prefix DIR] [--keepalive EXE] [--screen WxHxD] [--own-display]
+#                           -- COMMAND [ARGS...]
 #
+# --own-display uses the caller's $DISPLAY instead of a private Xvfb.
 # The prefix (default build/wine) is made once, with Wine's virtual desktop and fonts,
 # and reused by later runs. Inside COMMAND: DISPLAY, WINEPREFIX, WINEDEBUG, WINE and
 # WINESERVER are set. Runs that share a prefix must not overlap; give each its own.
@@ -13,11 +15,13 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 prefix="$root/build/wine"
 keepalive=""
 screen="1280x1024x24"
+own_display=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --prefix) prefix=$2; shift 2 ;;
     --keepalive) keepalive=$2; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
+    --own-display) own_display=1; shift ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -58,17 +62,21 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Xvfb picks a free display itself and tells us which.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$display_file" </dev/null >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$display_file" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-harness: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-[ -s "$display_file" ] || { echo "wine-harness: Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$(tr -dc '0-9' <"$display_file")"
+if [ "$own_display" -eq 1 ] && [ -n "${DISPLAY:-}" ]; then
+  :
+else
+  # Xvfb picks a free display itself and tells us which.
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$display_file" </dev/null >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-harness: Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+  [ -s "$display_file" ] || { echo "wine-harness: Xvfb gave no display" >&2; exit 1; }
+  export DISPLAY=":$(tr -dc '0-9' <"$display_file")"
+fi
 
 marker="$WINEPREFIX/.huesway-ready"
 if [ ! -f "$marker" ]; then

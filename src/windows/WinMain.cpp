@@ -1,0 +1,19 @@
+// The program's entry point: load and show the main window, run until no window is loaded.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "forms/Form1.h"
+#include "forms/Form2.h"
+#include "toolkit/MessageLoop.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  huesway::win::Form1 main;
+  huesway::win::Form2 about(main);
+  main.SetAboutWindow(about);
+  main.Show();
+  huesway::win::RunMessageLoop();
+  return 0;
+}

@@ -1,0 +1,286 @@
+// The main window: layout, the channel handlers, the commands and the preview.
+#include "Form1.h"
+
+#include <commdlg.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "FadeCommands.h"
+#include "FadeText.h"
+#include "FileDialogs.h"
+#include "Form2.h"
+#include "RenderPreview.h"
+#include "Resources.h"
+#include "toolkit/MessageLoop.h"
+
+namespace huesway::win {
+namespace {
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kButtonShadow = 0x80000000u | 16;
+constexpr std::uint32_t kButtonHighlight = 0x80000000u | 20;
+
+FormSpec MainWindowSpec() {
+  FormSpec spec;
+  spec.caption = u"Huesway 2.0 - Velmar";
+  spec.border = BorderStyle::FixedSingle;
+  spec.clientWidth = 3990;
+  spec.clientHeight = 3345;
+  spec.font = {u"Small Fonts", 6.75f};
+  spec.icon = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HUESWAY), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  return spec;
+}
+
+const FontSpec kButtonFont{u"Small Fonts", 6.0f};
+const FontSpec kSwatchFont{u"MS Sans Serif", 8.25f};
+const ScrollBarSpec kChannelRange{0, 255, 10, 0};
+
+// Stop k's three bars, swatches and labels lie in a column starting at this left edge.
+constexpr int kColumnLeft[3] = {120, 1440, 2760};
+constexpr int kBarTop[3] = {645, 855, 1065};
+constexpr int kLabelLeft[3] = {675, 1995, 3315};
+
+ScrollBarSpec ChannelRange() { return kChannelRange; }
+
+TwipsRect BarPlace(int stop, int channel) { return {kColumnLeft[stop], kBarTop[channel], 1095, 200}; }
+TwipsRect SwatchPlace(int stop) { return {kColumnLeft[stop], 120, 495, 495}; }
+
+LabelSpec ValueLabel(std::u16string caption, std::uint32_t color) {
+  LabelSpec spec;
+  spec.caption = std::move(caption);
+  spec.foreColor = color;
+  spec.autoSize = true;
+  return spec;
+}
+
+constexpr std::u16string_view kChannelPrefix[3] = {u"Red: ", u"Green: ", u"Blue: "};
+constexpr std::uint32_t kChannelColor[3] = {0x0000FF, 0x00C000, 0xFF0000};
+constexpr int kLabelTop[3] = {120, 270, 435};
+constexpr int kLabelWidth[3] = {390, 510, 420};
+
+Label MakeLabel(Form& form, int channel, int stop) {
+  return Label(form, {kLabelLeft[stop], kLabelTop[channel], kLabelWidth[channel], 165},
+               ValueLabel(std::u16string(kChannelPrefix[channel]) + u"0", kChannelColor[channel]));
+}
+
+std::u16string Decimal(int value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// Puts text on the clipboard as Unicode text, replacing what was there.
+void CopyToClipboard(HWND owner, const std::u16string& text) {
+  // Another program may hold the clipboard for a moment.
+  bool opened = false;
+  for (int attempt = 0; attempt < 10 && !(opened = OpenClipboard(owner) != 0); ++attempt) Sleep(20);
+  if (!opened) return;
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void* target = GlobalLock(memory)) {
+      std::memcpy(target, text.c_str(), bytes);
+      GlobalUnlock(memory);
+      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    } else {
+      GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
+}
+
+}  // namespace
+
+Form1::Form1()
+    : Form(MainWindowSpec()),
+      file(*this, u"&File"),
+      about(file, u"&About", 'A'),
+      exit(file, u"E&xit", 'X'),
+      presets(*this, u"&Presets"),
+      fade1(presets, std::u16string(kPresets[0].caption)),
+      fade2(presets, std::u16string(kPresets[1].caption)),
+      fade3(presets, std::u16string(kPresets[2].caption)),
+      fade4(presets, std::u16string(kPresets[3].caption)),
+      customize(*this, u"&Customization"),
+      savefade(customize, u"&Save Fade...", 'S'),
+      loadfade(customize, u"&Load Fade", 'L'),
+      red1(*this, BarPlace(0, 0), ChannelRange()),
+      green1(*this, BarPlace(0, 1), ChannelRange()),
+      blue1(*this, BarPlace(0, 2), ChannelRange()),
+      red2(*this, BarPlace(1, 0), ChannelRange()),
+      green2(*this, BarPlace(1, 1), ChannelRange()),
+      blue2(*this, BarPlace(1, 2), ChannelRange()),
+      red3(*this, BarPlace(2, 0), ChannelRange()),
+      green3(*this, BarPlace(2, 1), ChannelRange()),
+      blue3(*this, BarPlace(2, 2), ChannelRange()),
+      Command1(*this, {120, 1320, 855, 255}, {u"Generate", kButtonFont}),
+      Command2(*this, {120, 1620, 855, 255}, {u"Copy", kButtonFont}),
+      Command3(*this, {120, 1920, 855, 255}, {u"Clear", kButtonFont}),
+      bold(*this, {120, 2270, 855, 210}, {u"Bold", {}}),
+      italic(*this, {120, 2470, 855, 210}, {u"Italic", {}}),
+      underline(*this, {120, 2680, 855, 210}, {u"Underline", {}}),
+      Text1(*this, {1080, 1320, 2775, 255}, {u"Text To Fade...", false, 32767, {}}),
+      Text2(*this, {1080, 1620, 2775, 1300}, {u"", true, 0, {}}),
+      Picture1(*this, SwatchPlace(0), {kBlack, kSwatchFont, u""}),
+      Picture2(*this, SwatchPlace(1), {kBlack, kSwatchFont, u""}),
+      Picture3(*this, SwatchPlace(2), {kBlack, kSwatchFont, u""}),
+      Picture4(*this, {120, 2970, 3735, 330}, {kBlack, {}, u"Click to set background color."}),
+      Label1{MakeLabel(*this, 0, 0), MakeLabel(*this, 0, 1), MakeLabel(*this, 0, 2)},
+      Label2{MakeLabel(*this, 1, 0), MakeLabel(*this, 1, 1), MakeLabel(*this, 1, 2)},
+      Label3{MakeLabel(*this, 2, 0), MakeLabel(*this, 2, 1), MakeLabel(*this, 2, 2)} {
+  about.onClick = [this] { about_Click(); };
+  exit.onClick = [this] { exit_Click(); };
+  fade1.onClick = [this] { fade1_Click(); };
+  fade2.onClick = [this] { fade2_Click(); };
+  fade3.onClick = [this] { fade3_Click(); };
+  fade4.onClick = [this] { fade4_Click(); };
+  savefade.onClick = [this] { savefade_Click(); };
+  loadfade.onClick = [this] { loadfade_Click(); };
+
+  red1.onScroll = [this] { red1_Scroll(); };
+  red1.onChange = [this] { red1_Change(); };
+  green1.onScroll = [this] { green1_Scroll(); };
+  green1.onChange = [this] { green1_Change(); };
+  blue1.onScroll = [this] { blue1_Scroll(); };
+  blue1.onChange = [this] { blue1_Change(); };
+  red2.onScroll = [this] { red2_Scroll(); };
+  red2.onChange = [this] { red2_Change(); };
+  green2.onScroll = [this] { green2_Scroll(); };
+  green2.onChange = [this] { green2_Change(); };
+  blue2.onScroll = [this] { blue2_Scroll(); };
+  blue2.onChange = [this] { blue2_Change(); };
+  red3.onScroll = [this] { red3_Scroll(); };
+  red3.onChange = [this] { red3_Change(); };
+  green3.onScroll = [this] { green3_Scroll(); };
+  green3.onChange = [this] { green3_Change(); };
+  blue3.onScroll = [this] { blue3_Scroll(); };
+  blue3.onChange = [this] { blue3_Change(); };
+
+  Command1.onClick = [this] { Command1_Click(); };
+  Command2.onClick = [this] { Command2_Click(); };
+  Command3.onClick = [this] { Command3_Click(); };
+  bold.onClick = [this] { bold_Click(); };
+  italic.onClick = [this] { italic_Click(); };
+  underline.onClick = [this] { underline_Click(); };
+  Picture4.onClick = [this] { Picture4_Click(); };
+}
+
+void Form1::Form_Load() { InstallCaptionPainter(*this, kCaptionStartColor); }
+
+void Form1::Form_QueryUnload() {
+  SetWindowState(1);
+  RemoveCaptionPainter();
+}
+
+void Form1::Form_Paint() {
+  // An etched groove under the menu bar: a shadow row, then a highlight row below it.
+  Line(0, 0, static_cast<float>(Width()), 0, kButtonShadow);
+  const float x = CurrentX();
+  Line(x + 5, 20, -5, 20, kButtonHighlight);
+}
+
+ScrollBar& Form1::Bar(std::size_t channel) {
+  ScrollBar* bars[kChannelCount] = {&red1, &green1, &blue1, &red2, &green2, &blue2, &red3, &green3, &blue3};
+  return *bars[channel];
+}
+
+PictureBox& Form1::Swatch(std::size_t stop) {
+  PictureBox* swatches[kStopCount] = {&Picture1, &Picture2, &Picture3};
+  return *swatches[stop];
+}
+
+Label& Form1::ChannelLabel(std::size_t channel) {
+  std::array<Label, 3>* rows[3] = {&Label1, &Label2, &Label3};
+  return (*rows[channel % 3])[channel / 3];
+}
+
+FadeSettings Form1::CurrentSettings() {
+  FadeSettings settings;
+  for (std::size_t i = 0; i < kChannelCount; ++i) settings[i] = static_cast<std::int16_t>(Bar(i).Value());
+  return settings;
+}
+
+void Form1::ShowChannel(std::size_t channel) {
+  const std::size_t stop = channel / 3;
+  Swatch(stop).SetBackColor(
+      ColorValue(Bar(stop * 3).Value(), Bar(stop * 3 + 1).Value(), Bar(stop * 3 + 2).Value()));
+  ChannelLabel(channel).SetCaption(std::u16string(kChannelPrefix[channel % 3]) + Decimal(Bar(channel).Value()));
+}
+
+void Form1::Command1_Click() {
+  const FadeSettings settings = CurrentSettings();
+  const std::u16string text = Text1.Text();
+  const FadeStyle style{bold.Value() == 1, italic.Value() == 1, underline.Value() == 1};
+  Text2.SetText(FadeText(settings, text, style));
+  RenderPreview(Picture4, Text2.Text(), DoEvents);
+}
+
+void Form1::Command2_Click() { CopyToClipboard(hWnd(), Text2.Text()); }
+
+void Form1::Command3_Click() { Text2.SetText(u""); }
+
+void Form1::ApplyPreset(std::size_t index) {
+  std::array<double, kChannelCount> values{};
+  for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = kPresets[index].settings[i];
+  ApplyFade(values);
+}
+
+bool Form1::ApplyFade(const std::array<double, kChannelCount>& values) {
+  std::array<std::int16_t, kChannelCount> channels{};
+  for (std::size_t i = 0; i < kChannelCount; ++i) {
+    const std::optional<std::int16_t> channel = ChannelFromNumber(values[i]);
+    if (!channel) return false;
+    channels[i] = *channel;
+  }
+  for (std::size_t i = 0; i < kChannelCount; ++i) Bar(i).SetValue(channels[i]);
+  Command1.SetValue(true);
+  return true;
+}
+
+void Form1::about_Click() {
+  RemoveCaptionPainter();
+  SetWindowState(1);
+  if (about_) about_->Show();
+}
+
+void Form1::savefade_Click() {
+  const std::u16string path = ShowSaveDialog(hWnd(), kSaveFilter, kSaveExtension, kSaveTitle, u"");
+  if (path.empty()) return;
+  SaveFadeTo(hWnd(), path, CurrentSettings());
+}
+
+void Form1::loadfade_Click() {
+  const std::u16string path = ShowOpenDialog(hWnd(), kLoadFilter, kLoadTitle, u"");
+  if (path.empty()) return;
+  const auto records = LoadFadeFrom(hWnd(), path);
+  if (!records) return;
+  for (const FadeSettings& record : *records) {
+    std::array<double, kChannelCount> values{};
+    for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = record[i];
+    ApplyFade(values);
+  }
+}
+
+void Form1::Picture4_Click() {
+  PickColor(hWnd(), Picture4);
+  RenderPreview(Picture4, Text2.Text(), DoEvents);
+}
+
+bool Form1::PickColor(HWND owner, PictureBox& target) {
+  // Sixteen black custom colours at every call: nothing is remembered between picks.
+  COLORREF customColors[16] = {};
+  CHOOSECOLORW choice{};
+  choice.lStructSize = sizeof(choice);
+  choice.hwndOwner = owner;
+  choice.hInstance = reinterpret_cast<HWND>(GetModuleHandleW(nullptr));
+  choice.rgbResult = 0;
+  choice.lpCustColors = customColors;
+  choice.Flags = CC_SOLIDCOLOR;
+  if (!ChooseColorW(&choice)) return false;
+  target.SetBackColor(choice.rgbResult);
+  return true;
+}
+
+}  // namespace huesway::win

@@ -1,0 +1,126 @@
+// The main window: the nine channel bars, swatches and labels, the commands, markup box and preview.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "FadeSettings.h"
+#include "Gradient.h"
+#include "toolkit/Button.h"
+#include "toolkit/CheckBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/Menu.h"
+#include "toolkit/PictureBox.h"
+#include "toolkit/ScrollBar.h"
+#include "toolkit/TextBox.h"
+
+namespace huesway::win {
+
+class Form2;
+
+inline constexpr std::uint32_t kCaptionStartColor = 0x00FF00FF;
+
+// The controls are public, as the window's parts are: the About window and the tests reach
+// them by name. They are declared in tab order.
+class Form1 : public Form, public CaptionHost {
+ public:
+  Form1();
+  // The About window that File > About opens.
+  void SetAboutWindow(Form2& window) { about_ = &window; }
+
+  // Makes the nine values (canonical order) the current fade and regenerates. Each is
+  // rounded half-even; if any is not a number or lies outside 0..255 afterwards, nothing is
+  // changed and the result is false.
+  bool ApplyFade(const std::array<double, kChannelCount>& values);
+  // Lets the user pick a colour for target's background; true when one was chosen.
+  bool PickColor(HWND owner, PictureBox& target);
+  // The nine scroll bars' values, canonical order.
+  FadeSettings CurrentSettings();
+
+  HWND hWnd() override { return Form::hWnd(); }
+  HICON CaptionIconHandle() override { return Icon(); }
+
+  Menu file;
+  MenuItem about;
+  MenuItem exit;
+  Menu presets;
+  MenuItem fade1;
+  MenuItem fade2;
+  MenuItem fade3;
+  MenuItem fade4;
+  Menu customize;
+  MenuItem savefade;
+  MenuItem loadfade;
+
+  ScrollBar red1, green1, blue1;
+  ScrollBar red2, green2, blue2;
+  ScrollBar red3, green3, blue3;
+  Button Command1;
+  Button Command2;
+  Button Command3;
+  CheckBox bold;
+  CheckBox italic;
+  CheckBox underline;
+  TextBox Text1;
+  TextBox Text2;
+  PictureBox Picture1;
+  PictureBox Picture2;
+  PictureBox Picture3;
+  PictureBox Picture4;
+  std::array<Label, 3> Label1;
+  std::array<Label, 3> Label2;
+  std::array<Label, 3> Label3;
+
+ protected:
+  void Form_Load() override;
+  void Form_QueryUnload() override;
+  void Form_Paint() override;
+
+ private:
+  // Each bar's Scroll and Change do the same: the stop's swatch and the channel's label follow.
+  void red1_Scroll() { ShowChannel(0); }
+  void red1_Change() { ShowChannel(0); }
+  void green1_Scroll() { ShowChannel(1); }
+  void green1_Change() { ShowChannel(1); }
+  void blue1_Scroll() { ShowChannel(2); }
+  void blue1_Change() { ShowChannel(2); }
+  void red2_Scroll() { ShowChannel(3); }
+  void red2_Change() { ShowChannel(3); }
+  void green2_Scroll() { ShowChannel(4); }
+  void green2_Change() { ShowChannel(4); }
+  void blue2_Scroll() { ShowChannel(5); }
+  void blue2_Change() { ShowChannel(5); }
+  void red3_Scroll() { ShowChannel(6); }
+  void red3_Change() { ShowChannel(6); }
+  void green3_Scroll() { ShowChannel(7); }
+  void green3_Change() { ShowChannel(7); }
+  void blue3_Scroll() { ShowChannel(8); }
+  void blue3_Change() { ShowChannel(8); }
+
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void bold_Click() { Command1.SetValue(true); }
+  void italic_Click() { Command1.SetValue(true); }
+  void underline_Click() { Command1.SetValue(true); }
+  void fade1_Click() { ApplyPreset(0); }
+  void fade2_Click() { ApplyPreset(1); }
+  void fade3_Click() { ApplyPreset(2); }
+  void fade4_Click() { ApplyPreset(3); }
+  void exit_Click() { Unload(); }
+  void about_Click();
+  void savefade_Click();
+  void loadfade_Click();
+  void Picture4_Click();
+
+  void ShowChannel(std::size_t channel);
+  void ApplyPreset(std::size_t index);
+  ScrollBar& Bar(std::size_t channel);
+  PictureBox& Swatch(std::size_t stop);
+  Label& ChannelLabel(std::size_t channel);
+
+  Form2* about_ = nullptr;
+};
+
+}  // namespace huesway::win

@@ -1,0 +1,100 @@
+// The About window: layout, the link and the way back to the main window.
+#include "Form2.h"
+
+#include <shellapi.h>
+
+#include "Form1.h"
+#include "Links.h"
+#include "Resources.h"
+
+namespace huesway::win {
+namespace {
+
+constexpr std::uint32_t kButtonShadow = 0x80000000u | 16;
+constexpr std::uint32_t kButtonHighlight = 0x80000000u | 20;
+constexpr std::uint32_t kLinkBlue = 0xFF0000;  // red 0, green 0, blue 255
+
+FormSpec AboutWindowSpec() {
+  FormSpec spec;
+  spec.caption = u"About Huesway";
+  spec.border = BorderStyle::FixedDialog;
+  spec.clientWidth = 4815;
+  spec.clientHeight = 2355;
+  return spec;
+}
+
+LabelSpec ParagraphSpec() {
+  LabelSpec spec;
+  spec.caption = AboutText();
+  spec.wordWrap = true;
+  spec.font = {u"Arial", 8.25f};
+  return spec;
+}
+
+LabelSpec LinkSpec() {
+  LabelSpec spec;
+  spec.caption = u"Velmar's Domain";
+  spec.foreColor = kLinkBlue;
+  spec.autoSize = true;
+  spec.font = {u"MS Sans Serif", 12.0f, true, false, true};
+  spec.cursor = static_cast<HCURSOR>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_LINK_POINTER), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+  return spec;
+}
+
+}  // namespace
+
+std::u16string AboutText() {
+  return u"This program allows you to easily \"fade\" text colors in HTML documents for added effect.  "
+         u"Simply select the RGB colors  you would like to fade with the scrollbars, then use the buttons "
+         u"below to generate the HTML so you can copy it into your web page.  "
+         u"If you use these fades in your own pages, please put up a link to Huesway or to Velmar's "
+         u"site so that others can find it too.  "
+         u"Comments and ideas are always welcome at " +
+         std::u16string(kContactAddress) +
+         u".  "
+         u"Thank you for your interest, and enjoy fading!";
+}
+
+Form2::Form2(Form1& main)
+    : Form(AboutWindowSpec()),
+      Label1(*this, {120, 120, 4575, 1935}, ParagraphSpec()),
+      Label2(*this, {120, 2000, 1860, 300}, LinkSpec()),
+      Command1(*this, {2160, 1920, 2535, 375}, {u"Close About Dialog", {u"MS Sans Serif", 9.75f}, true}),
+      main_(main) {
+  Command1.onClick = [this] { Command1_Click(); };
+  Label2.onClick = [this] { Label2_Click(); };
+}
+
+void Form2::Form_Load() { InstallCaptionPainter(*this, kCaptionStartColor); }
+
+void Form2::Form_QueryUnload() {
+  RemoveCaptionPainter();
+  // Naming the main window loads it again if it was closed meanwhile.
+  InstallCaptionPainter(main_, kCaptionStartColor);
+  SetWindowState(1);
+  main_.SetWindowState(0);
+  // A main window loaded afresh is still hidden; the program never runs on with none shown.
+  if (!IsWindowVisible(main_.hWnd())) main_.Show();
+}
+
+void Form2::Form_Paint() {
+  Line(0, 0, static_cast<float>(Width()), 0, kButtonShadow);
+  const float x = CurrentX();
+  Line(x + 5, 20, -5, 20, kButtonHighlight);
+}
+
+void Form2::Label2_Click() {
+  // The shell's open verb hands the address to the user's browser; no program is looked up
+  // on a search path.
+  const std::wstring address(kHomePageAddress.begin(), kHomePageAddress.end());
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_HIDE));
+  if (result <= 32) {
+    const std::wstring text = L"The home page could not be opened. Its address is:\r\n\r\n" + address;
+    MessageBoxW(Form::hWnd(), text.c_str(), L"About Huesway", MB_OK | MB_ICONINFORMATION);
+  }
+  Unload();
+}
+
+}  // namespace huesway::win

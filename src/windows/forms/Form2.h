@@ -1,0 +1,39 @@
+// The About window: a paragraph about the program, the author's link and a close button.
+#pragma once
+
+#include "Gradient.h"
+#include "toolkit/Button.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+
+namespace huesway::win {
+
+class Form1;
+
+class Form2 : public Form, public CaptionHost {
+ public:
+  explicit Form2(Form1& main);
+
+  HWND hWnd() override { return Form::hWnd(); }
+  HICON CaptionIconHandle() override { return Icon(); }
+
+  Label Label1;
+  Label Label2;
+  Button Command1;
+
+ protected:
+  void Form_Load() override;
+  void Form_QueryUnload() override;
+  void Form_Paint() override;
+
+ private:
+  void Command1_Click() { Unload(); }
+  void Label2_Click();
+
+  Form1& main_;
+};
+
+// The paragraph Label1 shows.
+std::u16string AboutText();
+
+}  // namespace huesway::win

@@ -1,0 +1,1 @@
+// Tests of the forms under Wine; being written.
