@@ -2,6 +2,7 @@
 #include "FadeText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace huesway {
 namespace {
@@ -18,45 +19,69 @@ std::size_t CharacterLength(std::u16string_view text, std::size_t i) {
   return (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ? 2 : 1;
 }
 
-// One channel of the i-th character of a run of length L from s to e, with the generator's
-// arithmetic: double quotient held in single precision, single-precision product and sum,
-// then rounded half-even.
-int RunChannel(int s, int e, int i, int length) {
-  const auto d = static_cast<std::int16_t>(e - s);
-  const float step = static_cast<float>(static_cast<double>(d) / length);
+// A run's per-channel step: the channel difference divided in double precision, then held
+// in single precision, as the generator's arithmetic has always done.
+struct RunSteps {
+  float red, green, blue;
+};
+
+RunSteps StepsOf(const Rgb& from, const Rgb& to, int length) {
+  const auto step = [length](int s, int e) {
+    const auto d = static_cast<std::int16_t>(e - s);
+    return static_cast<float>(static_cast<double>(d) / length);
+  };
+  return {step(from.red, to.red), step(from.green, to.green), step(from.blue, to.blue)};
+}
+
+// Nearest integer, ties to even, of a channel value. Adding and taking away 2^23 leaves a
+// float in 0..2^22 rounded to an integer by the default rounding, which is ties-to-even;
+// it is much cheaper than a library call and the values always lie in 0..255.
+int RoundChannel(float v) {
+  constexpr float kShift = 8388608.0f;
+  if (!(v >= 0.0f && v < 4194304.0f)) return static_cast<int>(RoundHalfEven(v));
+  const float shifted = v + kShift;
+  return static_cast<int>(shifted - kShift);
+}
+
+// The channel of the i-th character of a run: single-precision product and sum, then
+// rounded half-even.
+int RunChannel(int s, float step, int i) {
   const float p = static_cast<float>(static_cast<double>(i) * static_cast<double>(step));
   const float v = static_cast<float>(static_cast<double>(p) + s);
-  return static_cast<int>(RoundHalfEven(v));
+  return RoundChannel(v);
 }
 
-void AppendHex6(std::u16string& out, std::uint32_t number) {
-  char16_t digits[6];
-  for (int k = 5; k >= 0; --k) {
-    digits[k] = kHexDigits[number & 0xFu];
-    number >>= 4;
-  }
-  out.append(digits, 6);
+char16_t* Put(char16_t* out, std::u16string_view piece) {
+  std::memcpy(out, piece.data(), piece.size() * sizeof(char16_t));
+  return out + piece.size();
 }
 
-// Appends the elements of one run: the characters of text from `begin`, `length` of them.
-std::size_t AppendRun(std::u16string& out, std::u16string_view text, std::size_t begin,
-                      std::size_t length, const Rgb& from, const Rgb& to) {
-  std::size_t pos = begin;
+// Writes the elements of one run at out: the characters of text from `begin`, `length` of
+// them. Returns where the next output goes; `begin` moves past the run.
+char16_t* WriteRun(char16_t* out, std::u16string_view text, std::size_t& begin, std::size_t length, const Rgb& from,
+                   const Rgb& to) {
+  if (length == 0) return out;
   const int runLength = static_cast<int>(length);
+  const RunSteps steps = StepsOf(from, to, runLength);
+  std::size_t pos = begin;
   for (int i = 1; i <= runLength; ++i) {
-    const int red = RunChannel(from.red, to.red, i, runLength);
-    const int green = RunChannel(from.green, to.green, i, runLength);
-    const int blue = RunChannel(from.blue, to.blue, i, runLength);
+    const auto red = static_cast<std::uint32_t>(RunChannel(from.red, steps.red, i));
+    const auto green = static_cast<std::uint32_t>(RunChannel(from.green, steps.green, i));
+    const auto blue = static_cast<std::uint32_t>(RunChannel(from.blue, steps.blue, i));
+    out = Put(out, kOpenElement);
+    for (const std::uint32_t channel : {red, green, blue}) {
+      *out++ = kHexDigits[channel >> 4];
+      *out++ = kHexDigits[channel & 0xFu];
+    }
+    *out++ = u'>';
     const std::size_t units = CharacterLength(text, pos);
-    out.append(kOpenElement);
-    AppendHex6(out, static_cast<std::uint32_t>(red) * 65536u + static_cast<std::uint32_t>(green) * 256u +
-                        static_cast<std::uint32_t>(blue));
-    out.push_back(u'>');
-    out.append(text.substr(pos, units));
-    out.append(kCloseElement);
+    *out++ = text[pos];
+    if (units == 2) *out++ = text[pos + 1];
+    out = Put(out, kCloseElement);
     pos += units;
   }
-  return pos;
+  begin = pos;
+  return out;
 }
 
 }  // namespace
@@ -87,17 +112,18 @@ std::u16string FadeText(const FadeSettings& settings, std::u16string_view text, 
   const std::size_t n = FadeCharacterCount(text);
   const auto h = static_cast<std::size_t>(RoundHalfEven(static_cast<double>(n) / 2.0));
 
-  std::u16string out;
-  out.reserve(FadeMarkupLength(text.size(), n, style));
-  if (style.bold) out.append(u"<B>");
-  if (style.italic) out.append(u"<I>");
-  if (style.underline) out.append(u"<U>");
-  const std::size_t tailBegin = AppendRun(out, text, 0, h, settings.Stop(0), settings.Stop(1));
-  AppendRun(out, text, tailBegin, n - h, settings.Stop(1), settings.Stop(2));
-  if (style.bold) out.append(u"</B>");
-  if (style.italic) out.append(u"</I>");
-  if (style.underline) out.append(u"</U>");
-  return out;
+  std::u16string markup(FadeMarkupLength(text.size(), n, style), u'\0');
+  char16_t* out = markup.data();
+  if (style.bold) out = Put(out, u"<B>");
+  if (style.italic) out = Put(out, u"<I>");
+  if (style.underline) out = Put(out, u"<U>");
+  std::size_t pos = 0;
+  out = WriteRun(out, text, pos, h, settings.Stop(0), settings.Stop(1));
+  out = WriteRun(out, text, pos, n - h, settings.Stop(1), settings.Stop(2));
+  if (style.bold) out = Put(out, u"</B>");
+  if (style.italic) out = Put(out, u"</I>");
+  if (style.underline) Put(out, u"</U>");
+  return markup;
 }
 
 }  // namespace huesway
