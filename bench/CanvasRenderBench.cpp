@@ -1,0 +1,86 @@
+// The preview's render of the longest markup onto the real picture-box canvas, under Wine.
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "FadeText.h"
+#include "RenderPreview.h"
+#include "toolkit/Form.h"
+#include "toolkit/MessageLoop.h"
+#include "toolkit/PictureBox.h"
+
+namespace {
+
+using namespace huesway;
+using namespace huesway::win;
+
+// A form holding a preview strip of the main window's size.
+class PreviewForm : public Form {
+ public:
+  PreviewForm() : Form(FormSpec{u"Preview bench", BorderStyle::FixedSingle, 3990, 600, {u"Small Fonts", 6.75f}}),
+                  strip(*this, {120, 120, 3735, 330}, {0x000000, {}, u""}) {}
+  PictureBox strip;
+};
+
+std::u16string LongestMarkup() {
+  std::u16string text;
+  const std::u16string_view words = u"Text To Fade... ";
+  while (text.size() < 32767) text.push_back(words[text.size() % words.size()]);
+  return FadeText(kPresets[0].settings, text, {});
+}
+
+void BM_RenderPreviewOnPictureBox(benchmark::State& state) {
+  PreviewForm form;
+  form.Show();
+  DoEvents();
+  const std::u16string markup = LongestMarkup();
+  for (auto _ : state) {
+    RenderPreview(form.strip, markup, DoEvents);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * markup.size() * sizeof(char16_t)));
+  form.Unload();
+}
+BENCHMARK(BM_RenderPreviewOnPictureBox)->Unit(benchmark::kMillisecond);
+
+// The same canvas with its reach hidden, so that every character is drawn and measured: what
+// the skipping saves.
+class EveryCharacter : public Canvas {
+ public:
+  explicit EveryCharacter(Canvas& inner) : inner_(inner) {}
+  int ScaleMode() const override { return inner_.ScaleMode(); }
+  void SetScaleMode(int mode) override { inner_.SetScaleMode(mode); }
+  void SetFontName(std::u16string_view name) override { inner_.SetFontName(name); }
+  void SetFontSize(float points) override { inner_.SetFontSize(points); }
+  void SetFontBold(bool on) override { inner_.SetFontBold(on); }
+  void SetFontItalic(bool on) override { inner_.SetFontItalic(on); }
+  void SetFontUnderline(bool on) override { inner_.SetFontUnderline(on); }
+  void SetFontStrikethru(bool on) override { inner_.SetFontStrikethru(on); }
+  void SetAutoRedraw(bool on) override { inner_.SetAutoRedraw(on); }
+  void SetForeColor(std::uint32_t color) override { inner_.SetForeColor(color); }
+  void Cls() override { inner_.Cls(); }
+  void SetCurrentX(float x) override { inner_.SetCurrentX(x); }
+  void SetCurrentY(float y) override { inner_.SetCurrentY(y); }
+  void Print(std::u16string_view text) override { inner_.Print(text); }
+  float TextWidth(std::u16string_view text) override { return inner_.TextWidth(text); }
+
+ private:
+  Canvas& inner_;
+};
+
+void BM_RenderPreviewDrawingEveryCharacter(benchmark::State& state) {
+  PreviewForm form;
+  form.Show();
+  DoEvents();
+  EveryCharacter canvas(form.strip);
+  const std::u16string markup = LongestMarkup();
+  for (auto _ : state) {
+    RenderPreview(canvas, markup, DoEvents);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * markup.size() * sizeof(char16_t)));
+  form.Unload();
+}
+BENCHMARK(BM_RenderPreviewDrawingEveryCharacter)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Time of one caption paint sequence on a hooked window 400 pixels wide.
+#include <windows.h>
+
+#include <benchmark/benchmark.h>
+
+#include "Gradient.h"
+
+namespace {
+
+constexpr COLORREF kStartColor = 0x00FF00FF;
+
+// Leaves out the window's own non-client painting, so that the figure is the painter's alone.
+LRESULT CALLBACK QuietNonClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCPAINT) return 0;
+  if (msg == WM_NCACTIVATE) return TRUE;
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// A shown, active window with an icon and a caption, hooked for the scope's life.
+class PaintedWindow {
+ public:
+  PaintedWindow(WNDPROC proc, bool hooked) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"HueswayCaptionBench";
+    RegisterClassW(&wc);
+    hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"Huesway - caption paint", WS_OVERLAPPEDWINDOW, 80, 80, 400,
+                            200, nullptr, nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+    SetForegroundWindow(hwnd_);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (hooked) huesway::InstallCaptionPainter(hwnd_, LoadIconW(nullptr, IDI_APPLICATION), kStartColor);
+  }
+  PaintedWindow(const PaintedWindow&) = delete;
+  PaintedWindow& operator=(const PaintedWindow&) = delete;
+  ~PaintedWindow() {
+    huesway::RemoveCaptionPainter();
+    DestroyWindow(hwnd_);
+  }
+  HWND Get() const { return hwnd_; }
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
+void BM_CaptionPaint(benchmark::State& state, UINT msg, WNDPROC proc, bool hooked) {
+  const PaintedWindow window(proc, hooked);
+  if (!window.Get()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(SendMessageW(window.Get(), msg, TRUE, 0));
+}
+
+// The painter's own paint sequence; then with the frame the window's own procedure paints, and that
+// frame painting alone, unhooked, for comparison.
+BENCHMARK_CAPTURE(BM_CaptionPaint, NcPaintPainterOnly, WM_NCPAINT, QuietNonClientProc, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CaptionPaint, NcPaintWithFrame, WM_NCPAINT, DefWindowProcW, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CaptionPaint, NcActivateWithFrame, WM_NCACTIVATE, DefWindowProcW, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CaptionPaint, NcPaintUnhooked, WM_NCPAINT, DefWindowProcW, false)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The caption painter: its state record, the hook, its window procedure and the caption drawing.
+#pragma once
+
+#include <windows.h>
+
+namespace huesway {
+
+// All the painter knows. The window procedure has no per-window data, which is why only one window
+// is hooked at a time. The per-paint fields (MemoryDC, WindowDC, ClipRegion, CaptionFont) are set
+// only while a paint sequence runs and are 0 outside it.
+struct CaptionPainterState {
+  COLORREF StartColor;
+  HWND HookedWindow;
+  HICON CaptionIcon;    // borrowed from the window, never destroyed here
+  WNDPROC PrevWndProc;  // non-zero exactly while a window is hooked
+  HDC MemoryDC;
+  HDC WindowDC;
+  HRGN ClipRegion;
+  HFONT CaptionFont;
+  LOGFONTW CaptionLogFont;  // an lfHeight of 0 selects the window's own font
+};
+
+// The program's single record; all zero until the first hook. Tests read and adjust it.
+CaptionPainterState& GetCaptionPainterState();
+
+// What InstallCaptionPainter needs from a form. Asking for hWnd() may load the form, and loading may
+// itself hook the painter onto it.
+struct CaptionHost {
+  virtual ~CaptionHost() = default;
+  virtual HWND hWnd() = 0;
+  virtual HICON CaptionIconHandle() = 0;  // 0 when the form has no icon
+};
+
+// Hooks the painter onto the window with the given start colour. Does nothing while a window is
+// hooked. Nothing is repainted until the window's next activation change, size change or
+// non-client paint.
+void InstallCaptionPainter(CaptionHost& window, COLORREF colour);
+void InstallCaptionPainter(HWND window, HICON icon, COLORREF colour);
+
+// Gives the hooked window its previous procedure back; does nothing when no window is hooked.
+void RemoveCaptionPainter();
+
+// Reads the system's small-caption font into CaptionLogFont.
+void LoadCaptionFont();
+
+// The hooked window's procedure.
+LRESULT CALLBACK CaptionWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+// Draws the gradient caption into MemoryDC, copies it to WindowDC and excludes it from WindowDC's
+// clip region. Called inside a paint sequence only, once the per-paint fields are set.
+void PaintCaption(COLORREF startColor, COLORREF endColor);
+
+}  // namespace huesway

@@ -1,0 +1,55 @@
+// Live GDI handle count read from the PEB's GdiSharedHandleTable (x64 layout).
+#include "GdiHandleCount.h"
+
+#include <windows.h>
+#include <winternl.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace huesway::test {
+namespace {
+
+static_assert(sizeof(void*) == 8, "the table offsets below are those of the 64-bit PEB");
+
+constexpr std::size_t kTableOffsetInPeb = 0xF8;  // PEB::GdiSharedHandleTable
+constexpr std::size_t kEntrySize = 24;
+constexpr std::size_t kEntryCount = 0x10000;  // a GDI handle's index is its low 16 bits
+constexpr std::size_t kUniqueOffset = 12;     // USHORT
+constexpr std::size_t kTypeOffset = 14;       // UCHAR; 0 for a free slot
+constexpr std::uint16_t kStockBit = 0x80;     // stock objects are never freed and never leak
+
+using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+
+const unsigned char* HandleTable() {
+  // Looked up rather than linked, so that the tests need no ntdll import library.
+  const auto query = reinterpret_cast<QueryProcess>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+  if (!query) return nullptr;
+  PROCESS_BASIC_INFORMATION info{};
+  if (query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof(info), nullptr) != 0) return nullptr;
+  if (!info.PebBaseAddress) return nullptr;
+  const unsigned char* table = nullptr;
+  std::memcpy(&table, reinterpret_cast<const unsigned char*>(info.PebBaseAddress) + kTableOffsetInPeb,
+              sizeof(table));
+  return table;
+}
+
+}  // namespace
+
+int LiveGdiHandleCount() {
+  const unsigned char* table = HandleTable();
+  if (!table) return -1;
+  // Under Wine the table is the process's own, so every live entry is ours.
+  int live = 0;
+  for (std::size_t i = 0; i < kEntryCount; ++i) {
+    const unsigned char* entry = table + i * kEntrySize;
+    std::uint16_t unique = 0;
+    std::memcpy(&unique, entry + kUniqueOffset, sizeof(unique));
+    if (entry[kTypeOffset] != 0 && (unique & kStockBit) == 0) ++live;
+  }
+  return live;
+}
+
+}  // namespace huesway::test

@@ -1,0 +1,10 @@
+// Counts the process's live GDI objects from the GDI handle table that the PEB points at.
+#pragma once
+
+namespace huesway::test {
+
+// Live, non-stock entries of the table. GetGuiResources gives nothing under Wine, so leak tests
+// count here. Returns -1 when the table cannot be found.
+int LiveGdiHandleCount();
+
+}  // namespace huesway::test

@@ -1,0 +1,96 @@
+// Real windows, icons and caption read-back shared by the caption painter's Wine tests.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CaptionGeometry.h"
+
+namespace huesway::test {
+
+// An icon whose image is one solid colour and whose AND mask is all ones: drawn with its mask the
+// colour would be combined with what lies beneath, drawn as image only it shows unchanged.
+class SolidIcon {
+ public:
+  explicit SolidIcon(COLORREF colour, int size = 32);
+  SolidIcon(const SolidIcon&) = delete;
+  SolidIcon& operator=(const SolidIcon&) = delete;
+  ~SolidIcon();
+  HICON Get() const { return icon_; }
+
+ private:
+  HICON icon_ = nullptr;
+};
+
+struct WindowOptions {
+  std::wstring title;
+  int x = 60;
+  int y = 60;
+  int width = 400;
+  int height = 200;
+  DWORD style = WS_OVERLAPPEDWINDOW;
+  HWND parent = nullptr;
+  WNDPROC proc = nullptr;  // the window's own procedure; DefWindowProcW when null
+  HICON icon = nullptr;    // given to the window with WM_SETICON, big and small
+};
+
+// A visible window, destroyed (and unhooked first, as the program's forms do) at the end of scope.
+class TestWindow {
+ public:
+  explicit TestWindow(const WindowOptions& options);
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+  ~TestWindow();
+  HWND Get() const { return hwnd_; }
+  // The procedure the window had before any painter touched it.
+  WNDPROC OwnProc() const { return ownProc_; }
+  WNDPROC CurrentProc() const;
+
+ private:
+  HWND hwnd_ = nullptr;
+  WNDPROC ownProc_ = nullptr;
+};
+
+void PumpMessages();
+// Makes the window the active one; returns whether it is.
+bool Activate(HWND hwnd);
+// The repaint the read-back relies on: the frame is invalidated and painted at once.
+void Redraw(HWND hwnd);
+
+CaptionMetrics SystemCaptionMetrics();
+int WindowWidth(HWND hwnd);
+// The layout the painter executes for this window at its current width.
+CaptionLayout LayoutOf(HWND hwnd, bool hasIcon);
+// The colours of the drawn bands (element n of the ramp is never drawn) for the caption colour of
+// the given system colour index.
+std::vector<std::uint32_t> ExpectedColours(const CaptionLayout& layout, COLORREF start, int colourIndex);
+
+// Reads a window's pixels through its window DC, origin at the window's top-left corner.
+class WindowPixels {
+ public:
+  explicit WindowPixels(HWND hwnd);
+  WindowPixels(const WindowPixels&) = delete;
+  WindowPixels& operator=(const WindowPixels&) = delete;
+  ~WindowPixels();
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+  // Row-major pixels of the columns left..right-1 and rows top..bottom-1.
+  std::vector<COLORREF> Area(const Rect& area) const;
+  // The leftmost and rightmost columns of the area holding the colour, if any does.
+  std::optional<int> FirstColumnOf(const Rect& area, COLORREF colour) const;
+  std::optional<int> LastColumnOf(const Rect& area, COLORREF colour) const;
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
+};
+
+// Each band's colour at its centre column, read at its top and at its bottom row; a band whose two
+// rows differ reads as kMixedBand, so that it matches no colour.
+inline constexpr std::uint32_t kMixedBand = 0xFFFFFFFFu;
+std::vector<std::uint32_t> ReadBands(HWND hwnd, const CaptionLayout& layout);
+
+}  // namespace huesway::test
