@@ -17,6 +17,9 @@ echo "== Windows suites under Wine"
 scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- \
   ctest --test-dir build/win --output-on-failure --timeout 300 -j "$jobs" || failed=1
 
+echo "== end to end under Wine"
+scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- tests/e2e/run.sh || failed=1
+
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzers (brief)"
   scripts/fuzz.sh --seconds "${HUESWAY_FUZZ_SECONDS:-5}" || failed=1

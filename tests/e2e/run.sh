@@ -8,8 +8,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
 shots=build/e2e
 [ "${1:-}" = --shots ] && shots=$2
-exe=build/win/src/windows/huesway.exe
-probe=build/win/tests/e2e/huesway-probe.exe
+win=${HUESWAY_WIN_BUILD:-build/win}
+exe=$win/src/windows/huesway.exe
+probe=$win/tests/e2e/huesway-probe.exe
 fade=build/native/tools/huesway-fade/huesway-fade
 work=$(mktemp -d /tmp/huesway-e2e.XXXXXX)
 mkdir -p "$shots"
@@ -188,14 +189,13 @@ check "loading brings the saved swatches back" \
 echo "-- the preview's background from the colour dialog"
 click_control 120 2970 3735 330
 if wait_window "Color"; then
-  # Define Custom Colors, then the red, green and blue boxes, then OK.
+  # Open the custom part, then the red box by its access key and Tab on to green and blue.
   key alt+d
-  probe "Color"
   key alt+r ctrl+End shift+Home
   xdotool type "12"
-  key alt+g ctrl+End shift+Home
+  key Tab ctrl+End shift+Home
   xdotool type "34"
-  key alt+u ctrl+End shift+Home
+  key Tab ctrl+End shift+Home
   xdotool type "200"
   key Return
   wait_window "Color" gone
@@ -215,8 +215,8 @@ shot
 probe "$kAbout"
 about_l=$L about_t=$T about_r=$R about_b=$B
 crop "$shots/about-window.png" "$L" "$T" "$R" "$B"
-left_band=$(pixel $((L + 7)) $((T + 10)))
-right_band=$(pixel $((L + (R - L) / 2)) $((T + 10)))
+left_band=$(pixel $((L + 5)) $((T + 4)))
+right_band=$(pixel $((L + (R - L) / 2)) $((T + 4)))
 check "the About title bar starts magenta" \
   test $((16#${left_band:0:2})) -gt 200 -a $((16#${left_band:2:2})) -lt 40 -a $((16#${left_band:4:2})) -gt 200
 check "the About title bar is a gradient" test "$left_band" != "$right_band"
