@@ -11,6 +11,7 @@
 #include "FadeText.h"
 #include "FileDialogs.h"
 #include "Form2.h"
+#include "Groove.h"
 #include "RenderPreview.h"
 #include "Resources.h"
 #include "toolkit/MessageLoop.h"
@@ -19,8 +20,6 @@ namespace huesway::win {
 namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kButtonShadow = 0x80000000u | 16;
-constexpr std::uint32_t kButtonHighlight = 0x80000000u | 20;
 
 FormSpec MainWindowSpec() {
   FormSpec spec;
@@ -175,10 +174,7 @@ void Form1::Form_QueryUnload() {
 }
 
 void Form1::Form_Paint() {
-  // An etched groove under the menu bar: a shadow row, then a highlight row below it.
-  Line(0, 0, static_cast<float>(Width()), 0, kButtonShadow);
-  const float x = CurrentX();
-  Line(x + 5, 20, -5, 20, kButtonHighlight);
+  PaintGroove(*this);
 }
 
 ScrollBar& Form1::Bar(std::size_t channel) {

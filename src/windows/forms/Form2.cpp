@@ -4,14 +4,13 @@
 #include <shellapi.h>
 
 #include "Form1.h"
+#include "Groove.h"
 #include "Links.h"
 #include "Resources.h"
 
 namespace huesway::win {
 namespace {
 
-constexpr std::uint32_t kButtonShadow = 0x80000000u | 16;
-constexpr std::uint32_t kButtonHighlight = 0x80000000u | 20;
 constexpr std::uint32_t kLinkBlue = 0xFF0000;  // red 0, green 0, blue 255
 
 FormSpec AboutWindowSpec() {
@@ -79,9 +78,7 @@ void Form2::Form_QueryUnload() {
 }
 
 void Form2::Form_Paint() {
-  Line(0, 0, static_cast<float>(Width()), 0, kButtonShadow);
-  const float x = CurrentX();
-  Line(x + 5, 20, -5, 20, kButtonHighlight);
+  PaintGroove(*this);
 }
 
 void Form2::Label2_Click() {
