@@ -1,1 +1,762 @@
-// Tests of the forms under Wine; being written.
+// The About window under Wine, opened from the real main window: its look, Enter, the link and
+// its pointer, the groove, and how the two windows hand the caption painter to each other.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DialogDriver.h"
+#include "Gradient.h"
+#include "forms/Form1.h"
+#include "forms/Form2.h"
+#include "forms/Links.h"
+#include "toolkit/MessageLoop.h"
+
+namespace huesway::win {
+namespace {
+
+// Started as "form2_tests.exe --record-url FILE ARGUMENT" by the shell, this executable plays
+// the user's browser: it writes the argument and the show style it was started with to FILE.
+constexpr wchar_t kRecordUrlFlag[] = L"--record-url";
+
+constexpr wchar_t kAboutCaption[] = L"About Huesway";
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+// For failure messages; the texts here are ASCII.
+std::string Narrow(const std::wstring& text) {
+  std::string narrow;
+  for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+  return narrow;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+int ScreenDpi(int axis) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, axis);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+int TwipsToPixels(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+
+WNDPROC CurrentProc(HWND hwnd) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)); }
+// A form's own procedure is its class's, the toolkit's thunk: nothing but the caption painter
+// subclasses a form.
+WNDPROC ClassProc(HWND hwnd) { return reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC)); }
+
+POINT CentreOnScreen(HWND hwnd) {
+  RECT place{};
+  GetWindowRect(hwnd, &place);
+  return {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+}
+
+// A key press and release as the keyboard driver queues them, so that they go through the
+// message loop's translation (menu shortcuts, dialog keys) like a typed key.
+void PostKey(HWND hwnd, UINT virtualKey) {
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+  PostMessageW(hwnd, WM_KEYDOWN, virtualKey, scan | 1);
+  PostMessageW(hwnd, WM_KEYUP, virtualKey, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+}
+
+// Holds Ctrl down in this thread's keyboard state, as the accelerator translation reads it.
+class CtrlHeld {
+ public:
+  CtrlHeld() {
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_CONTROL] = 0x80;
+    state[VK_LCONTROL] = 0x80;
+    SetKeyboardState(state);
+  }
+  CtrlHeld(const CtrlHeld&) = delete;
+  CtrlHeld& operator=(const CtrlHeld&) = delete;
+  ~CtrlHeld() { SetKeyboardState(saved_); }
+
+ private:
+  BYTE saved_[256]{};
+};
+
+// Where a key typed now would go: the focused control, or the active window.
+HWND KeyTarget() {
+  if (HWND focus = GetFocus()) return focus;
+  return GetActiveWindow();
+}
+
+// Pumps until `done` holds or a generous deadline passes; the deadline only keeps a broken run
+// from hanging, nothing is measured.
+template <typename Condition>
+bool PumpUntil(Condition done, std::chrono::seconds patience = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    DoEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The two windows as WinMain builds them.
+
+class AboutWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    main.SetAboutWindow(about);
+    main.Show();
+    DoEvents();
+    ASSERT_TRUE(main.IsLoaded());
+    mainWindow = main.hWnd();
+  }
+
+  void TearDown() override {
+    // Closing the About window brings the main window back, then the main window goes: the
+    // painter ends unhooked, ready for the next test.
+    about.Unload();
+    main.Unload();
+    DoEvents();
+    EXPECT_EQ(GetCaptionPainterState().PrevWndProc, nullptr)
+        << "closing the main window left the painter hooked";
+    RemoveCaptionPainter();
+  }
+
+  // A menu choice arrives as WM_COMMAND with the item's id from the menu.
+  void Choose(MenuItem& item) {
+    ASSERT_TRUE(main.IsLoaded());
+    PostMessageW(main.hWnd(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0);
+    DoEvents();
+  }
+
+  void OpenAbout() {
+    Choose(main.about);
+    ASSERT_TRUE(about.IsLoaded());
+    aboutWindow = about.hWnd();
+  }
+
+  // What the user does to get back to the minimised main window: its task-bar button.
+  void RestoreMainFromTaskBar() {
+    ShowWindow(main.hWnd(), SW_RESTORE);
+    DoEvents();
+    ASSERT_FALSE(IsIconic(main.hWnd()));
+  }
+
+  // The painter is on `window` exactly once, and on no other window of the program.
+  void ExpectHookedOnlyTo(HWND window) {
+    const CaptionPainterState& state = GetCaptionPainterState();
+    EXPECT_EQ(state.HookedWindow, window);
+    EXPECT_NE(state.PrevWndProc, &CaptionWndProc);
+    EXPECT_EQ(state.PrevWndProc, ClassProc(window));
+    EXPECT_EQ(CurrentProc(window), &CaptionWndProc);
+    ExpectOthersUntouched(window);
+  }
+
+  void ExpectUnhooked() {
+    const CaptionPainterState& state = GetCaptionPainterState();
+    EXPECT_EQ(state.HookedWindow, nullptr);
+    EXPECT_EQ(state.PrevWndProc, nullptr);
+    ExpectOthersUntouched(nullptr);
+  }
+
+  void ExpectOthersUntouched(HWND hooked) {
+    for (Form* form : {static_cast<Form*>(&main), static_cast<Form*>(&about)}) {
+      if (!form->IsLoaded() || form->hWnd() == hooked) continue;
+      EXPECT_EQ(CurrentProc(form->hWnd()), ClassProc(form->hWnd()))
+          << "a window the painter left is still subclassed";
+    }
+  }
+
+  // The main window is back in use after the About window has gone.
+  void ExpectMainBack(HWND aboutHandle) {
+    EXPECT_FALSE(about.IsLoaded());
+    EXPECT_FALSE(IsWindow(aboutHandle));
+    ASSERT_TRUE(main.IsLoaded());
+    EXPECT_TRUE(IsWindowVisible(main.hWnd()));
+    EXPECT_FALSE(IsIconic(main.hWnd()));
+    ExpectHookedOnlyTo(main.hWnd());
+  }
+
+  Form1 main;
+  Form2 about{main};
+  HWND mainWindow = nullptr;
+  HWND aboutWindow = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Opening.
+
+struct OpenRoute {
+  const char* name;
+  void (*open)(Form1& main);
+};
+
+void PrintTo(const OpenRoute& route, std::ostream* out) { *out << route.name; }
+
+class AboutOpening : public AboutWindowTest, public ::testing::WithParamInterface<OpenRoute> {};
+
+TEST_P(AboutOpening, MinimisesTheMainWindowAndShowsTheAboutWindowCentredWithThePainterOnIt) {
+  ExpectHookedOnlyTo(mainWindow);
+  GetParam().open(main);
+  DoEvents();
+
+  ASSERT_TRUE(about.IsLoaded());
+  const HWND window = about.hWnd();
+  EXPECT_TRUE(IsIconic(mainWindow));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_FALSE(IsIconic(window)) << "minimising the main window took the About window with it";
+  EXPECT_EQ(GetActiveWindow(), window);
+
+  const POINT centre = CentreOnScreen(window);
+  EXPECT_NEAR(centre.x, GetSystemMetrics(SM_CXSCREEN) / 2, 2);
+  EXPECT_NEAR(centre.y, GetSystemMetrics(SM_CYSCREEN) / 2, 2);
+
+  ExpectHookedOnlyTo(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromFileMenuAndShortcut, AboutOpening,
+                         ::testing::Values(OpenRoute{"FileAbout",
+                                                     [](Form1& main) {
+                                                       PostMessageW(main.hWnd(), WM_COMMAND,
+                                                                    MAKEWPARAM(main.about.Id(), 0), 0);
+                                                       DoEvents();
+                                                     }},
+                                           OpenRoute{"CtrlA",
+                                                     [](Form1& main) {
+                                                       // Typed while the input box has the focus: the
+                                                       // shortcut wins.
+                                                       SetFocus(main.Text1.hWnd());
+                                                       CtrlHeld ctrl;
+                                                       PostKey(KeyTarget(), 'A');
+                                                       DoEvents();
+                                                     }}),
+                         [](const ::testing::TestParamInfo<OpenRoute>& param) { return param.param.name; });
+
+TEST_F(AboutWindowTest, IsAFixedDialogWithoutControlBoxOrTaskBarButton) {
+  OpenAbout();
+  EXPECT_EQ(TextOf(aboutWindow), kAboutCaption);
+
+  RECT client{};
+  GetClientRect(aboutWindow, &client);
+  EXPECT_EQ(client.right, TwipsToPixels(4815, ScreenDpi(LOGPIXELSX)));
+  EXPECT_EQ(client.bottom, TwipsToPixels(2355, ScreenDpi(LOGPIXELSY)));
+
+  const LONG_PTR style = GetWindowLongPtrW(aboutWindow, GWL_STYLE);
+  const LONG_PTR exStyle = GetWindowLongPtrW(aboutWindow, GWL_EXSTYLE);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_EQ(style & WS_SYSMENU, 0) << "system menu and close box";
+  EXPECT_EQ(style & WS_MINIMIZEBOX, 0);
+  EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
+  EXPECT_EQ(style & WS_THICKFRAME, 0);
+  EXPECT_EQ(GetSystemMenu(aboutWindow, FALSE), nullptr);
+
+  // The shell gives a task-bar button to unowned windows and to WS_EX_APPWINDOW ones, never to
+  // tool windows.
+  const HWND owner = GetWindow(aboutWindow, GW_OWNER);
+  const bool offTaskBar =
+      (exStyle & WS_EX_TOOLWINDOW) != 0 || (owner != nullptr && (exStyle & WS_EX_APPWINDOW) == 0);
+  EXPECT_TRUE(offTaskBar) << "owner " << owner << ", extended style " << std::hex << exStyle;
+  EXPECT_NE(owner, mainWindow) << "an About window owned by the main window would be minimised with it";
+
+  // The frame offers no edge or corner to drag.
+  RECT frame{};
+  GetWindowRect(aboutWindow, &frame);
+  const POINT edges[] = {{frame.right - 1, frame.bottom - 1},
+                         {frame.left, (frame.top + frame.bottom) / 2},
+                         {(frame.left + frame.right) / 2, frame.bottom - 1}};
+  for (const POINT edge : edges) {
+    const LRESULT hit = SendMessageW(aboutWindow, WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y));
+    EXPECT_TRUE(hit < HTSIZEFIRST || hit > HTSIZELAST)
+        << "hit-test " << hit << " at " << edge.x << "," << edge.y;
+  }
+}
+
+TEST_F(AboutWindowTest, ParagraphBeginsWithTheTwoSentencesExactly) {
+  OpenAbout();
+  const std::wstring expected =
+      L"This program allows you to easily \"fade\" text colors in HTML documents for added effect.  "
+      L"Simply select the RGB colors  you would like to fade with the scrollbars, then use the buttons below "
+      L"to generate the HTML so you can copy it into your web page.";
+  const std::wstring shown = TextOf(about.Label1.hWnd());
+  ASSERT_GE(shown.size(), expected.size());
+  EXPECT_EQ(shown.substr(0, expected.size()), expected);
+  // Three more sentences follow after two blanks, one of them with the contact address.
+  EXPECT_EQ(shown.substr(expected.size(), 2), L"  ");
+  EXPECT_NE(shown.find(Wide(kContactAddress), expected.size()), std::wstring::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing with Enter.
+
+TEST_F(AboutWindowTest, EnterPressesCloseAboutDialogAndTheMainWindowComesBack) {
+  OpenAbout();
+  ASSERT_EQ(GetActiveWindow(), aboutWindow);
+  const HWND target = KeyTarget();
+  ASSERT_TRUE(target == aboutWindow || IsChild(aboutWindow, target));
+
+  PostKey(target, VK_RETURN);
+  DoEvents();
+
+  ExpectMainBack(aboutWindow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The link.
+
+// Makes `command` the open command of a URL scheme for as long as it lives. The user's classes
+// are where a handler belongs, but Wine's HKEY_CLASSES_ROOT does not merge them in; there the
+// machine-wide entry is overridden instead and given back afterwards.
+class SchemeHandler {
+ public:
+  SchemeHandler(const std::wstring& scheme, const std::wstring& command)
+      : userKey_(L"Software\\Classes\\" + scheme),
+        commandKey_(L"Software\\Classes\\" + scheme + L"\\shell\\open\\command"),
+        classesKey_(scheme + L"\\shell\\open\\command"),
+        command_(command) {
+    HKEY existing = nullptr;
+    userKeyExisted_ =
+        RegOpenKeyExW(HKEY_CURRENT_USER, userKey_.c_str(), 0, KEY_READ, &existing) == ERROR_SUCCESS;
+    if (existing) RegCloseKey(existing);
+    userValue_ = Save(HKEY_CURRENT_USER);
+    Set(HKEY_CURRENT_USER, command_);
+    if (!userKeyExisted_)
+      RegSetKeyValueW(HKEY_CURRENT_USER, userKey_.c_str(), L"URL Protocol", REG_SZ, L"", sizeof(wchar_t));
+    if (!Active()) {
+      machineValue_ = Save(HKEY_LOCAL_MACHINE);
+      Set(HKEY_LOCAL_MACHINE, command_);
+    }
+  }
+  SchemeHandler(const SchemeHandler&) = delete;
+  SchemeHandler& operator=(const SchemeHandler&) = delete;
+  ~SchemeHandler() {
+    if (machineValue_) Restore(HKEY_LOCAL_MACHINE, *machineValue_);
+    if (!userKeyExisted_) {
+      RegDeleteTreeW(HKEY_CURRENT_USER, userKey_.c_str());
+      RegDeleteKeyW(HKEY_CURRENT_USER, userKey_.c_str());
+    } else if (userValue_) {
+      Restore(HKEY_CURRENT_USER, *userValue_);
+    }
+  }
+
+  // Whether the shell now finds the command for the scheme.
+  bool Active() const { return ClassesCommand() == command_; }
+
+  std::wstring ClassesCommand() const {
+    wchar_t buffer[2048] = {};
+    DWORD size = sizeof(buffer);
+    if (RegGetValueW(HKEY_CLASSES_ROOT, classesKey_.c_str(), nullptr,
+                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, buffer,
+                     &size) != ERROR_SUCCESS) {
+      return {};
+    }
+    return buffer;
+  }
+
+ private:
+  struct Value {
+    bool existed = false;
+    DWORD type = REG_SZ;
+    std::vector<BYTE> data;
+  };
+
+  Value Save(HKEY root) const {
+    Value value;
+    DWORD size = 0;
+    if (RegGetValueW(root, commandKey_.c_str(), nullptr, RRF_RT_ANY | RRF_NOEXPAND, &value.type, nullptr,
+                     &size) == ERROR_SUCCESS) {
+      value.data.resize(size);
+      value.existed = RegGetValueW(root, commandKey_.c_str(), nullptr, RRF_RT_ANY | RRF_NOEXPAND, &value.type,
+                                   value.data.data(), &size) == ERROR_SUCCESS;
+      value.data.resize(size);
+    }
+    return value;
+  }
+
+  void Set(HKEY root, const std::wstring& text) const {
+    RegSetKeyValueW(root, commandKey_.c_str(), nullptr, REG_SZ, text.c_str(),
+                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  }
+
+  void Restore(HKEY root, const Value& value) const {
+    if (value.existed) {
+      RegSetKeyValueW(root, commandKey_.c_str(), nullptr, value.type, value.data.data(),
+                      static_cast<DWORD>(value.data.size()));
+    } else {
+      RegDeleteKeyValueW(root, commandKey_.c_str(), nullptr);
+    }
+  }
+
+  std::wstring userKey_;
+  std::wstring commandKey_;
+  std::wstring classesKey_;
+  std::wstring command_;
+  bool userKeyExisted_ = false;
+  std::optional<Value> userValue_;
+  std::optional<Value> machineValue_;
+};
+
+std::wstring SchemeOf(std::u16string_view address) { return Wide(address.substr(0, address.find(u':'))); }
+
+std::wstring SelfPath() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return path;
+}
+
+std::wstring TempFile(const wchar_t* name) {
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  return std::wstring(folder) + name + std::to_wstring(GetCurrentProcessId()) + L".txt";
+}
+
+std::optional<std::wstring> ReadWholeFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring text;
+  wchar_t buffer[512];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+    text.append(buffer, got / sizeof(wchar_t));
+  CloseHandle(file);
+  return text;
+}
+
+// Watches, on a helper thread, for the message box the link shows when the home page cannot be
+// opened; answers it with OK so that the test thread never sits in it for good.
+class MessageBoxWatch {
+ public:
+  MessageBoxWatch()
+      : thread_([this] {
+          while (!stop_) {
+            if (HWND box = test::FindOwnWindow(kAboutCaption)) {
+              text_ = test::MessageText(box);
+              seen_ = true;
+              test::PressOk(box);
+              return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+        }) {}
+  MessageBoxWatch(const MessageBoxWatch&) = delete;
+  MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
+  ~MessageBoxWatch() { Stop(); }
+
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  bool Seen() const { return seen_; }
+  const std::wstring& Text() const { return text_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> seen_{false};
+  std::wstring text_;
+  std::thread thread_;
+};
+
+class AboutLinkTest : public AboutWindowTest {
+ protected:
+  void SetUp() override {
+    AboutWindowTest::SetUp();
+    DeleteFileW(record_.c_str());
+  }
+  void TearDown() override {
+    DeleteFileW(record_.c_str());
+    AboutWindowTest::TearDown();
+  }
+
+  // A left click where the user would put it, on the window that the point's hit-test names.
+  void ClickLink() {
+    RECT link{};
+    GetWindowRect(about.Label2.hWnd(), &link);
+    const POINT centre{(link.left + link.right) / 2, (link.top + link.bottom) / 2};
+    const HWND target = WindowFromPoint(centre);
+    ASSERT_EQ(target, about.Label2.hWnd()) << "a click on the link does not reach it";
+    POINT inTarget = centre;
+    ScreenToClient(target, &inTarget);
+    const LPARAM at = MAKELPARAM(inTarget.x, inTarget.y);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(target, WM_LBUTTONUP, 0, at);
+    DoEvents();
+  }
+
+  std::wstring RecorderCommand() const {
+    return L"\"" + SelfPath() + L"\" " + kRecordUrlFlag + L" \"" + record_ + L"\" \"%1\"";
+  }
+
+  std::wstring record_ = TempFile(L"huesway-home-page-");
+};
+
+TEST_F(AboutLinkTest, ClickOpensTheHomePageHiddenAndClosesTheAboutWindow) {
+  SchemeHandler handler(SchemeOf(kHomePageAddress), RecorderCommand());
+  ASSERT_TRUE(handler.Active()) << "the shell would start " << Narrow(handler.ClassesCommand());
+  OpenAbout();
+
+  MessageBoxWatch watch;
+  ClickLink();
+  // The About window goes at once; the browser is not waited for.
+  ExpectMainBack(aboutWindow);
+
+  std::optional<std::wstring> recorded;
+  EXPECT_TRUE(PumpUntil([&] { return (recorded = ReadWholeFile(record_)).has_value(); }))
+      << "the URL handler was never started";
+  watch.Stop();
+  EXPECT_FALSE(watch.Seen()) << "the link reported a failure: " << Narrow(watch.Text());
+  ASSERT_TRUE(recorded);
+
+  const std::size_t newline = recorded->find(L'\n');
+  ASSERT_NE(newline, std::wstring::npos) << "record: " << Narrow(*recorded);
+  EXPECT_EQ(recorded->substr(0, newline), Wide(kHomePageAddress));
+  EXPECT_EQ(recorded->substr(newline + 1), L"show " + std::to_wstring(SW_HIDE))
+      << "the browser's start was not hidden";
+}
+
+TEST_F(AboutLinkTest, WhenTheHomePageCannotBeOpenedTheAddressIsShownAndTheAboutWindowStillCloses) {
+  SchemeHandler handler(SchemeOf(kHomePageAddress),
+                        L"\"C:\\huesway-no-such-folder\\no-such-browser.exe\" \"%1\"");
+  ASSERT_TRUE(handler.Active());
+  OpenAbout();
+
+  MessageBoxWatch watch;
+  ClickLink();
+  watch.Stop();
+
+  ASSERT_TRUE(watch.Seen()) << "no message about the failed start";
+  EXPECT_NE(watch.Text().find(Wide(kHomePageAddress)), std::wstring::npos) << Narrow(watch.Text());
+  ExpectMainBack(aboutWindow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The link pointer.
+
+TEST_F(AboutWindowTest, PointerOverTheLinkIsTheArrowWithItsHotSpotAtTheTip) {
+  OpenAbout();
+  RECT link{};
+  GetWindowRect(about.Label2.hWnd(), &link);
+  RECT button{};
+  GetWindowRect(about.Command1.hWnd(), &button);
+
+  SetCursorPos((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+  ASSERT_TRUE(PumpUntil(
+      [] {
+        ICONINFO info{};
+        HCURSOR cursor = GetCursor();
+        if (!cursor || !GetIconInfo(cursor, &info)) return false;
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        return info.xHotspot == 10 && info.yHotspot == 6;
+      },
+      std::chrono::seconds(10)))
+      << "the link pointer never showed";
+
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(GetCursor(), &info));
+  EXPECT_FALSE(info.fIcon);
+  BITMAP image{};
+  if (info.hbmColor) {
+    GetObjectW(info.hbmColor, sizeof(image), &image);
+    EXPECT_EQ(image.bmWidth, 32);
+    EXPECT_EQ(image.bmHeight, 32);
+  } else {
+    // A monochrome cursor's mask holds the AND and the XOR image one above the other.
+    GetObjectW(info.hbmMask, sizeof(image), &image);
+    EXPECT_EQ(image.bmWidth, 32);
+    EXPECT_EQ(image.bmHeight, 64);
+  }
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+
+  // Elsewhere on the window, here over the groove above the paragraph, the pointer is the
+  // ordinary arrow again.
+  RECT frame{};
+  GetClientRect(aboutWindow, &frame);
+  POINT plain{frame.right / 2, 3};
+  ClientToScreen(aboutWindow, &plain);
+  SetCursorPos(plain.x, plain.y);
+  EXPECT_TRUE(
+      PumpUntil([] { return GetCursor() == LoadCursorW(nullptr, IDC_ARROW); }, std::chrono::seconds(10)))
+      << "the link pointer stayed outside the link";
+  SetCursorPos(0, 0);
+  DoEvents();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The groove under the title bar.
+
+struct Uncover {
+  const char* name;
+  // The part of the client area that is uncovered, from its width and height.
+  RECT (*area)(int width, int height);
+};
+
+void PrintTo(const Uncover& area, std::ostream* out) { *out << area.name; }
+
+class AboutGroove : public AboutWindowTest, public ::testing::WithParamInterface<Uncover> {};
+
+TEST_P(AboutGroove, EveryRepaintDrawsTheShadowRowAndTheHighlightRowBelowIt) {
+  OpenAbout();
+  RECT client{};
+  GetClientRect(aboutWindow, &client);
+  const RECT uncovered = GetParam().area(client.right, client.bottom);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF stale = RGB(255, 0, 0);
+  ASSERT_NE(shadow, highlight);
+
+  // Twice, so that the second paint starts from where the first left the drawing position.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(::testing::Message() << "repaint " << round + 1);
+    HDC dc = GetDC(aboutWindow);
+    HBRUSH brush = CreateSolidBrush(stale);
+    const RECT top{0, 0, client.right, 4};
+    FillRect(dc, &top, brush);
+    DeleteObject(brush);
+    ReleaseDC(aboutWindow, dc);
+
+    InvalidateRect(aboutWindow, &uncovered, TRUE);
+    UpdateWindow(aboutWindow);
+
+    dc = GetDC(aboutWindow);
+    int wrongShadow = 0;
+    int wrongHighlight = 0;
+    int wrongFace = 0;
+    COLORREF firstWrong[3] = {shadow, highlight, face};
+    for (int x = uncovered.left; x < uncovered.right; ++x) {
+      const COLORREF rows[3] = {GetPixel(dc, x, 0), GetPixel(dc, x, 1), GetPixel(dc, x, 2)};
+      if (rows[0] != shadow && wrongShadow++ == 0) firstWrong[0] = rows[0];
+      if (rows[1] != highlight && wrongHighlight++ == 0) firstWrong[1] = rows[1];
+      if (rows[2] != face && wrongFace++ == 0) firstWrong[2] = rows[2];
+    }
+    ReleaseDC(aboutWindow, dc);
+    EXPECT_EQ(wrongShadow, 0) << "row 0, e.g. " << std::hex << firstWrong[0];
+    EXPECT_EQ(wrongHighlight, 0) << "row 1, e.g. " << std::hex << firstWrong[1];
+    EXPECT_EQ(wrongFace, 0) << "row 2 is no part of the groove, e.g. " << std::hex << firstWrong[2];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeAndPart, AboutGroove,
+                         ::testing::Values(Uncover{"WholeClientArea",
+                                                   [](int width, int height) {
+                                                     return RECT{0, 0, width, height};
+                                                   }},
+                                           Uncover{"LeftEdge",
+                                                   [](int width, int) {
+                                                     return RECT{0, 0, width / 4, 10};
+                                                   }},
+                                           Uncover{"MiddleStrip",
+                                                   [](int width, int) {
+                                                     return RECT{width / 3, 0, 2 * width / 3, 10};
+                                                   }},
+                                           Uncover{"RightEdge",
+                                                   [](int width, int) {
+                                                     return RECT{3 * width / 4, 0, width, 10};
+                                                   }}),
+                         [](const ::testing::TestParamInfo<Uncover>& param) { return param.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The caption painter between the two windows.
+
+TEST_F(AboutWindowTest, PainterMovesToTheAboutWindowAndBackRoundAfterRound) {
+  // The second round opens a freshly loaded About window, whose load hooks it again.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    ExpectHookedOnlyTo(mainWindow);
+    OpenAbout();
+    EXPECT_TRUE(IsWindowVisible(aboutWindow));
+    ExpectHookedOnlyTo(aboutWindow);
+    about.Command1.SetValue(true);
+    DoEvents();
+    ExpectMainBack(aboutWindow);
+  }
+}
+
+TEST_F(AboutWindowTest, FileAboutWhileTheAboutWindowIsOpenUnhooksItUntilItCloses) {
+  OpenAbout();
+  RestoreMainFromTaskBar();
+  Choose(main.about);
+
+  EXPECT_TRUE(IsIconic(mainWindow));
+  ASSERT_TRUE(about.IsLoaded());
+  EXPECT_EQ(about.hWnd(), aboutWindow) << "the open About window is not loaded again";
+  EXPECT_TRUE(IsWindowVisible(aboutWindow));
+  ExpectUnhooked();
+
+  PostMessageW(about.Command1.hWnd(), BM_CLICK, 0, 0);
+  DoEvents();
+  ExpectMainBack(aboutWindow);
+}
+
+TEST_F(AboutWindowTest, ExitWhileTheAboutWindowIsOpenThenClosingItBringsTheMainWindowBackLoaded) {
+  OpenAbout();
+  RestoreMainFromTaskBar();
+  Choose(main.exit);
+
+  EXPECT_FALSE(main.IsLoaded());
+  EXPECT_FALSE(IsWindow(mainWindow));
+  EXPECT_EQ(LoadedFormCount(), 1);
+  ASSERT_TRUE(about.IsLoaded());
+  EXPECT_TRUE(IsWindowVisible(aboutWindow));
+  // The main window's closing removes whatever window is hooked: the About window.
+  ExpectUnhooked();
+
+  PostMessageW(about.Command1.hWnd(), BM_CLICK, 0, 0);
+  DoEvents();
+
+  // The main window was loaded afresh (its Form_Load hooked it), is shown and restored, and
+  // the program runs on with it.
+  EXPECT_EQ(LoadedFormCount(), 1);
+  ExpectMainBack(aboutWindow);
+  if (main.IsLoaded()) {
+    EXPECT_NE(main.hWnd(), mainWindow);
+    EXPECT_EQ(TextOf(main.hWnd()), L"Huesway 2.0 - Velmar");
+  }
+}
+
+}  // namespace
+}  // namespace huesway::win
+
+// gtest_main's main is replaced by this one, which also lets the executable stand in for the
+// browser (see kRecordUrlFlag).
+int main(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (args && count == 4 && std::wstring(args[1]) == huesway::win::kRecordUrlFlag) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    const std::wstring show =
+        (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? std::to_wstring(startup.wShowWindow) : L"default";
+    const std::wstring record = std::wstring(args[3]) + L"\nshow " + show;
+    // Written aside and then renamed, so that the test never reads half a record.
+    const std::wstring partial = std::wstring(args[2]) + L".part";
+    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    DWORD written = 0;
+    WriteFile(file, record.data(), static_cast<DWORD>(record.size() * sizeof(wchar_t)), &written, nullptr);
+    CloseHandle(file);
+    MoveFileExW(partial.c_str(), args[2], MOVEFILE_REPLACE_EXISTING);
+    LocalFree(args);
+    return 0;
+  }
+  if (args) LocalFree(args);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
