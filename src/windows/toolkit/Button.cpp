@@ -1,0 +1,38 @@
+// Push button.
+#include "Button.h"
+
+#include "Form.h"
+#include "Units.h"
+
+namespace huesway::win {
+
+Button::Button(Form& form, TwipsRect place, ButtonSpec spec)
+    : Control(form, place, spec.font), spec_(std::move(spec)) {
+  if (spec_.isDefault) form.defaultButton_ = this;
+}
+
+Button::~Button() {
+  if (Parent().defaultButton_ == this) Parent().defaultButton_ = nullptr;
+}
+
+void Button::Create() {
+  CreateControlWindow(L"BUTTON", spec_.caption,
+                      (spec_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0);
+}
+
+std::u16string Button::Caption() { return WindowText(hWnd()); }
+
+void Button::SetCaption(std::u16string_view caption) {
+  if (HWND window = hWnd()) SetWindowTextW(window, ToWide(caption).c_str());
+}
+
+void Button::SetValue(bool pressed) {
+  EnsureLoaded();
+  if (pressed && onClick) onClick();
+}
+
+void Button::OnCommand(WORD code) {
+  if (code == BN_CLICKED && onClick) onClick();
+}
+
+}  // namespace huesway::win

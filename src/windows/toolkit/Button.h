@@ -1,0 +1,39 @@
+// A push button: caption, Click, and the form's default button that Enter presses.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "Control.h"
+
+namespace huesway::win {
+
+struct ButtonSpec {
+  std::u16string caption{};
+  FontSpec font{};
+  // The form's default button: Enter presses it unless another push button has the focus.
+  bool isDefault = false;
+};
+
+class Button : public Control {
+ public:
+  Button(Form& form, TwipsRect place, ButtonSpec spec);
+  ~Button() override;
+
+  std::u16string Caption();
+  void SetCaption(std::u16string_view caption);
+  // Writing true presses the button in code: onClick runs before the write returns. False
+  // does nothing; the button never stays pressed.
+  void SetValue(bool pressed);
+
+  std::function<void()> onClick;
+
+ private:
+  void Create() override;
+  void OnCommand(WORD code) override;
+
+  ButtonSpec spec_;
+};
+
+}  // namespace huesway::win

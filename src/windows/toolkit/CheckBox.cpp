@@ -1,0 +1,23 @@
+// Check box.
+#include "CheckBox.h"
+
+namespace huesway::win {
+
+CheckBox::CheckBox(Form& form, TwipsRect place, CheckBoxSpec spec)
+    : Control(form, place, spec.font), spec_(std::move(spec)) {}
+
+void CheckBox::Create() {
+  // The automatic kind toggles itself before it notifies, so Value is current in onClick.
+  CreateControlWindow(L"BUTTON", spec_.caption, BS_AUTOCHECKBOX | WS_TABSTOP, 0);
+}
+
+int CheckBox::Value() {
+  HWND window = hWnd();
+  return window && SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+}
+
+void CheckBox::OnCommand(WORD code) {
+  if (code == BN_CLICKED && onClick) onClick();
+}
+
+}  // namespace huesway::win

@@ -1,0 +1,34 @@
+// A check box whose Value has already changed when its Click runs.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Control.h"
+
+namespace huesway::win {
+
+struct CheckBoxSpec {
+  std::u16string caption{};
+  FontSpec font{};
+};
+
+// Starts unchecked at every load.
+class CheckBox : public Control {
+ public:
+  CheckBox(Form& form, TwipsRect place, CheckBoxSpec spec);
+
+  // 1 checked, 0 not.
+  int Value();
+
+  // After a click (mouse, space bar, BM_CLICK) has toggled the box.
+  std::function<void()> onClick;
+
+ private:
+  void Create() override;
+  void OnCommand(WORD code) override;
+
+  CheckBoxSpec spec_;
+};
+
+}  // namespace huesway::win

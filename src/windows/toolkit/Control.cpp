@@ -1,0 +1,77 @@
+// The control base: registration with the form, window creation in twips, fonts.
+#include "Control.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Form.h"
+#include "Units.h"
+
+namespace huesway::win {
+
+Control::Control(Form& form, TwipsRect place, FontSpec font)
+    : form_(form), place_(place), font_(std::move(font)), id_(form.nextControlId_++) {
+  form_.controls_.push_back(this);
+}
+
+Control::~Control() {
+  DestroyControlWindow();
+  std::erase(form_.controls_, this);
+}
+
+HWND Control::hWnd() {
+  EnsureLoaded();
+  return window_;
+}
+
+void Control::OnDestroyed() {
+  window_ = nullptr;
+  ownFont_.Reset();
+}
+
+HWND Control::CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style,
+                                  DWORD exStyle, void* createParam) {
+  if (!form_.window_) return nullptr;
+  if (!font_.face.empty() && !ownFont_) ownFont_ = CreateFontFromSpec(font_);
+  const std::wstring caption = ToWide(text);
+  window_ = CreateWindowExW(
+      exStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | style, TwipsToPixelsX(place_.left),
+      TwipsToPixelsY(place_.top), TwipsToPixelsX(place_.width), TwipsToPixelsY(place_.height), form_.window_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), createParam);
+  if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+  return window_;
+}
+
+HWND Control::RecreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style,
+                                    DWORD exStyle) {
+  HWND old = std::exchange(window_, nullptr);
+  const bool hadFocus = old && GetFocus() == old;
+  HWND created = CreateControlWindow(className, text, style, exStyle);
+  if (!created) {
+    window_ = old;
+    return nullptr;
+  }
+  if (old) {
+    // Right after the old window in the z-order, which is the tab order.
+    SetWindowPos(created, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (hadFocus) SetFocus(created);
+    DestroyWindow(old);
+  }
+  return created;
+}
+
+void Control::DestroyControlWindow() {
+  if (window_) {
+    HWND window = std::exchange(window_, nullptr);
+    DestroyWindow(window);
+  }
+  ownFont_.Reset();
+}
+
+void Control::EnsureLoaded() { form_.Load(); }
+
+const FontSpec& Control::EffectiveFont() const { return font_.face.empty() ? form_.spec_.font : font_; }
+
+HFONT Control::FontHandle() const { return ownFont_ ? ownFont_.Get() : form_.font_.Get(); }
+
+}  // namespace huesway::win

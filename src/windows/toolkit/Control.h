@@ -1,0 +1,84 @@
+// The base of every control: its place on the form in twips, its font and its window.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string_view>
+
+#include "FontSpec.h"
+#include "Gdi.h"
+
+namespace huesway::win {
+
+class Form;
+
+// Left and top within the form's client area, width and height, all in twips.
+struct TwipsRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A control belongs to one form for its whole life and registers with it on construction:
+// the form creates the controls' windows in the order the controls were constructed, which
+// is also their tab order. Declare controls as members of the form, after nothing that they
+// need. A control's window exists while its form is loaded; properties that need it load the
+// form first, as naming any part of an unloaded form does.
+class Control {
+ public:
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  virtual ~Control();
+
+  // The control's window; loads the form when it is not loaded.
+  HWND hWnd();
+  Form& Parent() const { return form_; }
+  int Id() const { return id_; }
+
+ protected:
+  Control(Form& form, TwipsRect place, FontSpec font);
+
+  // Creates the window, called by the form as it loads. Implementations start from the
+  // control's design values again, as a freshly loaded form does.
+  virtual void Create() = 0;
+  // The form's window and with it the control's have gone.
+  virtual void OnDestroyed();
+
+  // Notifications the form passes on from its window procedure.
+  virtual void OnCommand(WORD /*code*/) {}
+  virtual void OnHorizontalScroll(WORD /*code*/, int /*position*/) {}
+  virtual std::optional<LRESULT> OnControlColor(HDC /*dc*/) { return std::nullopt; }
+  virtual bool OnSetCursor() { return false; }
+
+  // Creates the control's window at its place with its font.
+  HWND CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style, DWORD exStyle,
+                           void* createParam = nullptr);
+  // Puts a new window in the place of the current one, for a style that the control cannot
+  // change once created: same place, font, id and tab position, and the focus if the old
+  // window had it. The old window is destroyed.
+  HWND RecreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style, DWORD exStyle);
+  // Destroys the window now; a control with its own window procedure calls this from its
+  // destructor, while the whole object is still there to receive the last messages.
+  void DestroyControlWindow();
+  void EnsureLoaded();
+  // The window, without loading the form: null while it is not loaded.
+  HWND Window() const { return window_; }
+  const TwipsRect& Place() const { return place_; }
+  // The font the control draws with: its own, or the form's when it has none.
+  const FontSpec& EffectiveFont() const;
+  HFONT FontHandle() const;
+
+ private:
+  friend class Form;
+
+  Form& form_;
+  TwipsRect place_;
+  FontSpec font_;
+  int id_;
+  HWND window_ = nullptr;
+  Font ownFont_;
+};
+
+}  // namespace huesway::win

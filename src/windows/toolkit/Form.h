@@ -1,0 +1,130 @@
+// A top-level window of the program with its controls, menu bar and event handlers.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FontSpec.h"
+#include "Gdi.h"
+#include "Menu.h"
+
+namespace huesway::win {
+
+class Button;
+class Control;
+
+enum class BorderStyle {
+  // A frame that cannot be resized, with the system menu, minimise and close but no maximise.
+  FixedSingle,
+  // A dialog frame without system menu, close, minimise or maximise, and no task-bar button.
+  FixedDialog,
+};
+
+struct FormSpec {
+  std::u16string caption;
+  BorderStyle border = BorderStyle::FixedSingle;
+  // Client area in twips, the menu bar not included.
+  int clientWidth = 0;
+  int clientHeight = 0;
+  // The font of every control that has none of its own.
+  FontSpec font{u"MS Sans Serif", 8.25f};
+  // Shown in the title bar and the task bar; the form does not own it.
+  HICON icon = nullptr;
+};
+
+// A form is loaded (its window and controls exist) or not. Loading raises Form_Load before
+// the form is first shown; closing it by any means raises Form_QueryUnload and then destroys
+// the window. Reading or writing a property of an unloaded form loads it again, without
+// showing it. The program ends when no form is loaded (RunMessageLoop returns).
+// Coordinates are twips within the client area.
+class Form {
+ public:
+  explicit Form(FormSpec spec);
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+  // Destroys a loaded form's window without raising Form_QueryUnload: the derived form is
+  // gone by then.
+  virtual ~Form();
+
+  // Creates the window (hidden, centred on the screen) and the controls, then raises Form_Load.
+  void Load();
+  // Modeless: loads the form when needed, shows it and returns at once.
+  void Show();
+  // Closes the form by code: Form_QueryUnload, then the window is destroyed.
+  void Unload();
+  bool IsLoaded() const { return window_ != nullptr; }
+  // Loads the form first when it is not loaded (Form_Load runs), without showing it.
+  HWND hWnd();
+
+  // 0 normal, 1 minimised. A hidden form takes the state when it is shown.
+  int WindowState();
+  void SetWindowState(int state);
+  // Outer width, frame included, in twips.
+  int Width();
+  HICON Icon() const { return spec_.icon; }
+
+  float CurrentX();
+  float CurrentY();
+  // A solid line one pixel wide in `color` (0x00BBGGRR, or 0x80000000 + a system colour index);
+  // afterwards CurrentX, CurrentY stand on (x2, y2). A point stands for the pixel that
+  // contains it, so that (-5, y) lies left of column 0 and a line ending there covers column 0
+  // although the last pixel of a line is never drawn. Inside Form_Paint it draws on the paint
+  // DC; elsewhere straight onto the window.
+  void Line(float x1, float y1, float x2, float y2, std::uint32_t color);
+
+  // Runs Form_Paint onto `dc` (the window's paint DC, or a memory DC in a test).
+  void PaintContent(HDC dc);
+
+ protected:
+  virtual void Form_Load() {}
+  virtual void Form_QueryUnload() {}
+  virtual void Form_Paint() {}
+
+ private:
+  friend class Control;
+  friend class Menu;
+  friend class MenuItem;
+  friend class Button;
+  friend bool PreTranslateFormMessage(MSG& message);
+  template <typename Owner>
+  friend LRESULT CALLBACK ThunkWindowProc(HWND, UINT, WPARAM, LPARAM);
+
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+  void OnNcDestroy();
+  void SaveFocus();
+  Control* ControlFromWindow(HWND hwnd) const;
+  MenuItem* MenuItemFromId(int id) const;
+  HMENU BuildMenuBar();
+  bool TranslateForForm(MSG& message);
+
+  FormSpec spec_;
+  HWND window_ = nullptr;
+  Font font_;
+  std::vector<Control*> controls_;
+  std::vector<Menu*> menus_;
+  int nextControlId_;
+  int nextMenuId_;
+  Button* defaultButton_ = nullptr;
+  AcceleratorTable accelerators_;
+  HDC paintDc_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  float currentX_ = 0.0f;
+  float currentY_ = 0.0f;
+  int pendingState_ = 0;
+  bool unloading_ = false;
+};
+
+// How many forms are loaded.
+int LoadedFormCount();
+
+// The keyboard translation of a message bound for a loaded form: its menu shortcuts first
+// (so that they win over an edit box that has the focus), then the dialog keys (Tab,
+// Shift+Tab, Enter for the default button). True when the message has been handled and must
+// not be dispatched again. The message loop calls it for every message.
+bool PreTranslateFormMessage(MSG& message);
+
+}  // namespace huesway::win

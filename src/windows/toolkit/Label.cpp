@@ -1,0 +1,97 @@
+// Label: a static control painted with a hollow brush over the form.
+#include "Label.h"
+
+#include "Form.h"
+#include "Units.h"
+
+namespace huesway::win {
+
+Label::Label(Form& form, TwipsRect place, LabelSpec spec)
+    : Control(form, place, spec.font), spec_(std::move(spec)) {}
+
+void Label::Create() {
+  foreColor_ = spec_.foreColor;
+  DWORD style = spec_.autoSize && !spec_.wordWrap ? SS_LEFTNOWORDWRAP : SS_LEFT;
+  if (onClick || spec_.cursor) style |= SS_NOTIFY;
+  HWND window = CreateControlWindow(L"STATIC", spec_.caption, style, 0);
+  if (!window) return;
+  SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (spec_.autoSize) FitToCaption();
+}
+
+std::u16string Label::Caption() { return WindowText(hWnd()); }
+
+void Label::SetCaption(std::u16string_view caption) {
+  HWND window = hWnd();
+  if (!window) return;
+  const RECT before = PlaceOnForm();
+  SetWindowTextW(window, ToWide(caption).c_str());
+  if (spec_.autoSize) FitToCaption();
+  RECT after = PlaceOnForm();
+  RECT both{};
+  UnionRect(&both, &before, &after);
+  RepaintUnderneath(both);
+}
+
+std::uint32_t Label::ForeColor() {
+  EnsureLoaded();
+  return foreColor_;
+}
+
+void Label::SetForeColor(std::uint32_t color) {
+  EnsureLoaded();
+  if (color == foreColor_) return;
+  foreColor_ = color;
+  if (Window()) RepaintUnderneath(PlaceOnForm());
+}
+
+void Label::FitToCaption() {
+  HWND window = Window();
+  const std::wstring text = ToWide(WindowText(window));
+  RECT place = PlaceOnForm();
+  RECT measured{0, 0, place.right - place.left, 0};
+  UINT format = DT_CALCRECT | DT_EXPANDTABS | DT_LEFT;
+  if (spec_.wordWrap) format |= DT_WORDBREAK;
+  {
+    WindowDc dc(window, WindowDc::Area::Client);
+    SelectScope font(dc.Get(), FontHandle());
+    DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured, format);
+  }
+  const int width = spec_.wordWrap ? place.right - place.left : measured.right - measured.left;
+  SetWindowPos(window, nullptr, 0, 0, width, measured.bottom - measured.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT Label::PlaceOnForm() const {
+  RECT place{};
+  if (HWND window = Window()) {
+    GetWindowRect(window, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+  }
+  return place;
+}
+
+void Label::RepaintUnderneath(const RECT& area) {
+  // The form does not clip its children, so erasing it there wipes the old text; the label
+  // is part of the same update and paints after it.
+  RedrawWindow(GetParent(Window()), &area, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void Label::OnCommand(WORD code) {
+  if (code == STN_CLICKED && onClick) onClick();
+}
+
+std::optional<LRESULT> Label::OnControlColor(HDC dc) {
+  SetTextColor(dc, ResolveColor(foreColor_));
+  SetBkMode(dc, TRANSPARENT);
+  return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+}
+
+bool Label::OnSetCursor() {
+  if (!spec_.cursor) return false;
+  SetCursor(spec_.cursor);
+  return true;
+}
+
+}  // namespace huesway::win

@@ -1,0 +1,58 @@
+// A label: text on the form's own background, optionally sized to its text, clickable.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "Control.h"
+
+namespace huesway::win {
+
+inline constexpr std::uint32_t kButtonTextColor = 0x80000000u | COLOR_BTNTEXT;
+
+struct LabelSpec {
+  std::u16string caption{};
+  // 0x00BBGGRR, or 0x80000000 + a system colour index.
+  std::uint32_t foreColor = kButtonTextColor;
+  // Sizes the label to its caption at every change of it: width and height when the label
+  // does not wrap, otherwise the height at the label's width.
+  bool autoSize = false;
+  bool wordWrap = false;
+  FontSpec font{};
+  // Shown while the mouse is over the label; the label does not own it.
+  HCURSOR cursor = nullptr;
+};
+
+// A label shows the form through everything but its text. It is no tab stop and lies under
+// the other controls, so that a label overlapping a button never takes the button's clicks.
+// Without autoSize the text wraps at the label's width. Whether the label reacts to the
+// mouse at all (onClick, cursor) is settled when the form loads: a label without onClick and
+// cursor lets clicks through to what lies beneath.
+class Label : public Control {
+ public:
+  Label(Form& form, TwipsRect place, LabelSpec spec);
+
+  std::u16string Caption();
+  void SetCaption(std::u16string_view caption);
+  std::uint32_t ForeColor();
+  void SetForeColor(std::uint32_t color);
+
+  std::function<void()> onClick;
+
+ private:
+  void Create() override;
+  void OnCommand(WORD code) override;
+  std::optional<LRESULT> OnControlColor(HDC dc) override;
+  bool OnSetCursor() override;
+  void FitToCaption();
+  // Repaints the form under the label, then the label: its background is the form's.
+  void RepaintUnderneath(const RECT& area);
+  RECT PlaceOnForm() const;
+
+  LabelSpec spec_;
+  std::uint32_t foreColor_ = kButtonTextColor;
+};
+
+}  // namespace huesway::win

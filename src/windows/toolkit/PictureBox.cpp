@@ -1,0 +1,317 @@
+// Picture box: its window, the kept image, and the canvas operations over a memory DC.
+#include "PictureBox.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Label.h"
+#include "Units.h"
+#include "WindowThunk.h"
+
+namespace huesway::win {
+namespace {
+
+constexpr wchar_t kPictureBoxClass[] = L"HueswayPictureBox";
+
+void RegisterPictureBoxClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = ThunkWindowProc<PictureBox>;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kPictureBoxClass;
+    RegisterClassExW(&wc);
+    return true;
+  }();
+  (void)registered;
+}
+
+void InitToolTips() {
+  static const bool done = [] {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_WIN95_CLASSES;
+    return InitCommonControlsEx(&controls) != FALSE;
+  }();
+  (void)done;
+}
+
+int ToPixel(double value) { return static_cast<int>(std::floor(value)); }
+
+}  // namespace
+
+PictureBox::PictureBox(Form& form, TwipsRect place, PictureBoxSpec spec)
+    : Control(form, place, spec.font), spec_(std::move(spec)) {}
+
+PictureBox::~PictureBox() {
+  if (toolTip_) DestroyWindow(toolTip_);
+  // While the whole object is there to take the window's last messages.
+  DestroyControlWindow();
+}
+
+void PictureBox::Create() {
+  backColor_ = spec_.backColor;
+  foreColor_ = kButtonTextColor;
+  scaleMode_ = 1;
+  autoRedraw_ = false;
+  currentX_ = 0.0;
+  currentY_ = 0.0;
+  fontSpec_ = EffectiveFont();
+  fontDirty_ = true;
+  mouseDown_ = false;
+  RegisterPictureBoxClass();
+  if (!CreateControlWindow(kPictureBoxClass, u"", WS_TABSTOP, WS_EX_CLIENTEDGE, this)) return;
+  dc_.emplace(nullptr);
+  if (!spec_.toolTip.empty()) CreateToolTip();
+}
+
+void PictureBox::OnDestroyed() {
+  Control::OnDestroyed();
+  DropImage();
+  font_.Reset();
+  dc_.reset();
+  // Owned by the form, so gone with it.
+  toolTip_ = nullptr;
+}
+
+void PictureBox::CreateToolTip() {
+  InitToolTips();
+  HWND form = GetParent(Window());
+  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  if (!toolTip_) return;
+  std::wstring text = ToWide(spec_.toolTip);
+  TTTOOLINFOW tool{};
+  // The version 2 layout is understood by every comctl32, with or without a manifest.
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = form;
+  tool.uId = reinterpret_cast<UINT_PTR>(Window());
+  tool.lpszText = text.data();
+  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::uint32_t PictureBox::BackColor() {
+  EnsureLoaded();
+  return backColor_;
+}
+
+void PictureBox::SetBackColor(std::uint32_t color) {
+  EnsureLoaded();
+  backColor_ = color;
+  if (!Window()) return;
+  if (image_) FillImage();
+  RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void PictureBox::SetScaleMode(int mode) {
+  EnsureLoaded();
+  if (mode == 1 || mode == 3) scaleMode_ = mode;
+}
+
+void PictureBox::SetFontName(std::u16string_view name) {
+  EnsureLoaded();
+  if (fontSpec_.face == name) return;
+  fontSpec_.face = std::u16string(name);
+  fontDirty_ = true;
+}
+
+void PictureBox::SetFontSize(float points) {
+  EnsureLoaded();
+  if (fontSpec_.points == points) return;
+  fontSpec_.points = points;
+  fontDirty_ = true;
+}
+
+void PictureBox::ChangeFont(bool FontSpec::*flag, bool on) {
+  EnsureLoaded();
+  if (fontSpec_.*flag == on) return;
+  fontSpec_.*flag = on;
+  fontDirty_ = true;
+}
+
+void PictureBox::SetFontBold(bool on) { ChangeFont(&FontSpec::bold, on); }
+void PictureBox::SetFontItalic(bool on) { ChangeFont(&FontSpec::italic, on); }
+void PictureBox::SetFontUnderline(bool on) { ChangeFont(&FontSpec::underline, on); }
+void PictureBox::SetFontStrikethru(bool on) { ChangeFont(&FontSpec::strikethru, on); }
+
+void PictureBox::SetAutoRedraw(bool on) {
+  EnsureLoaded();
+  if (on == autoRedraw_) return;
+  autoRedraw_ = on;
+  if (!Window()) return;
+  if (on) {
+    CreateImage();
+  } else {
+    DropImage();
+  }
+  InvalidateRect(Window(), nullptr, FALSE);
+}
+
+void PictureBox::SetForeColor(std::uint32_t color) {
+  EnsureLoaded();
+  foreColor_ = color;
+}
+
+void PictureBox::Cls() {
+  EnsureLoaded();
+  currentX_ = 0.0;
+  currentY_ = 0.0;
+  if (!Window()) return;
+  if (image_) {
+    FillImage();
+    InvalidateRect(Window(), nullptr, FALSE);
+  } else {
+    WindowDc dc(Window(), WindowDc::Area::Client);
+    PaintContent(dc.Get());
+  }
+}
+
+void PictureBox::SetCurrentX(float x) {
+  EnsureLoaded();
+  currentX_ = ToPixelsX(x);
+}
+
+void PictureBox::SetCurrentY(float y) {
+  EnsureLoaded();
+  currentY_ = ToPixelsY(y);
+}
+
+void PictureBox::Print(std::u16string_view text) {
+  EnsureLoaded();
+  if (!Window()) return;
+  HFONT font = CurrentFont();
+  const auto draw = [&](HDC dc) {
+    SelectScope selected(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ResolveColor(foreColor_));
+    TextOutW(dc, ToPixel(currentX_), ToPixel(currentY_), WidePtr(text), static_cast<int>(text.size()));
+  };
+  if (image_) {
+    draw(dc_->Get());
+    InvalidateRect(Window(), nullptr, FALSE);
+  } else {
+    WindowDc dc(Window(), WindowDc::Area::Client);
+    draw(dc.Get());
+  }
+  currentX_ = 0.0;
+  currentY_ += lineHeight_;
+}
+
+float PictureBox::TextWidth(std::u16string_view text) {
+  EnsureLoaded();
+  if (!dc_) return 0.0f;
+  SIZE extent{};
+  {
+    SelectScope selected(dc_->Get(), CurrentFont());
+    GetTextExtentPoint32W(dc_->Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
+  }
+  return scaleMode_ == 3 ? static_cast<float>(extent.cx) : static_cast<float>(PixelsToTwipsX(extent.cx));
+}
+
+std::optional<Canvas::Reach> PictureBox::PixelReach() const {
+  if (!Window()) return std::nullopt;
+  RECT client{};
+  GetClientRect(Window(), &client);
+  const int allowance = 2 * std::max(FontPixelHeight(fontSpec_.points), 1);
+  return Reach{static_cast<float>(client.right + allowance), static_cast<float>(client.bottom)};
+}
+
+void PictureBox::PaintContent(HDC dc) {
+  if (!Window()) return;
+  RECT client{};
+  GetClientRect(Window(), &client);
+  if (image_) {
+    BitBlt(dc, 0, 0, client.right, client.bottom, dc_->Get(), 0, 0, SRCCOPY);
+  } else {
+    Brush background(CreateSolidBrush(ResolveColor(backColor_)));
+    FillRect(dc, &client, background.Get());
+  }
+}
+
+LRESULT PictureBox::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      // WM_PAINT covers every pixel.
+      return 1;
+    case WM_PAINT: {
+      PaintScope paint(hwnd);
+      PaintContent(paint.Get());
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      PaintContent(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+      mouseDown_ = true;
+      SetCapture(hwnd);
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!mouseDown_) return 0;
+      mouseDown_ = false;
+      ReleaseCapture();
+      RECT client{};
+      GetClientRect(hwnd, &client);
+      const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      if (PtInRect(&client, at) && onClick) onClick();
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      mouseDown_ = false;
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void PictureBox::CreateImage() {
+  RECT client{};
+  GetClientRect(Window(), &client);
+  {
+    WindowDc screen(Window(), WindowDc::Area::Client);
+    image_.Reset(CreateCompatibleBitmap(screen.Get(), std::max<LONG>(client.right, 1),
+                                        std::max<LONG>(client.bottom, 1)));
+  }
+  if (!image_) return;
+  imageSelection_.emplace(dc_->Get(), image_.Get());
+  FillImage();
+}
+
+void PictureBox::DropImage() {
+  imageSelection_.reset();
+  image_.Reset();
+}
+
+void PictureBox::FillImage() {
+  RECT client{};
+  GetClientRect(Window(), &client);
+  Brush background(CreateSolidBrush(ResolveColor(backColor_)));
+  FillRect(dc_->Get(), &client, background.Get());
+}
+
+HFONT PictureBox::CurrentFont() {
+  if (fontDirty_ || !font_) {
+    font_ = CreateFontFromSpec(fontSpec_);
+    fontDirty_ = false;
+    TEXTMETRICW metrics{};
+    SelectScope selected(dc_->Get(), font_.Get());
+    GetTextMetricsW(dc_->Get(), &metrics);
+    lineHeight_ = metrics.tmHeight;
+  }
+  return font_.Get();
+}
+
+double PictureBox::ToPixelsX(float value) const {
+  return scaleMode_ == 3 ? value : value * ScreenDpiX() / kTwipsPerInch;
+}
+
+double PictureBox::ToPixelsY(float value) const {
+  return scaleMode_ == 3 ? value : value * ScreenDpiY() / kTwipsPerInch;
+}
+
+}  // namespace huesway::win

@@ -1,0 +1,105 @@
+// A picture box: a background colour, a click, a tool tip, and the canvas the preview draws on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Canvas.h"
+#include "Control.h"
+#include "Gdi.h"
+
+namespace huesway::win {
+
+inline constexpr std::uint32_t kButtonFaceColor = 0x80000000u | COLOR_BTNFACE;
+
+struct PictureBoxSpec {
+  // 0x00BBGGRR, or 0x80000000 + a system colour index.
+  std::uint32_t backColor = kButtonFaceColor;
+  // The canvas's font until the program sets another; empty face: the form's font.
+  FontSpec font{};
+  std::u16string toolTip{};
+};
+
+// Coordinates and TextWidth are in the scale mode's unit: 1 twips (the start), 3 pixels;
+// other modes are not supported and leave the mode as it is. Font and colour writes only
+// record the wish: the font is created when Print or TextWidth next needs it.
+//
+// AutoRedraw on keeps an image of the client area that every repaint shows; Print and Cls
+// draw into it. Off, they draw straight onto the window and a repaint shows the background
+// alone. Writing BackColor clears the box to the new colour at once, the kept image included.
+class PictureBox : public Control, public Canvas {
+ public:
+  PictureBox(Form& form, TwipsRect place, PictureBoxSpec spec = {});
+  ~PictureBox() override;
+
+  std::uint32_t BackColor();
+  void SetBackColor(std::uint32_t color);
+  bool AutoRedraw() const { return autoRedraw_; }
+
+  // Mouse button pressed and released over the box.
+  std::function<void()> onClick;
+
+  int ScaleMode() const override { return scaleMode_; }
+  void SetScaleMode(int mode) override;
+  void SetFontName(std::u16string_view name) override;
+  void SetFontSize(float points) override;
+  void SetFontBold(bool on) override;
+  void SetFontItalic(bool on) override;
+  void SetFontUnderline(bool on) override;
+  void SetFontStrikethru(bool on) override;
+  void SetAutoRedraw(bool on) override;
+  void SetForeColor(std::uint32_t color) override;
+  void Cls() override;
+  void SetCurrentX(float x) override;
+  void SetCurrentY(float y) override;
+  // Draws with a transparent background at (CurrentX, CurrentY), then moves the text
+  // position to the start of the next line.
+  void Print(std::u16string_view text) override;
+  float TextWidth(std::u16string_view text) override;
+  // The client area, widened by twice the font's em height for glyphs that start right of
+  // the edge and reach back over it (italic overhang, negative bearings).
+  std::optional<Reach> PixelReach() const override;
+
+  // What a repaint shows: the kept image, or the background.
+  void PaintContent(HDC dc);
+
+ private:
+  template <typename Owner>
+  friend LRESULT CALLBACK ThunkWindowProc(HWND, UINT, WPARAM, LPARAM);
+
+  void Create() override;
+  void OnDestroyed() override;
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateToolTip();
+  void CreateImage();
+  void DropImage();
+  void FillImage();
+  HFONT CurrentFont();
+  void ChangeFont(bool FontSpec::*flag, bool on);
+  double ToPixelsX(float value) const;
+  double ToPixelsY(float value) const;
+
+  PictureBoxSpec spec_;
+  std::uint32_t backColor_ = kButtonFaceColor;
+  std::uint32_t foreColor_ = 0;
+  int scaleMode_ = 1;
+  bool autoRedraw_ = false;
+  double currentX_ = 0.0;  // pixels
+  double currentY_ = 0.0;
+  FontSpec fontSpec_;
+  bool fontDirty_ = true;
+  int lineHeight_ = 0;
+  bool mouseDown_ = false;
+  HWND toolTip_ = nullptr;
+
+  // Destroyed in reverse: the selection is undone before the DC and the bitmap go.
+  Font font_;
+  Bitmap image_;
+  std::optional<MemoryDc> dc_;
+  std::optional<SelectScope> imageSelection_;
+};
+
+}  // namespace huesway::win

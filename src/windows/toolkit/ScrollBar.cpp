@@ -1,0 +1,127 @@
+// Horizontal scroll bar: thumb position, range and the events of arrows, track and drag.
+#include "ScrollBar.h"
+
+#include <algorithm>
+
+namespace huesway::win {
+
+ScrollBar::ScrollBar(Form& form, TwipsRect place, ScrollBarSpec spec)
+    : Control(form, place, {}), spec_(spec) {}
+
+void ScrollBar::Create() {
+  min_ = spec_.min;
+  max_ = spec_.max;
+  largeChange_ = spec_.largeChange;
+  value_ = std::clamp(spec_.value, std::min(min_, max_), std::max(min_, max_));
+  dragging_ = false;
+  CreateControlWindow(L"SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, 0);
+  ApplyRange();
+}
+
+int ScrollBar::Value() {
+  EnsureLoaded();
+  return value_;
+}
+
+void ScrollBar::SetValue(int value) {
+  EnsureLoaded();
+  if (Move(value) && onChange) onChange();
+}
+
+int ScrollBar::Min() {
+  EnsureLoaded();
+  return min_;
+}
+
+int ScrollBar::Max() {
+  EnsureLoaded();
+  return max_;
+}
+
+void ScrollBar::SetMin(int min) {
+  EnsureLoaded();
+  min_ = min;
+  ApplyRange();
+  if (Move(value_) && onChange) onChange();
+}
+
+void ScrollBar::SetMax(int max) {
+  EnsureLoaded();
+  max_ = max;
+  ApplyRange();
+  if (Move(value_) && onChange) onChange();
+}
+
+int ScrollBar::LargeChange() {
+  EnsureLoaded();
+  return largeChange_;
+}
+
+void ScrollBar::SetLargeChange(int step) {
+  EnsureLoaded();
+  largeChange_ = std::max(step, 1);
+}
+
+void ScrollBar::ApplyRange() {
+  if (!Window()) return;
+  // No page: the thumb keeps its size and every value from Min to Max can be reached.
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = std::min(min_, max_);
+  info.nMax = std::max(min_, max_);
+  info.nPage = 0;
+  info.nPos = value_;
+  SetScrollInfo(Window(), SB_CTL, &info, TRUE);
+}
+
+bool ScrollBar::Move(int value) {
+  value = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
+  if (value == value_) return false;
+  value_ = value;
+  if (Window()) SetScrollPos(Window(), SB_CTL, value_, TRUE);
+  return true;
+}
+
+void ScrollBar::OnHorizontalScroll(WORD code, int position) {
+  switch (code) {
+    case SB_LINELEFT:
+      SetValue(value_ - 1);
+      break;
+    case SB_LINERIGHT:
+      SetValue(value_ + 1);
+      break;
+    case SB_PAGELEFT:
+      SetValue(value_ - largeChange_);
+      break;
+    case SB_PAGERIGHT:
+      SetValue(value_ + largeChange_);
+      break;
+    case SB_LEFT:
+      SetValue(std::min(min_, max_));
+      break;
+    case SB_RIGHT:
+      SetValue(std::max(min_, max_));
+      break;
+    case SB_THUMBTRACK:
+      if (!dragging_) {
+        dragging_ = true;
+        dragStart_ = value_;
+      }
+      Move(position);
+      if (onScroll) onScroll();
+      break;
+    case SB_THUMBPOSITION: {
+      const int before = dragging_ ? dragStart_ : value_;
+      dragging_ = false;
+      Move(position);
+      if (value_ != before && onChange) onChange();
+      break;
+    }
+    default:
+      // SB_ENDSCROLL follows every action and changes nothing.
+      break;
+  }
+}
+
+}  // namespace huesway::win

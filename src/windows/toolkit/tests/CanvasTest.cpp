@@ -1,0 +1,282 @@
+// The picture box as the preview's canvas under Wine: glyphs at the right pixels in their
+// colour and style, the kept image, Cls, units, face names and the reach of a glyph.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ToolkitTestSupport.h"
+#include "toolkit/PictureBox.h"
+#include "toolkit/Units.h"
+
+namespace huesway::win {
+namespace {
+
+using testing::ClientPixels;
+using testing::EventForm;
+using testing::RepaintNow;
+using testing::TestFormSpec;
+
+constexpr COLORREF kBack = RGB(0, 0, 0);
+constexpr COLORREF kInk = RGB(250, 200, 20);
+constexpr float kPoints = 20.0f;
+
+class CanvasForm : public EventForm {
+ public:
+  CanvasForm() : EventForm(TestFormSpec()) {}
+  PictureBox box{*this, {120, 120, 3735, 1500}, {.backColor = kBack}};
+};
+
+struct Style {
+  const char* name;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikethru = false;
+};
+
+class PictureCanvas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_.Show();
+    box().SetScaleMode(3);
+    box().SetAutoRedraw(true);
+    box().SetFontName(u"Arial");
+    box().SetFontSize(kPoints);
+    box().SetForeColor(kInk);
+    box().Cls();
+  }
+
+  PictureBox& box() { return form_.box; }
+
+  // Prints one character at (x, y) pixels in `style`; returns its width.
+  int PrintAt(const Style& style, int x, int y, std::u16string_view text = u"H") {
+    box().SetFontBold(style.bold);
+    box().SetFontItalic(style.italic);
+    box().SetFontUnderline(style.underline);
+    box().SetFontStrikethru(style.strikethru);
+    box().SetCurrentX(static_cast<float>(x));
+    box().SetCurrentY(static_cast<float>(y));
+    box().Print(text);
+    return static_cast<int>(box().TextWidth(text));
+  }
+
+  ClientPixels Shown() {
+    RepaintNow(form_.hWnd());
+    return ClientPixels(box().hWnd());
+  }
+
+  static int Em() { return FontPixelHeight(kPoints); }
+
+  CanvasForm form_;
+};
+
+int CountNot(const ClientPixels& pixels, COLORREF color, RECT area) {
+  int total = 0;
+  for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, pixels.Height()); ++y) {
+    for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, pixels.Width()); ++x) {
+      if (pixels.At(x, y) != color) ++total;
+    }
+  }
+  return total;
+}
+
+class CanvasGlyph : public PictureCanvas, public ::testing::WithParamInterface<Style> {};
+
+TEST_P(CanvasGlyph, InkLiesInTheCharactersBoxAndNowhereElse) {
+  const Style& style = GetParam();
+  const int x = 20;
+  const int y = 10;
+  const int width = PrintAt(style, x, y);
+  ASSERT_GT(width, 0);
+  const ClientPixels pixels = Shown();
+  // An italic glyph leans out of its advance to the right.
+  const int lean = style.italic ? Em() / 2 : 0;
+  const RECT glyph{x, y, x + width + lean, y + 2 * Em()};
+  EXPECT_GT(pixels.Count(kInk, glyph), 0);
+  const int all = CountNot(pixels, kBack, {0, 0, pixels.Width(), pixels.Height()});
+  EXPECT_EQ(all, CountNot(pixels, kBack, glyph)) << "ink outside the character's box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, CanvasGlyph,
+                         ::testing::Values(Style{"Plain"}, Style{"Bold", true}, Style{"Italic", false, true},
+                                           Style{"Underline", false, false, true},
+                                           Style{"Strikethru", false, false, false, true}),
+                         [](const ::testing::TestParamInfo<Style>& param) { return param.param.name; });
+
+// Rows within [x, x + width) that are ink from end to end: only a line drawn with the text
+// spans the side bearings too.
+std::vector<int> FullRows(const ClientPixels& pixels, int x, int width) {
+  std::vector<int> rows;
+  for (int y = 0; y < pixels.Height(); ++y) {
+    if (pixels.Count(kInk, {x, y, x + width, y + 1}) == width) rows.push_back(y);
+  }
+  return rows;
+}
+
+TEST_F(PictureCanvas, UnderlineRunsBelowTheLettersStrikethruThroughThem) {
+  const int top = 10;
+  const int plainWidth = PrintAt(Style{"Plain"}, 10, top);
+  EXPECT_TRUE(FullRows(Shown(), 10, plainWidth).empty());
+
+  box().Cls();
+  const int underWidth = PrintAt(Style{"Underline", false, false, true}, 10, top);
+  const std::vector<int> under = FullRows(Shown(), 10, underWidth);
+  ASSERT_FALSE(under.empty());
+  EXPECT_GT(under.front(), top + Em() * 3 / 4);
+
+  box().Cls();
+  const int strikeWidth = PrintAt(Style{"Strikethru", false, false, false, true}, 10, top);
+  const std::vector<int> strike = FullRows(Shown(), 10, strikeWidth);
+  ASSERT_FALSE(strike.empty());
+  EXPECT_GT(strike.front(), top + Em() / 4);
+  EXPECT_LT(strike.back(), top + Em() * 3 / 4 + Em() / 4);
+  EXPECT_LT(strike.back(), under.front());
+}
+
+TEST_F(PictureCanvas, BoldInksMoreAndItalicLeansRight) {
+  const int plainWidth = PrintAt(Style{"Plain"}, 10, 10);
+  const int plainInk = Shown().Count(kInk, {0, 0, 1000, 1000});
+  box().Cls();
+  PrintAt(Style{"Bold", true}, 10, 10);
+  EXPECT_GT(Shown().Count(kInk, {0, 0, 1000, 1000}), plainInk * 6 / 5);
+
+  box().Cls();
+  PrintAt(Style{"Italic", false, true}, 10, 10);
+  const ClientPixels italic = Shown();
+  // Mean column of the ink in the top and the bottom quarter of the letter's height.
+  const auto meanColumn = [&](int fromRow, int toRow) {
+    double sum = 0;
+    int count = 0;
+    for (int y = fromRow; y < toRow; ++y) {
+      for (int x = 0; x < 10 + 2 * plainWidth; ++x) {
+        if (italic.At(x, y) == kInk) {
+          sum += x;
+          ++count;
+        }
+      }
+    }
+    return count ? sum / count : 0.0;
+  };
+  int first = -1;
+  int last = -1;
+  for (int y = 0; y < italic.Height(); ++y) {
+    if (italic.Count(kInk, {0, y, italic.Width(), y + 1}) > 0) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  ASSERT_GT(last - first, 8);
+  const int quarter = (last - first) / 4;
+  EXPECT_GT(meanColumn(first, first + quarter), meanColumn(last - quarter, last + 1) + 1.0);
+}
+
+TEST_F(PictureCanvas, ClsClearsToTheBackgroundAndANewBackColorClearsAtOnce) {
+  PrintAt(Style{"Plain"}, 10, 10);
+  ASSERT_GT(Shown().Count(kInk, {0, 0, 1000, 1000}), 0);
+  box().Cls();
+  const ClientPixels cleared = Shown();
+  EXPECT_EQ(CountNot(cleared, kBack, {0, 0, cleared.Width(), cleared.Height()}), 0);
+
+  PrintAt(Style{"Plain"}, 10, 10);
+  constexpr COLORREF kBlue = RGB(20, 40, 160);
+  box().SetBackColor(kBlue);
+  // No pumping: the write itself repaints.
+  const ClientPixels blue(box().hWnd());
+  EXPECT_EQ(CountNot(blue, kBlue, {0, 0, blue.Width(), blue.Height()}), 0);
+
+  PrintAt(Style{"Plain"}, 10, 10);
+  box().Cls();
+  const ClientPixels again = Shown();
+  EXPECT_EQ(CountNot(again, kBlue, {0, 0, again.Width(), again.Height()}), 0);
+}
+
+struct KeepCase {
+  const char* name;
+  bool autoRedraw;
+};
+
+class CanvasKeptImage : public PictureCanvas, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(CanvasKeptImage, OnlyTheKeptImageSurvivesARepaint) {
+  box().SetAutoRedraw(GetParam().autoRedraw);
+  UpdateWindow(box().hWnd());
+  PrintAt(Style{"Plain"}, 10, 10);
+  if (GetParam().autoRedraw) UpdateWindow(box().hWnd());
+  EXPECT_GT(ClientPixels(box().hWnd()).Count(kInk, {0, 0, 1000, 1000}), 0) << "the output was shown";
+
+  InvalidateRect(box().hWnd(), nullptr, TRUE);
+  UpdateWindow(box().hWnd());
+  const int inkAfter = ClientPixels(box().hWnd()).Count(kInk, {0, 0, 1000, 1000});
+  if (GetParam().autoRedraw) {
+    EXPECT_GT(inkAfter, 0);
+  } else {
+    EXPECT_EQ(inkAfter, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoRedraw, CanvasKeptImage,
+                         ::testing::Values(KeepCase{"On", true}, KeepCase{"Off", false}),
+                         [](const ::testing::TestParamInfo<KeepCase>& param) { return param.param.name; });
+
+TEST_F(PictureCanvas, ScaleModeSetsTheUnitOfPositionsAndWidths) {
+  box().SetScaleMode(3);
+  const float pixels = box().TextWidth(u"Hello");
+  box().SetScaleMode(1);
+  const float twips = box().TextWidth(u"Hello");
+  EXPECT_FLOAT_EQ(twips, static_cast<float>(PixelsToTwipsX(pixels)));
+  if (ScreenDpiX() == 96) {
+    EXPECT_FLOAT_EQ(twips, pixels * 15);
+  }
+
+  // The same glyph printed at (20, 10) pixels and at the same point in twips.
+  box().SetScaleMode(3);
+  PrintAt(Style{"Plain"}, 20, 10);
+  const ClientPixels inPixels = Shown();
+  box().Cls();
+  box().SetScaleMode(1);
+  box().SetCurrentX(static_cast<float>(PixelsToTwipsX(20)));
+  box().SetCurrentY(static_cast<float>(PixelsToTwipsY(10)));
+  box().Print(u"H");
+  const ClientPixels inTwips = Shown();
+  int differing = 0;
+  for (int y = 0; y < inPixels.Height(); ++y) {
+    for (int x = 0; x < inPixels.Width(); ++x) differing += inPixels.At(x, y) != inTwips.At(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(inTwips.Count(kInk, {0, 0, 1000, 1000}), 0);
+}
+
+TEST_F(PictureCanvas, FaceNamesMatchWithoutRegardToCase) {
+  const std::u16string sample = u"iiiiWWWW";
+  const auto widthIn = [&](std::u16string_view face) {
+    box().SetFontName(face);
+    return box().TextWidth(sample);
+  };
+  const float arial = widthIn(u"Arial");
+  EXPECT_EQ(widthIn(u"arial"), arial);
+  EXPECT_EQ(widthIn(u"ARIAL"), arial);
+  const float courier = widthIn(u"Courier New");
+  EXPECT_NE(courier, arial);
+  EXPECT_EQ(widthIn(u"courier new"), courier);
+}
+
+TEST_F(PictureCanvas, NothingPrintedAtTheReachTouchesAPixel) {
+  const auto reach = box().PixelReach();
+  ASSERT_TRUE(reach.has_value());
+  RECT client{};
+  GetClientRect(box().hWnd(), &client);
+  EXPECT_GE(reach->right, static_cast<float>(client.right));
+  EXPECT_GE(reach->bottom, static_cast<float>(client.bottom));
+
+  // Wide italic glyphs at the reach show nothing.
+  const Style italic{"Italic", true, true};
+  PrintAt(italic, static_cast<int>(std::ceil(reach->right)), 10, u"W");
+  PrintAt(italic, 10, static_cast<int>(std::ceil(reach->bottom)), u"W");
+  const ClientPixels pixels = Shown();
+  EXPECT_EQ(CountNot(pixels, kBack, {0, 0, pixels.Width(), pixels.Height()}), 0);
+}
+
+}  // namespace
+}  // namespace huesway::win

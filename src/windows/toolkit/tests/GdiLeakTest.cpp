@@ -1,0 +1,129 @@
+// The toolkit frees every GDI object it creates: forms with all kinds of control are loaded,
+// drawn on and unloaded again and again, and the process's GDI handle count stays put.
+#include <windows.h>
+
+#include <winternl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ToolkitTestSupport.h"
+#include "toolkit/Button.h"
+#include "toolkit/CheckBox.h"
+#include "toolkit/Label.h"
+#include "toolkit/Menu.h"
+#include "toolkit/MessageLoop.h"
+#include "toolkit/PictureBox.h"
+#include "toolkit/ScrollBar.h"
+#include "toolkit/TextBox.h"
+
+namespace huesway::win {
+namespace {
+
+// Live entries of the process's GDI handle table, which the PEB points to (GetGuiResources
+// is not implemented everywhere). An entry is live when its type is set and the 0x80 bit of
+// its unique field, which marks a freed entry, is clear.
+int LiveGdiHandles() {
+  constexpr std::size_t kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
+  constexpr std::size_t kEntrySize = sizeof(void*) == 8 ? 24 : 16;
+  constexpr std::size_t kUniqueOffset = sizeof(void*) == 8 ? 12 : 8;
+  constexpr std::size_t kEntries = 0x10000;
+  using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+  const auto query = reinterpret_cast<QueryProcess>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+  PROCESS_BASIC_INFORMATION basic{};
+  if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0)
+    return -1;
+  const auto* peb = reinterpret_cast<const std::byte*>(basic.PebBaseAddress);
+  const auto* table = *reinterpret_cast<const std::byte* const*>(peb + kTableOffset);
+  if (!table) return -1;
+  int live = 0;
+  for (std::size_t i = 0; i < kEntries; ++i) {
+    const std::byte* entry = table + i * kEntrySize;
+    const auto unique = *reinterpret_cast<const std::uint16_t*>(entry + kUniqueOffset);
+    const auto type = *reinterpret_cast<const std::uint8_t*>(entry + kUniqueOffset + 2);
+    if (type != 0 && (unique & 0x80) == 0) ++live;
+  }
+  return live;
+}
+
+class EveryControlForm : public testing::EventForm {
+ public:
+  EveryControlForm() : EventForm(testing::TestFormSpec()) {
+    paint = [this] { Line(0, 0, static_cast<float>(Width()), 0, 0x80000000u | COLOR_BTNSHADOW); };
+    bar.onChange = [this] { swatch.SetBackColor(RGB(bar.Value(), 0, 0)); };
+  }
+  Menu file{*this, u"&File"};
+  MenuItem exit{file, u"E&xit", 'X'};
+  ScrollBar bar{*this, {120, 645, 1095, 200}, {.max = 255, .largeChange = 10}};
+  Button button{*this,
+                {120, 1320, 855, 255},
+                {.caption = u"Generate", .font = {u"Small Fonts", 6.0f}, .isDefault = true}};
+  CheckBox box{*this, {120, 2270, 855, 210}, {.caption = u"Bold", .font = {u"Arial", 8.0f}}};
+  TextBox input{*this, {1080, 1320, 2775, 255}, {.text = u"Text To Fade...", .maxLength = 32767}};
+  TextBox markup{*this, {1080, 1620, 2775, 1300}, {.multiLine = true, .font = {u"Courier New", 9.0f}}};
+  PictureBox swatch{*this, {120, 120, 495, 495}, {.backColor = 0, .font = {u"MS Sans Serif", 8.25f}}};
+  PictureBox preview{
+      *this, {120, 2970, 3735, 330}, {.backColor = 0, .toolTip = u"Click to set background color."}};
+  Label value{
+      *this, {675, 120, 390, 165}, {.caption = u"Red: 0", .foreColor = RGB(255, 0, 0), .autoSize = true}};
+  Label link{*this,
+             {120, 2000, 1860, 300},
+             {.caption = u"Velmar's Domain",
+              .autoSize = true,
+              .font = {u"MS Sans Serif", 12.0f, true, false, true}}};
+};
+
+void Exercise() {
+  EveryControlForm form;
+  form.Show();
+  testing::RepaintNow(form.hWnd());
+  for (int v = 0; v < 40; ++v) form.bar.SetValue(v * 6);
+  form.value.SetCaption(u"Red: 255");
+  form.link.SetForeColor(RGB(0, 0, 255));
+  form.markup.SetText(std::u16string(20000, u'x'));
+  form.markup.SetText(u"short again");
+  PictureBox& canvas = form.preview;
+  canvas.SetScaleMode(3);
+  canvas.SetAutoRedraw(true);
+  canvas.Cls();
+  const char16_t* faces[] = {u"arial", u"courier new", u"Times New Roman"};
+  for (int i = 0; i < 60; ++i) {
+    canvas.SetFontName(faces[i % 3]);
+    canvas.SetFontBold(i % 2 == 0);
+    canvas.SetFontItalic(i % 3 == 0);
+    canvas.SetFontUnderline(i % 5 == 0);
+    canvas.SetFontStrikethru(i % 7 == 0);
+    canvas.SetForeColor(RGB(i * 4, 255 - i * 4, 128));
+    canvas.SetCurrentX(static_cast<float>(i * 5));
+    canvas.SetCurrentY(2);
+    canvas.Print(u"W");
+    canvas.TextWidth(u"W");
+  }
+  canvas.SetBackColor(RGB(20, 40, 60));
+  canvas.SetAutoRedraw(false);
+  canvas.Print(u"direct");
+  form.Line(0, 100, 3000, 100, RGB(1, 2, 3));
+  testing::RepaintNow(form.hWnd());
+  DoEvents();
+  form.Unload();
+  // The same form loads again from its design values and goes again.
+  form.Show();
+  testing::RepaintNow(form.hWnd());
+  form.Unload();
+  DoEvents();
+}
+
+TEST(GdiLeaks, LoadingDrawingAndUnloadingFormsFreesEveryObject) {
+  Exercise();
+  const int baseline = LiveGdiHandles();
+  ASSERT_GT(baseline, 0) << "the handle table could not be read";
+  for (int round = 0; round < 5; ++round) Exercise();
+  EXPECT_EQ(LiveGdiHandles(), baseline);
+}
+
+}  // namespace
+}  // namespace huesway::win
