@@ -49,12 +49,12 @@ struct Option {
 
 // s in double quotes, with control characters escaped, so that an echoed value can neither
 // break the one-line message nor hide what was typed.
-std::string Quoted(std::string_view s) {
+std::string Quoted(std::string_view s, bool withQuotes = true) {
   constexpr std::string_view kHex = "0123456789ABCDEF";
-  std::string q = "\"";
+  std::string q = withQuotes ? "\"" : "";
   for (const char ch : s) {
     const auto b = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
+    if (withQuotes && (ch == '"' || ch == '\\')) {
       q += '\\';
       q += ch;
     } else if (b < 0x20 || b == 0x7F) {
@@ -65,9 +65,13 @@ std::string Quoted(std::string_view s) {
       q += ch;
     }
   }
-  q += '"';
+  if (withQuotes) q += '"';
   return q;
 }
+
+// A file name as the user typed it, on one line: control characters escaped, nothing else
+// (a Windows path keeps its single backslashes).
+std::string FileName(std::string_view s) { return Quoted(s, false); }
 
 // "a", "a and b", "a, b and c".
 std::string JoinWithAnd(const std::vector<std::string_view>& items) {
@@ -161,21 +165,21 @@ bool ApplyFadeFile(Request& request, std::string_view value, std::string& error)
   const std::filesystem::path path(std::u8string(value.begin(), value.end()));
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    error = "cannot open fade file " + Quoted(value) + ": " + std::strerror(errno);
+    error = FileName(value) + ": " + std::strerror(errno);
     return false;
   }
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (file.bad()) {
-    error = "cannot read fade file " + Quoted(value);
+    error = FileName(value) + ": the file could not be read";
     return false;
   }
   const FadeFileContents contents = ReadFadeFile(bytes);
   if (contents.error) {
-    error = std::string(value) + ": " + DescribeFadeFileError(*contents.error);
+    error = FileName(value) + ": " + DescribeFadeFileError(*contents.error);
     return false;
   }
   if (contents.records.empty()) {
-    error = std::string(value) + ": the file holds no fade";
+    error = FileName(value) + ": the file holds no fade";
     return false;
   }
   request.settings = contents.records.back();

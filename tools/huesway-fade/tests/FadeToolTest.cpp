@@ -327,7 +327,7 @@ TEST_F(FadeFileFixture, BadFadeFilesAreRefusedWithTheirDiagnosis) {
   } cases[] = {
       {bad, bad + ": line 2, field 3 (start colour, blue): \"x\" is not a number"},
       {empty, empty + ": the file holds no fade"},
-      {missing, "cannot open fade file \"" + missing + "\": No such file or directory"},
+      {missing, missing + ": No such file or directory"},
   };
   for (const auto& c : cases) {
     const Result r = RunTool({"--fade", c.file, "x"});
