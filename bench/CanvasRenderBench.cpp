@@ -19,7 +19,7 @@ using namespace huesway::win;
 // A form holding a preview strip of the main window's size.
 class PreviewForm : public Form {
  public:
-  PreviewForm() : Form(FormSpec{u"Preview bench", BorderStyle::FixedSingle, 3990, 600, {u"Small Fonts", 6.75f}}),
+  PreviewForm() : Form(FormDesign{u"Preview bench", BorderStyle::FixedSingle, 3990, 600, {u"Small Fonts", 6.75f}}),
                   strip(*this, {120, 120, 3735, 330}, {0x000000, {}, u""}) {}
   PictureBox strip;
 };

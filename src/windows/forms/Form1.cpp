@@ -21,38 +21,38 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
 
-FormSpec MainWindowSpec() {
-  FormSpec spec;
-  spec.caption = u"Huesway 2.0 - Velmar";
-  spec.border = BorderStyle::FixedSingle;
-  spec.clientWidth = 3990;
-  spec.clientHeight = 3345;
-  spec.font = {u"Small Fonts", 6.75f};
-  spec.icon = static_cast<HICON>(
+FormDesign MainWindowDesign() {
+  FormDesign design;
+  design.caption = u"Huesway 2.0 - Velmar";
+  design.border = BorderStyle::FixedSingle;
+  design.clientWidth = 3990;
+  design.clientHeight = 3345;
+  design.font = {u"Small Fonts", 6.75f};
+  design.icon = static_cast<HICON>(
       LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HUESWAY), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-  return spec;
+  return design;
 }
 
-const FontSpec kButtonFont{u"Small Fonts", 6.0f};
-const FontSpec kSwatchFont{u"MS Sans Serif", 8.25f};
-const ScrollBarSpec kChannelRange{0, 255, 10, 0};
+const FontDesign kButtonFont{u"Small Fonts", 6.0f};
+const FontDesign kSwatchFont{u"MS Sans Serif", 8.25f};
+const ScrollBarDesign kChannelRange{0, 255, 10, 0};
 
 // Stop k's three bars, swatches and labels lie in a column starting at this left edge.
 constexpr int kColumnLeft[3] = {120, 1440, 2760};
 constexpr int kBarTop[3] = {645, 855, 1065};
 constexpr int kLabelLeft[3] = {675, 1995, 3315};
 
-ScrollBarSpec ChannelRange() { return kChannelRange; }
+ScrollBarDesign ChannelRange() { return kChannelRange; }
 
 TwipsRect BarPlace(int stop, int channel) { return {kColumnLeft[stop], kBarTop[channel], 1095, 200}; }
 TwipsRect SwatchPlace(int stop) { return {kColumnLeft[stop], 120, 495, 495}; }
 
-LabelSpec ValueLabel(std::u16string caption, std::uint32_t color) {
-  LabelSpec spec;
-  spec.caption = std::move(caption);
-  spec.foreColor = color;
-  spec.autoSize = true;
-  return spec;
+LabelDesign ValueLabel(std::u16string caption, std::uint32_t color) {
+  LabelDesign design;
+  design.caption = std::move(caption);
+  design.foreColor = color;
+  design.autoSize = true;
+  return design;
 }
 
 constexpr std::u16string_view kChannelPrefix[3] = {u"Red: ", u"Green: ", u"Blue: "};
@@ -93,7 +93,7 @@ void CopyToClipboard(HWND owner, const std::u16string& text) {
 }  // namespace
 
 Form1::Form1()
-    : Form(MainWindowSpec()),
+    : Form(MainWindowDesign()),
       file(*this, u"&File"),
       about(file, u"&About", 'A'),
       exit(file, u"E&xit", 'X'),

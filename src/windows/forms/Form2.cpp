@@ -13,32 +13,32 @@ namespace {
 
 constexpr std::uint32_t kLinkBlue = 0xFF0000;  // red 0, green 0, blue 255
 
-FormSpec AboutWindowSpec() {
-  FormSpec spec;
-  spec.caption = u"About Huesway";
-  spec.border = BorderStyle::FixedDialog;
-  spec.clientWidth = 4815;
-  spec.clientHeight = 2355;
-  return spec;
+FormDesign AboutWindowDesign() {
+  FormDesign design;
+  design.caption = u"About Huesway";
+  design.border = BorderStyle::FixedDialog;
+  design.clientWidth = 4815;
+  design.clientHeight = 2355;
+  return design;
 }
 
-LabelSpec ParagraphSpec() {
-  LabelSpec spec;
-  spec.caption = AboutText();
-  spec.wordWrap = true;
-  spec.font = {u"Arial", 8.25f};
-  return spec;
+LabelDesign ParagraphDesign() {
+  LabelDesign design;
+  design.caption = AboutText();
+  design.wordWrap = true;
+  design.font = {u"Arial", 8.25f};
+  return design;
 }
 
-LabelSpec LinkSpec() {
-  LabelSpec spec;
-  spec.caption = u"Velmar's Domain";
-  spec.foreColor = kLinkBlue;
-  spec.autoSize = true;
-  spec.font = {u"MS Sans Serif", 12.0f, true, false, true};
-  spec.cursor = static_cast<HCURSOR>(
+LabelDesign LinkDesign() {
+  LabelDesign design;
+  design.caption = u"Velmar's Domain";
+  design.foreColor = kLinkBlue;
+  design.autoSize = true;
+  design.font = {u"MS Sans Serif", 12.0f, true, false, true};
+  design.cursor = static_cast<HCURSOR>(
       LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_LINK_POINTER), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
-  return spec;
+  return design;
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ std::u16string AboutText() {
 }
 
 Form2::Form2(Form1& main)
-    : Form(AboutWindowSpec()),
-      Label1(*this, {120, 120, 4575, 1935}, ParagraphSpec()),
-      Label2(*this, {120, 2000, 1860, 300}, LinkSpec()),
+    : Form(AboutWindowDesign()),
+      Label1(*this, {120, 120, 4575, 1935}, ParagraphDesign()),
+      Label2(*this, {120, 2000, 1860, 300}, LinkDesign()),
       Command1(*this, {2160, 1920, 2535, 375}, {u"Close About Dialog", {u"MS Sans Serif", 9.75f}, true}),
       main_(main) {
   Command1.onClick = [this] { Command1_Click(); };

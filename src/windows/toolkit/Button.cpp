@@ -6,9 +6,9 @@
 
 namespace huesway::win {
 
-Button::Button(Form& form, TwipsRect place, ButtonSpec spec)
-    : Control(form, place, spec.font), spec_(std::move(spec)) {
-  if (spec_.isDefault) form.defaultButton_ = this;
+Button::Button(Form& form, TwipsRect place, ButtonDesign design)
+    : Control(form, place, design.font), design_(std::move(design)) {
+  if (design_.isDefault) form.defaultButton_ = this;
 }
 
 Button::~Button() {
@@ -16,8 +16,8 @@ Button::~Button() {
 }
 
 void Button::Create() {
-  CreateControlWindow(L"BUTTON", spec_.caption,
-                      (spec_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0);
+  CreateControlWindow(L"BUTTON", design_.caption,
+                      (design_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0);
 }
 
 std::u16string Button::Caption() { return WindowText(hWnd()); }

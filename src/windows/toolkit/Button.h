@@ -9,16 +9,16 @@
 
 namespace huesway::win {
 
-struct ButtonSpec {
+struct ButtonDesign {
   std::u16string caption{};
-  FontSpec font{};
+  FontDesign font{};
   // The form's default button: Enter presses it unless another push button has the focus.
   bool isDefault = false;
 };
 
 class Button : public Control {
  public:
-  Button(Form& form, TwipsRect place, ButtonSpec spec);
+  Button(Form& form, TwipsRect place, ButtonDesign design);
   ~Button() override;
 
   std::u16string Caption();
@@ -33,7 +33,7 @@ class Button : public Control {
   void Create() override;
   void OnCommand(WORD code) override;
 
-  ButtonSpec spec_;
+  ButtonDesign design_;
 };
 
 }  // namespace huesway::win

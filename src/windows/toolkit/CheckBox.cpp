@@ -3,12 +3,12 @@
 
 namespace huesway::win {
 
-CheckBox::CheckBox(Form& form, TwipsRect place, CheckBoxSpec spec)
-    : Control(form, place, spec.font), spec_(std::move(spec)) {}
+CheckBox::CheckBox(Form& form, TwipsRect place, CheckBoxDesign design)
+    : Control(form, place, design.font), design_(std::move(design)) {}
 
 void CheckBox::Create() {
   // The automatic kind toggles itself before it notifies, so Value is current in onClick.
-  CreateControlWindow(L"BUTTON", spec_.caption, BS_AUTOCHECKBOX | WS_TABSTOP, 0);
+  CreateControlWindow(L"BUTTON", design_.caption, BS_AUTOCHECKBOX | WS_TABSTOP, 0);
 }
 
 int CheckBox::Value() {

@@ -8,15 +8,15 @@
 
 namespace huesway::win {
 
-struct CheckBoxSpec {
+struct CheckBoxDesign {
   std::u16string caption{};
-  FontSpec font{};
+  FontDesign font{};
 };
 
 // Starts unchecked at every load.
 class CheckBox : public Control {
  public:
-  CheckBox(Form& form, TwipsRect place, CheckBoxSpec spec);
+  CheckBox(Form& form, TwipsRect place, CheckBoxDesign design);
 
   // 1 checked, 0 not.
   int Value();
@@ -28,7 +28,7 @@ class CheckBox : public Control {
   void Create() override;
   void OnCommand(WORD code) override;
 
-  CheckBoxSpec spec_;
+  CheckBoxDesign design_;
 };
 
 }  // namespace huesway::win

@@ -9,7 +9,7 @@
 
 namespace huesway::win {
 
-Control::Control(Form& form, TwipsRect place, FontSpec font)
+Control::Control(Form& form, TwipsRect place, FontDesign font)
     : form_(form), place_(place), font_(std::move(font)), id_(form.nextControlId_++) {
   form_.controls_.push_back(this);
 }
@@ -32,7 +32,7 @@ void Control::OnDestroyed() {
 HWND Control::CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style,
                                   DWORD exStyle, void* createParam) {
   if (!form_.window_) return nullptr;
-  if (!font_.face.empty() && !ownFont_) ownFont_ = CreateFontFromSpec(font_);
+  if (!font_.face.empty() && !ownFont_) ownFont_ = CreateFontFromDesign(font_);
   const std::wstring caption = ToWide(text);
   window_ = CreateWindowExW(
       exStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | style, TwipsToPixelsX(place_.left),
@@ -70,7 +70,7 @@ void Control::DestroyControlWindow() {
 
 void Control::EnsureLoaded() { form_.Load(); }
 
-const FontSpec& Control::EffectiveFont() const { return font_.face.empty() ? form_.spec_.font : font_; }
+const FontDesign& Control::EffectiveFont() const { return font_.face.empty() ? form_.design_.font : font_; }
 
 HFONT Control::FontHandle() const { return ownFont_ ? ownFont_.Get() : form_.font_.Get(); }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "FontSpec.h"
+#include "FontDesign.h"
 #include "Gdi.h"
 
 namespace huesway::win {
@@ -38,7 +38,7 @@ class Control {
   int Id() const { return id_; }
 
  protected:
-  Control(Form& form, TwipsRect place, FontSpec font);
+  Control(Form& form, TwipsRect place, FontDesign font);
 
   // Creates the window, called by the form as it loads. Implementations start from the
   // control's design values again, as a freshly loaded form does.
@@ -67,7 +67,7 @@ class Control {
   HWND Window() const { return window_; }
   const TwipsRect& Place() const { return place_; }
   // The font the control draws with: its own, or the form's when it has none.
-  const FontSpec& EffectiveFont() const;
+  const FontDesign& EffectiveFont() const;
   HFONT FontHandle() const;
 
  private:
@@ -75,7 +75,7 @@ class Control {
 
   Form& form_;
   TwipsRect place_;
-  FontSpec font_;
+  FontDesign font_;
   int id_;
   HWND window_ = nullptr;
   Font ownFont_;

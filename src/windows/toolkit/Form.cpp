@@ -63,8 +63,8 @@ HWND HiddenOwner() {
 
 }  // namespace
 
-Form::Form(FormSpec spec)
-    : spec_(std::move(spec)), nextControlId_(kFirstControlId), nextMenuId_(kFirstMenuId) {}
+Form::Form(FormDesign design)
+    : design_(std::move(design)), nextControlId_(kFirstControlId), nextMenuId_(kFirstMenuId) {}
 
 Form::~Form() {
   // The derived form and its controls are gone already, so no handler runs from here on.
@@ -78,7 +78,7 @@ void Form::Load() {
   DWORD style = WS_OVERLAPPED | WS_CAPTION;
   DWORD exStyle = 0;
   HWND owner = nullptr;
-  if (spec_.border == BorderStyle::FixedSingle) {
+  if (design_.border == BorderStyle::FixedSingle) {
     style |= WS_SYSMENU | WS_MINIMIZEBOX;
   } else {
     exStyle |= WS_EX_DLGMODALFRAME;
@@ -86,8 +86,8 @@ void Form::Load() {
   }
 
   HMENU menuBar = BuildMenuBar();
-  const int clientWidth = TwipsToPixelsX(spec_.clientWidth);
-  const int clientHeight = TwipsToPixelsY(spec_.clientHeight);
+  const int clientWidth = TwipsToPixelsX(design_.clientWidth);
+  const int clientHeight = TwipsToPixelsY(design_.clientHeight);
   RECT frame{0, 0, clientWidth, clientHeight};
   AdjustWindowRectEx(&frame, style, menuBar != nullptr, exStyle);
   int width = frame.right - frame.left;
@@ -95,8 +95,8 @@ void Form::Load() {
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
 
-  font_ = CreateFontFromSpec(spec_.font);
-  const std::wstring caption = ToWide(spec_.caption);
+  font_ = CreateFontFromDesign(design_.font);
+  const std::wstring caption = ToWide(design_.caption);
   // WM_NCCREATE stores the handle in window_.
   HWND hwnd = CreateWindowExW(exStyle, kFormClass, caption.c_str(), style, (screenWidth - width) / 2,
                               (screenHeight - height) / 2, width, height, owner, menuBar,
@@ -118,9 +118,9 @@ void Form::Load() {
     SetWindowPos(hwnd, nullptr, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (spec_.icon) {
-    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(spec_.icon));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(spec_.icon));
+  if (design_.icon) {
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(design_.icon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(design_.icon));
   }
 
   std::vector<ACCEL> shortcuts;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FontSpec.h"
+#include "FontDesign.h"
 #include "Gdi.h"
 #include "Menu.h"
 
@@ -23,14 +23,14 @@ enum class BorderStyle {
   FixedDialog,
 };
 
-struct FormSpec {
+struct FormDesign {
   std::u16string caption;
   BorderStyle border = BorderStyle::FixedSingle;
   // Client area in twips, the menu bar not included.
   int clientWidth = 0;
   int clientHeight = 0;
   // The font of every control that has none of its own.
-  FontSpec font{u"MS Sans Serif", 8.25f};
+  FontDesign font{u"MS Sans Serif", 8.25f};
   // Shown in the title bar and the task bar; the form does not own it.
   HICON icon = nullptr;
 };
@@ -42,7 +42,7 @@ struct FormSpec {
 // Coordinates are twips within the client area.
 class Form {
  public:
-  explicit Form(FormSpec spec);
+  explicit Form(FormDesign design);
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
   // Destroys a loaded form's window without raising Form_QueryUnload: the derived form is
@@ -64,7 +64,7 @@ class Form {
   void SetWindowState(int state);
   // Outer width, frame included, in twips.
   int Width();
-  HICON Icon() const { return spec_.icon; }
+  HICON Icon() const { return design_.icon; }
 
   float CurrentX();
   float CurrentY();
@@ -101,7 +101,7 @@ class Form {
   HMENU BuildMenuBar();
   bool TranslateForForm(MSG& message);
 
-  FormSpec spec_;
+  FormDesign design_;
   HWND window_ = nullptr;
   Font font_;
   std::vector<Control*> controls_;

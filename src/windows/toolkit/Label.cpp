@@ -6,17 +6,17 @@
 
 namespace huesway::win {
 
-Label::Label(Form& form, TwipsRect place, LabelSpec spec)
-    : Control(form, place, spec.font), spec_(std::move(spec)) {}
+Label::Label(Form& form, TwipsRect place, LabelDesign design)
+    : Control(form, place, design.font), design_(std::move(design)) {}
 
 void Label::Create() {
-  foreColor_ = spec_.foreColor;
-  DWORD style = spec_.autoSize && !spec_.wordWrap ? SS_LEFTNOWORDWRAP : SS_LEFT;
-  if (onClick || spec_.cursor) style |= SS_NOTIFY;
-  HWND window = CreateControlWindow(L"STATIC", spec_.caption, style, 0);
+  foreColor_ = design_.foreColor;
+  DWORD style = design_.autoSize && !design_.wordWrap ? SS_LEFTNOWORDWRAP : SS_LEFT;
+  if (onClick || design_.cursor) style |= SS_NOTIFY;
+  HWND window = CreateControlWindow(L"STATIC", design_.caption, style, 0);
   if (!window) return;
   SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  if (spec_.autoSize) FitToCaption();
+  if (design_.autoSize) FitToCaption();
 }
 
 std::u16string Label::Caption() { return WindowText(hWnd()); }
@@ -26,7 +26,7 @@ void Label::SetCaption(std::u16string_view caption) {
   if (!window) return;
   const RECT before = PlaceOnForm();
   SetWindowTextW(window, ToWide(caption).c_str());
-  if (spec_.autoSize) FitToCaption();
+  if (design_.autoSize) FitToCaption();
   RECT after = PlaceOnForm();
   RECT both{};
   UnionRect(&both, &before, &after);
@@ -51,13 +51,13 @@ void Label::FitToCaption() {
   RECT place = PlaceOnForm();
   RECT measured{0, 0, place.right - place.left, 0};
   UINT format = DT_CALCRECT | DT_EXPANDTABS | DT_LEFT;
-  if (spec_.wordWrap) format |= DT_WORDBREAK;
+  if (design_.wordWrap) format |= DT_WORDBREAK;
   {
     WindowDc dc(window, WindowDc::Area::Client);
     SelectScope font(dc.Get(), FontHandle());
     DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured, format);
   }
-  const int width = spec_.wordWrap ? place.right - place.left : measured.right - measured.left;
+  const int width = design_.wordWrap ? place.right - place.left : measured.right - measured.left;
   SetWindowPos(window, nullptr, 0, 0, width, measured.bottom - measured.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -89,8 +89,8 @@ std::optional<LRESULT> Label::OnControlColor(HDC dc) {
 }
 
 bool Label::OnSetCursor() {
-  if (!spec_.cursor) return false;
-  SetCursor(spec_.cursor);
+  if (!design_.cursor) return false;
+  SetCursor(design_.cursor);
   return true;
 }
 

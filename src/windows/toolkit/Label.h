@@ -12,7 +12,7 @@ namespace huesway::win {
 
 inline constexpr std::uint32_t kButtonTextColor = 0x80000000u | COLOR_BTNTEXT;
 
-struct LabelSpec {
+struct LabelDesign {
   std::u16string caption{};
   // 0x00BBGGRR, or 0x80000000 + a system colour index.
   std::uint32_t foreColor = kButtonTextColor;
@@ -20,7 +20,7 @@ struct LabelSpec {
   // does not wrap, otherwise the height at the label's width.
   bool autoSize = false;
   bool wordWrap = false;
-  FontSpec font{};
+  FontDesign font{};
   // Shown while the mouse is over the label; the label does not own it.
   HCURSOR cursor = nullptr;
 };
@@ -32,7 +32,7 @@ struct LabelSpec {
 // cursor lets clicks through to what lies beneath.
 class Label : public Control {
  public:
-  Label(Form& form, TwipsRect place, LabelSpec spec);
+  Label(Form& form, TwipsRect place, LabelDesign design);
 
   std::u16string Caption();
   void SetCaption(std::u16string_view caption);
@@ -51,7 +51,7 @@ class Label : public Control {
   void RepaintUnderneath(const RECT& area);
   RECT PlaceOnForm() const;
 
-  LabelSpec spec_;
+  LabelDesign design_;
   std::uint32_t foreColor_ = kButtonTextColor;
 };
 

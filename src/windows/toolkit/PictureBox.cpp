@@ -43,8 +43,8 @@ int ToPixel(double value) { return static_cast<int>(std::floor(value)); }
 
 }  // namespace
 
-PictureBox::PictureBox(Form& form, TwipsRect place, PictureBoxSpec spec)
-    : Control(form, place, spec.font), spec_(std::move(spec)) {}
+PictureBox::PictureBox(Form& form, TwipsRect place, PictureBoxDesign design)
+    : Control(form, place, design.font), design_(std::move(design)) {}
 
 PictureBox::~PictureBox() {
   if (toolTip_) DestroyWindow(toolTip_);
@@ -53,19 +53,19 @@ PictureBox::~PictureBox() {
 }
 
 void PictureBox::Create() {
-  backColor_ = spec_.backColor;
+  backColor_ = design_.backColor;
   foreColor_ = kButtonTextColor;
   scaleMode_ = 1;
   autoRedraw_ = false;
   currentX_ = 0.0;
   currentY_ = 0.0;
-  fontSpec_ = EffectiveFont();
+  fontDesign_ = EffectiveFont();
   fontDirty_ = true;
   mouseDown_ = false;
   RegisterPictureBoxClass();
   if (!CreateControlWindow(kPictureBoxClass, u"", WS_TABSTOP, WS_EX_CLIENTEDGE, this)) return;
   dc_.emplace(nullptr);
-  if (!spec_.toolTip.empty()) CreateToolTip();
+  if (!design_.toolTip.empty()) CreateToolTip();
 }
 
 void PictureBox::OnDestroyed() {
@@ -84,7 +84,7 @@ void PictureBox::CreateToolTip() {
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
   if (!toolTip_) return;
-  std::wstring text = ToWide(spec_.toolTip);
+  std::wstring text = ToWide(design_.toolTip);
   TTTOOLINFOW tool{};
   // The version 2 layout is understood by every comctl32, with or without a manifest.
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -115,29 +115,29 @@ void PictureBox::SetScaleMode(int mode) {
 
 void PictureBox::SetFontName(std::u16string_view name) {
   EnsureLoaded();
-  if (fontSpec_.face == name) return;
-  fontSpec_.face = std::u16string(name);
+  if (fontDesign_.face == name) return;
+  fontDesign_.face = std::u16string(name);
   fontDirty_ = true;
 }
 
 void PictureBox::SetFontSize(float points) {
   EnsureLoaded();
-  if (fontSpec_.points == points) return;
-  fontSpec_.points = points;
+  if (fontDesign_.points == points) return;
+  fontDesign_.points = points;
   fontDirty_ = true;
 }
 
-void PictureBox::ChangeFont(bool FontSpec::*flag, bool on) {
+void PictureBox::ChangeFont(bool FontDesign::*flag, bool on) {
   EnsureLoaded();
-  if (fontSpec_.*flag == on) return;
-  fontSpec_.*flag = on;
+  if (fontDesign_.*flag == on) return;
+  fontDesign_.*flag = on;
   fontDirty_ = true;
 }
 
-void PictureBox::SetFontBold(bool on) { ChangeFont(&FontSpec::bold, on); }
-void PictureBox::SetFontItalic(bool on) { ChangeFont(&FontSpec::italic, on); }
-void PictureBox::SetFontUnderline(bool on) { ChangeFont(&FontSpec::underline, on); }
-void PictureBox::SetFontStrikethru(bool on) { ChangeFont(&FontSpec::strikethru, on); }
+void PictureBox::SetFontBold(bool on) { ChangeFont(&FontDesign::bold, on); }
+void PictureBox::SetFontItalic(bool on) { ChangeFont(&FontDesign::italic, on); }
+void PictureBox::SetFontUnderline(bool on) { ChangeFont(&FontDesign::underline, on); }
+void PictureBox::SetFontStrikethru(bool on) { ChangeFont(&FontDesign::strikethru, on); }
 
 void PictureBox::SetAutoRedraw(bool on) {
   EnsureLoaded();
@@ -217,7 +217,7 @@ std::optional<Canvas::Reach> PictureBox::PixelReach() const {
   if (!Window()) return std::nullopt;
   RECT client{};
   GetClientRect(Window(), &client);
-  const int allowance = 2 * std::max(FontPixelHeight(fontSpec_.points), 1);
+  const int allowance = 2 * std::max(FontPixelHeight(fontDesign_.points), 1);
   return Reach{static_cast<float>(client.right + allowance), static_cast<float>(client.bottom)};
 }
 
@@ -296,7 +296,7 @@ void PictureBox::FillImage() {
 
 HFONT PictureBox::CurrentFont() {
   if (fontDirty_ || !font_) {
-    font_ = CreateFontFromSpec(fontSpec_);
+    font_ = CreateFontFromDesign(fontDesign_);
     fontDirty_ = false;
     TEXTMETRICW metrics{};
     SelectScope selected(dc_->Get(), font_.Get());

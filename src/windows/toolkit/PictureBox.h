@@ -15,11 +15,11 @@ namespace huesway::win {
 
 inline constexpr std::uint32_t kButtonFaceColor = 0x80000000u | COLOR_BTNFACE;
 
-struct PictureBoxSpec {
+struct PictureBoxDesign {
   // 0x00BBGGRR, or 0x80000000 + a system colour index.
   std::uint32_t backColor = kButtonFaceColor;
   // The canvas's font until the program sets another; empty face: the form's font.
-  FontSpec font{};
+  FontDesign font{};
   std::u16string toolTip{};
 };
 
@@ -32,7 +32,7 @@ struct PictureBoxSpec {
 // alone. Writing BackColor clears the box to the new colour at once, the kept image included.
 class PictureBox : public Control, public Canvas {
  public:
-  PictureBox(Form& form, TwipsRect place, PictureBoxSpec spec = {});
+  PictureBox(Form& form, TwipsRect place, PictureBoxDesign design = {});
   ~PictureBox() override;
 
   std::uint32_t BackColor();
@@ -78,18 +78,18 @@ class PictureBox : public Control, public Canvas {
   void DropImage();
   void FillImage();
   HFONT CurrentFont();
-  void ChangeFont(bool FontSpec::*flag, bool on);
+  void ChangeFont(bool FontDesign::*flag, bool on);
   double ToPixelsX(float value) const;
   double ToPixelsY(float value) const;
 
-  PictureBoxSpec spec_;
+  PictureBoxDesign design_;
   std::uint32_t backColor_ = kButtonFaceColor;
   std::uint32_t foreColor_ = 0;
   int scaleMode_ = 1;
   bool autoRedraw_ = false;
   double currentX_ = 0.0;  // pixels
   double currentY_ = 0.0;
-  FontSpec fontSpec_;
+  FontDesign fontDesign_;
   bool fontDirty_ = true;
   int lineHeight_ = 0;
   bool mouseDown_ = false;

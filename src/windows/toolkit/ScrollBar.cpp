@@ -5,14 +5,14 @@
 
 namespace huesway::win {
 
-ScrollBar::ScrollBar(Form& form, TwipsRect place, ScrollBarSpec spec)
-    : Control(form, place, {}), spec_(spec) {}
+ScrollBar::ScrollBar(Form& form, TwipsRect place, ScrollBarDesign design)
+    : Control(form, place, {}), design_(design) {}
 
 void ScrollBar::Create() {
-  min_ = spec_.min;
-  max_ = spec_.max;
-  largeChange_ = spec_.largeChange;
-  value_ = std::clamp(spec_.value, std::min(min_, max_), std::max(min_, max_));
+  min_ = design_.min;
+  max_ = design_.max;
+  largeChange_ = design_.largeChange;
+  value_ = std::clamp(design_.value, std::min(min_, max_), std::max(min_, max_));
   dragging_ = false;
   CreateControlWindow(L"SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, 0);
   ApplyRange();

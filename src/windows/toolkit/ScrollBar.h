@@ -7,7 +7,7 @@
 
 namespace huesway::win {
 
-struct ScrollBarSpec {
+struct ScrollBarDesign {
   int min = 0;
   int max = 32767;
   // The step of a click in the track beside the thumb; the arrows step by 1.
@@ -17,7 +17,7 @@ struct ScrollBarSpec {
 
 class ScrollBar : public Control {
  public:
-  ScrollBar(Form& form, TwipsRect place, ScrollBarSpec spec = {});
+  ScrollBar(Form& form, TwipsRect place, ScrollBarDesign design = {});
 
   int Value();
   // Clamped to Min..Max. A value different from the current one moves the thumb and runs
@@ -44,7 +44,7 @@ class ScrollBar : public Control {
   // Stores the value and moves the thumb; true when it changed.
   bool Move(int value);
 
-  ScrollBarSpec spec_;
+  ScrollBarDesign design_;
   int min_ = 0;
   int max_ = 0;
   int largeChange_ = 1;

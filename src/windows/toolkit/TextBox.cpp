@@ -14,8 +14,8 @@ constexpr std::size_t kLongestWrappedText = 8192;
 
 }  // namespace
 
-TextBox::TextBox(Form& form, TwipsRect place, TextBoxSpec spec)
-    : Control(form, place, spec.font), spec_(std::move(spec)) {}
+TextBox::TextBox(Form& form, TwipsRect place, TextBoxDesign design)
+    : Control(form, place, design.font), design_(std::move(design)) {}
 
 TextBox::~TextBox() { DestroyControlWindow(); }
 
@@ -23,7 +23,7 @@ void TextBox::Create() {
   wrapping_ = true;
   if (HWND window = CreateControlWindow(L"EDIT", u"", EditStyle(), WS_EX_CLIENTEDGE)) {
     Prepare(window);
-    SetText(spec_.text);
+    SetText(design_.text);
   }
 }
 
@@ -33,7 +33,7 @@ void TextBox::OnDestroyed() {
 }
 
 DWORD TextBox::EditStyle() const {
-  if (!spec_.multiLine) return ES_AUTOHSCROLL | WS_TABSTOP;
+  if (!design_.multiLine) return ES_AUTOHSCROLL | WS_TABSTOP;
   DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP;
   if (!wrapping_) style |= ES_AUTOHSCROLL;
   return style;
@@ -41,8 +41,8 @@ DWORD TextBox::EditStyle() const {
 
 void TextBox::Prepare(HWND window) {
   // 0 lifts the default limit of 32767 characters to the most the control can hold.
-  SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(spec_.maxLength > 0 ? spec_.maxLength : 0), 0);
-  if (spec_.multiLine) {
+  SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(design_.maxLength > 0 ? design_.maxLength : 0), 0);
+  if (design_.multiLine) {
     // An edit box in dialog mode turns Esc into WM_CLOSE for its parent; a form closes only
     // by its own commands.
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -57,10 +57,10 @@ void TextBox::SetText(std::u16string_view text) {
   HWND window = hWnd();
   if (!window) return;
   // WM_SETTEXT ignores the limit that typing and pasting obey.
-  if (spec_.maxLength > 0 && text.size() > static_cast<std::size_t>(spec_.maxLength)) {
-    text = text.substr(0, static_cast<std::size_t>(spec_.maxLength));
+  if (design_.maxLength > 0 && text.size() > static_cast<std::size_t>(design_.maxLength)) {
+    text = text.substr(0, static_cast<std::size_t>(design_.maxLength));
   }
-  if (spec_.multiLine && (text.size() <= kLongestWrappedText) != wrapping_) {
+  if (design_.multiLine && (text.size() <= kLongestWrappedText) != wrapping_) {
     wrapping_ = !wrapping_;
     window = RecreateControlWindow(L"EDIT", u"", EditStyle(), WS_EX_CLIENTEDGE);
     if (!window) return;

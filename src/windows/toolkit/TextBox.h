@@ -8,7 +8,7 @@
 
 namespace huesway::win {
 
-struct TextBoxSpec {
+struct TextBoxDesign {
   std::u16string text{};
   // Multi-line: a vertical scroll bar, Enter inserts a line break, and the text wraps at the
   // box's width unless a program write makes it longer than about 8,000 characters. Such a
@@ -18,12 +18,12 @@ struct TextBoxSpec {
   // The most characters the box holds, typed, pasted or set by code; 0 for as many as the
   // edit control can hold.
   int maxLength = 0;
-  FontSpec font{};
+  FontDesign font{};
 };
 
 class TextBox : public Control {
  public:
-  TextBox(Form& form, TwipsRect place, TextBoxSpec spec);
+  TextBox(Form& form, TwipsRect place, TextBoxDesign design);
   ~TextBox() override;
 
   std::u16string Text();
@@ -37,7 +37,7 @@ class TextBox : public Control {
   void Prepare(HWND window);
   static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-  TextBoxSpec spec_;
+  TextBoxDesign design_;
   WNDPROC editProc_ = nullptr;
   bool wrapping_ = true;
 };

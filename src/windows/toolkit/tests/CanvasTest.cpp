@@ -16,7 +16,7 @@ namespace {
 using testing::ClientPixels;
 using testing::EventForm;
 using testing::RepaintNow;
-using testing::TestFormSpec;
+using testing::TestFormDesign;
 
 constexpr COLORREF kBack = RGB(0, 0, 0);
 constexpr COLORREF kInk = RGB(250, 200, 20);
@@ -24,7 +24,7 @@ constexpr float kPoints = 20.0f;
 
 class CanvasForm : public EventForm {
  public:
-  CanvasForm() : EventForm(TestFormSpec()) {}
+  CanvasForm() : EventForm(TestFormDesign()) {}
   PictureBox box{*this, {120, 120, 3735, 1500}, {.backColor = kBack}};
 };
 

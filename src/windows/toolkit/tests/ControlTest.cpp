@@ -30,14 +30,14 @@ using testing::HeldKeys;
 using testing::PostKey;
 using testing::Pump;
 using testing::RepaintNow;
-using testing::TestFormSpec;
+using testing::TestFormDesign;
 
 // ---------------------------------------------------------------------------------------
 // Scroll bar
 
 class ScrollBarForm : public EventForm {
  public:
-  ScrollBarForm() : EventForm(TestFormSpec()) {
+  ScrollBarForm() : EventForm(TestFormDesign()) {
     bar.onChange = [this] { changes.push_back(bar.Value()); };
     bar.onScroll = [this] { scrolls.push_back(bar.Value()); };
   }
@@ -176,7 +176,7 @@ TEST(ScrollBarReload, AReloadedFormStartsFromTheDesignValues) {
 
 class ClickForm : public EventForm {
  public:
-  ClickForm() : EventForm(TestFormSpec()) {
+  ClickForm() : EventForm(TestFormDesign()) {
     button.onClick = [this] { ++clicks; };
     box.onClick = [this] { seenValues.push_back(box.Value()); };
   }
@@ -212,7 +212,7 @@ TEST(CheckBoxValue, HasAlreadyChangedWhenClickRuns) {
 
 class TextForm : public EventForm {
  public:
-  TextForm() : EventForm(TestFormSpec()) {
+  TextForm() : EventForm(TestFormDesign()) {
     button.onClick = [this] { ++defaultClicks; };
     exit.onClick = [this] { ++exits; };
   }
@@ -379,7 +379,7 @@ TEST(MenuShortcut, TheMenuShowsTheShortcutAndChoosingTheItemRunsIt) {
 
 class TabForm : public EventForm {
  public:
-  TabForm() : EventForm(TestFormSpec()) {}
+  TabForm() : EventForm(TestFormDesign()) {}
   ScrollBar red{*this, {120, 645, 1095, 200}, {.max = 255}};
   Label caption{*this, {675, 120, 390, 165}, {.caption = u"Red: 0"}};
   ScrollBar green{*this, {120, 855, 1095, 200}, {.max = 255}};
@@ -434,7 +434,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 
 class LabelForm : public EventForm {
  public:
-  LabelForm() : EventForm(TestFormSpec()) {
+  LabelForm() : EventForm(TestFormDesign()) {
     // A stripe under the value label shows whether the label lets the form through.
     paint = [this] {
       for (int y = 100; y < 300; y += 15)
@@ -573,7 +573,7 @@ TEST(LabelMouse, APlainLabelOverAButtonLetsTheButtonHaveTheMouse) {
 
 class PictureForm : public EventForm {
  public:
-  PictureForm() : EventForm(TestFormSpec()) {
+  PictureForm() : EventForm(TestFormDesign()) {
     preview.onClick = [this] { ++clicks; };
   }
   PictureBox swatch{

@@ -19,12 +19,12 @@ namespace {
 using testing::ClientPixels;
 using testing::EventForm;
 using testing::RepaintNow;
-using testing::TestFormSpec;
+using testing::TestFormDesign;
 
 int Expected(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
 TEST(FormLifecycle, LoadRaisesFormLoadWithoutShowingAndShowIsModeless) {
-  EventForm form(TestFormSpec());
+  EventForm form(TestFormDesign());
   form.Load();
   EXPECT_EQ(form.loads, 1);
   ASSERT_TRUE(form.IsLoaded());
@@ -38,7 +38,7 @@ TEST(FormLifecycle, LoadRaisesFormLoadWithoutShowingAndShowIsModeless) {
 }
 
 TEST(FormLifecycle, ShowLoadsAnUnloadedFormFirst) {
-  EventForm form(TestFormSpec());
+  EventForm form(TestFormDesign());
   form.Show();
   EXPECT_EQ(form.loads, 1);
   EXPECT_TRUE(IsWindowVisible(form.hWnd()));
@@ -52,7 +52,7 @@ struct CloseCase {
 class FormClose : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(FormClose, RaisesQueryUnloadWhileTheWindowExistsThenDestroysIt) {
-  EventForm form(TestFormSpec());
+  EventForm form(TestFormDesign());
   form.Show();
   HWND hwnd = form.hWnd();
   GetParam().close(form);
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(ByCodeCloseBoxAndSystemMenu, FormClose,
                          [](const ::testing::TestParamInfo<CloseCase>& param) { return param.param.name; });
 
 TEST(FormLifecycle, NamingAnUnloadedFormLoadsItAgainHidden) {
-  EventForm form(TestFormSpec());
+  EventForm form(TestFormDesign());
   form.Show();
   form.Unload();
   ASSERT_FALSE(form.IsLoaded());
@@ -90,7 +90,7 @@ TEST(FormLifecycle, NamingAnUnloadedFormLoadsItAgainHidden) {
 }
 
 TEST(FormState, MinimisesAndRestores) {
-  EventForm form(TestFormSpec());
+  EventForm form(TestFormDesign());
   form.Show();
   EXPECT_EQ(form.WindowState(), 0);
   form.SetWindowState(1);
@@ -103,7 +103,7 @@ TEST(FormState, MinimisesAndRestores) {
 }
 
 TEST(FormState, AHiddenFormKeepsTheStateUntilItIsShown) {
-  EventForm form(TestFormSpec());
+  EventForm form(TestFormDesign());
   form.SetWindowState(1);
   EXPECT_FALSE(IsWindowVisible(form.hWnd()));
   EXPECT_EQ(form.WindowState(), 1);
@@ -120,7 +120,7 @@ struct SizeCase {
 class FormSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(FormSize, ClientAreaIsTheTwipsAtTheRealDpiAndTheFormIsCentred) {
-  EventForm form(TestFormSpec(GetParam().border));
+  EventForm form(TestFormDesign(GetParam().border));
   std::optional<Menu> file;
   std::optional<MenuItem> exit;
   if (GetParam().menu) {
@@ -160,7 +160,7 @@ LRESULT HitTestRightEdge(HWND hwnd) {
 }
 
 TEST(FormBorder, FixedSingleCanBeMinimisedButNotResizedOrMaximised) {
-  EventForm form(TestFormSpec(BorderStyle::FixedSingle));
+  EventForm form(TestFormDesign(BorderStyle::FixedSingle));
   form.Show();
   const LONG_PTR style = GetWindowLongPtrW(form.hWnd(), GWL_STYLE);
   EXPECT_FALSE(style & WS_THICKFRAME);
@@ -173,7 +173,7 @@ TEST(FormBorder, FixedSingleCanBeMinimisedButNotResizedOrMaximised) {
 }
 
 TEST(FormBorder, FixedDialogHasNoControlBoxAndNoTaskBarButton) {
-  EventForm form(TestFormSpec(BorderStyle::FixedDialog));
+  EventForm form(TestFormDesign(BorderStyle::FixedDialog));
   form.Show();
   HWND hwnd = form.hWnd();
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
@@ -190,12 +190,12 @@ TEST(FormBorder, FixedDialogHasNoControlBoxAndNoTaskBarButton) {
 }
 
 TEST(FormIcon, TheIconGoesToTheWindow) {
-  FormSpec spec = TestFormSpec();
-  spec.icon = LoadIconW(nullptr, IDI_APPLICATION);
-  EventForm form(spec);
+  FormDesign design = TestFormDesign();
+  design.icon = LoadIconW(nullptr, IDI_APPLICATION);
+  EventForm form(design);
   form.Load();
-  EXPECT_EQ(form.Icon(), spec.icon);
-  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(form.hWnd(), WM_GETICON, ICON_BIG, 0)), spec.icon);
+  EXPECT_EQ(form.Icon(), design.icon);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(form.hWnd(), WM_GETICON, ICON_BIG, 0)), design.icon);
 }
 
 constexpr std::uint32_t kButtonShadow = 0x80000000u | COLOR_BTNSHADOW;
@@ -204,7 +204,7 @@ constexpr std::uint32_t kButtonHighlight = 0x80000000u | COLOR_BTNHIGHLIGHT;
 TEST(FormLine, TheEtchedGrooveRunsAcrossTheTopTwoRows) {
   ASSERT_NE(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNFACE));
   ASSERT_NE(GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNFACE));
-  EventForm form(TestFormSpec());
+  EventForm form(TestFormDesign());
   float xAfterFirstLine = 0;
   int paints = 0;
   form.paint = [&] {
@@ -233,7 +233,7 @@ TEST(FormLine, TheEtchedGrooveRunsAcrossTheTopTwoRows) {
 }
 
 TEST(FormLine, OutsidePaintItDrawsOnTheWindowInAnRgbColour) {
-  EventForm form(TestFormSpec());
+  EventForm form(TestFormDesign());
   form.Show();
   RepaintNow(form.hWnd());
   // A vertical line from 300 to 600 twips at x = 1500 twips.
@@ -248,7 +248,7 @@ TEST(FormLine, OutsidePaintItDrawsOnTheWindowInAnRgbColour) {
 }
 
 TEST(FormLine, PaintContentDrawsIntoAMemoryDc) {
-  EventForm form(TestFormSpec());
+  EventForm form(TestFormDesign());
   form.paint = [&] { form.Line(0, 150, 1500, 150, RGB(255, 0, 0)); };
   form.Load();
   const WindowDc screen(nullptr, WindowDc::Area::Client);
@@ -273,8 +273,8 @@ void CALLBACK StopRunawayLoop(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST(MessageLoop, RunsUntilTheLastFormIsUnloaded) {
-  EventForm first(TestFormSpec());
-  EventForm second(TestFormSpec(BorderStyle::FixedDialog));
+  EventForm first(TestFormDesign());
+  EventForm second(TestFormDesign(BorderStyle::FixedDialog));
   first.Show();
   second.Show();
   static EventForm* later = nullptr;
@@ -300,7 +300,7 @@ TEST(MessageLoop, RunsUntilTheLastFormIsUnloaded) {
 }
 
 TEST(MessageLoop, DoEventsHandlesWhatIsPendingAndReturns) {
-  EventForm form(TestFormSpec());
+  EventForm form(TestFormDesign());
   form.Show();
   PostMessageW(form.hWnd(), WM_CLOSE, 0, 0);
   DoEvents();

@@ -52,7 +52,7 @@ int LiveGdiHandles() {
 
 class EveryControlForm : public testing::EventForm {
  public:
-  EveryControlForm() : EventForm(testing::TestFormSpec()) {
+  EveryControlForm() : EventForm(testing::TestFormDesign()) {
     paint = [this] { Line(0, 0, static_cast<float>(Width()), 0, 0x80000000u | COLOR_BTNSHADOW); };
     bar.onChange = [this] { swatch.SetBackColor(RGB(bar.Value(), 0, 0)); };
   }

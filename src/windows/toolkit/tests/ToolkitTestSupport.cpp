@@ -8,14 +8,14 @@
 
 namespace huesway::win::testing {
 
-FormSpec TestFormSpec(BorderStyle border) {
-  FormSpec spec;
-  spec.caption = u"Toolkit test";
-  spec.border = border;
-  spec.clientWidth = 3990;
-  spec.clientHeight = 3345;
-  spec.font = {u"MS Sans Serif", 8.25f};
-  return spec;
+FormDesign TestFormDesign(BorderStyle border) {
+  FormDesign design;
+  design.caption = u"Toolkit test";
+  design.border = border;
+  design.clientWidth = 3990;
+  design.clientHeight = 3345;
+  design.font = {u"MS Sans Serif", 8.25f};
+  return design;
 }
 
 void RepaintNow(HWND hwnd) {

@@ -14,7 +14,7 @@ namespace huesway::win::testing {
 // A form that counts its events and runs an optional paint routine.
 class EventForm : public Form {
  public:
-  explicit EventForm(FormSpec spec) : Form(std::move(spec)) {}
+  explicit EventForm(FormDesign design) : Form(std::move(design)) {}
   ~EventForm() override { Unload(); }
 
   int loads = 0;
@@ -34,7 +34,7 @@ class EventForm : public Form {
   }
 };
 
-FormSpec TestFormSpec(BorderStyle border = BorderStyle::FixedSingle);
+FormDesign TestFormDesign(BorderStyle border = BorderStyle::FixedSingle);
 
 // Repaints the window and all its children now.
 void RepaintNow(HWND hwnd);

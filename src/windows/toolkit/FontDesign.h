@@ -8,7 +8,7 @@
 
 namespace huesway::win {
 
-struct FontSpec {
+struct FontDesign {
   // An empty face means: the form's own font.
   std::u16string face;
   float points = 0.0f;
@@ -17,7 +17,7 @@ struct FontSpec {
   bool underline = false;
   bool strikethru = false;
 
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontDesign&) const = default;
 };
 
 // The installed face whose name equals `face` without regard to case, spelled as the system
@@ -27,6 +27,6 @@ std::wstring InstalledFaceName(std::u16string_view face);
 // Pixel height of the character cell of a font of this size on the screen.
 int FontPixelHeight(float points);
 
-Font CreateFontFromSpec(const FontSpec& spec);
+Font CreateFontFromDesign(const FontDesign& design);
 
 }  // namespace huesway::win

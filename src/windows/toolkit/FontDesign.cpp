@@ -1,5 +1,5 @@
 // Font creation and the case-blind lookup of installed face names.
-#include "FontSpec.h"
+#include "FontDesign.h"
 
 #include <cmath>
 #include <vector>
@@ -49,20 +49,20 @@ int FontPixelHeight(float points) {
   return static_cast<int>(std::lround(static_cast<double>(points) * ScreenDpiY() / 72.0));
 }
 
-Font CreateFontFromSpec(const FontSpec& spec) {
+Font CreateFontFromDesign(const FontDesign& design) {
   LOGFONTW font{};
   // Negative: the size is the character height without internal leading, as a point size is.
-  font.lfHeight = -FontPixelHeight(spec.points);
-  font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-  font.lfItalic = spec.italic ? TRUE : FALSE;
-  font.lfUnderline = spec.underline ? TRUE : FALSE;
-  font.lfStrikeOut = spec.strikethru ? TRUE : FALSE;
+  font.lfHeight = -FontPixelHeight(design.points);
+  font.lfWeight = design.bold ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = design.italic ? TRUE : FALSE;
+  font.lfUnderline = design.underline ? TRUE : FALSE;
+  font.lfStrikeOut = design.strikethru ? TRUE : FALSE;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfOutPrecision = OUT_DEFAULT_PRECIS;
   font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   font.lfQuality = DEFAULT_QUALITY;
   font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  const std::wstring face = InstalledFaceName(spec.face);
+  const std::wstring face = InstalledFaceName(design.face);
   face.copy(font.lfFaceName, LF_FACESIZE - 1);
   return Font(CreateFontIndirectW(&font));
 }
