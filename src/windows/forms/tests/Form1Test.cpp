@@ -1,1 +1,678 @@
-// Tests of the forms under Wine; being written.
+// The main window under Wine: its start state, the channel bars, Generate, Copy and Clear, the
+// style boxes, the presets, ApplyFade, the preview's colour dialog, Ctrl+X, its frame, its limits
+// and the groove under the menu bar.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+
+namespace huesway::win::formtest {
+namespace {
+
+constexpr wchar_t kDefaultInput[] = L"Text To Fade...";
+constexpr wchar_t kColorDialog[] = L"Color";
+
+FadeSettings FromValues(const std::array<int, kChannelCount>& values) {
+  FadeSettings settings;
+  for (std::size_t i = 0; i < kChannelCount; ++i) settings[i] = static_cast<std::int16_t>(values[i]);
+  return settings;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window as it opens.
+
+using StartState = MainWindowTest;
+
+TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) {
+  const HWND window = main.hWnd();
+  EXPECT_EQ(TextOf(window), L"Huesway 2.0 - Velmar");
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, TwipsToPixels(3990, LOGPIXELSX));
+  EXPECT_EQ(client.bottom, TwipsToPixels(3345, LOGPIXELSY));
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+  EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+
+  ExpectMirrors(FadeSettings{});
+  EXPECT_EQ(Wide(main.Text1.Text()), kDefaultInput);
+  EXPECT_EQ(main.Text2.Text(), u"");
+  for (CheckBox* box : {&main.bold, &main.italic, &main.underline}) {
+    EXPECT_EQ(box->Value(), 0);
+    EXPECT_EQ(SendMessageW(box->hWnd(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  }
+
+  EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
+  const Pixels preview(main.Picture4.hWnd());
+  EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height()) << "the preview is not black and blank";
+
+  // First in the tab order.
+  EXPECT_EQ(GetFocus(), main.red1.hWnd());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The channel bars: each moves its stop's swatch and its own label, and nothing else.
+
+using ChannelBars = MainWindowTest;
+
+TEST_F(ChannelBars, ProgramWritesMoveOnlyTheirSwatchAndLabel) {
+  Choose(main.fade3);
+  const std::u16string markup = main.Text2.Text();
+  ASSERT_FALSE(markup.empty());
+  const Pixels preview(main.Picture4.hWnd());
+  const auto changes = CountBarChanges();
+  CallCounter generates(main.Command1.onClick);
+
+  // One bar after the other, each to a value that no other bar has, so that a handler wired to
+  // the wrong swatch or label shows.
+  FadeSettings expected = PresetSettings(2);
+  const std::array<int, kChannelCount> values{17, 34, 51, 68, 85, 102, 119, 136, 153};
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    SCOPED_TRACE(::testing::Message() << "channel " << channel);
+    Bars()[channel]->SetValue(values[channel]);
+    expected[channel] = static_cast<std::int16_t>(values[channel]);
+    EXPECT_EQ(changes[channel]->count, 1);
+    ExpectMirrors(expected);
+  }
+
+  // An equal value raises nothing.
+  main.blue2.SetValue(102);
+  EXPECT_EQ(changes[5]->count, 1);
+
+  // Typing in the input box regenerates nothing either.
+  SetFocus(main.Text1.hWnd());
+  SendMessageW(main.Text1.hWnd(), EM_SETSEL, 15, 15);
+  PostTyping(main.Text1.hWnd(), L"abc");
+  DoEvents();
+  EXPECT_EQ(Wide(main.Text1.Text()), std::wstring(kDefaultInput) + L"abc");
+
+  EXPECT_EQ(generates.count, 0);
+  EXPECT_EQ(main.Text2.Text(), markup);
+  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == preview) << "the preview was redrawn";
+}
+
+TEST_F(ChannelBars, ThumbDragArrowsAndKeysFollowContinuously) {
+  Choose(main.fade1);
+  const std::u16string markup = main.Text2.Text();
+  const Pixels preview(main.Picture4.hWnd());
+  CallCounter generates(main.Command1.onClick);
+
+  // The middle stop's blue, at 108: room to move both ways.
+  ScrollBar& bar = main.blue2;
+  HWND barWindow = bar.hWnd();
+  FadeSettings expected = PresetSettings(0);
+
+  // While the thumb moves, every Scroll finds the swatch and the label already following it.
+  std::vector<int> seen;
+  CallCounter scrolls(bar.onScroll, [&] {
+    seen.push_back(bar.Value());
+    expected.blue2 = static_cast<std::int16_t>(bar.Value());
+    ExpectMirrors(expected);
+  });
+  CallCounter changes(bar.onChange);
+
+  // A real drag: the button goes down on the thumb, the mouse moves right twice, the button
+  // comes up. The bar's own tracking loop reads these from the queue.
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetScrollBarInfo(barWindow, OBJID_CLIENT, &info));
+  const int y = (info.rcScrollBar.bottom - info.rcScrollBar.top) / 2;
+  const int x = (info.xyThumbTop + info.xyThumbBottom) / 2;
+  PostMessageW(barWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageW(barWindow, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 2, y));
+  PostMessageW(barWindow, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 5, y));
+  PostMessageW(barWindow, WM_LBUTTONUP, 0, MAKELPARAM(x + 5, y));
+  DoEvents();
+
+  ASSERT_GE(scrolls.count, 2) << "the drag raised no Scroll";
+  EXPECT_LT(seen.front(), seen.back());
+  EXPECT_EQ(bar.Value(), seen.back());
+  EXPECT_EQ(changes.count, 1) << "the end of a drag is one Change";
+  EXPECT_EQ(GetScrollPos(barWindow, SB_CTL), bar.Value());
+  expected.blue2 = static_cast<std::int16_t>(bar.Value());
+  ExpectMirrors(expected);
+
+  // The arrows, the track and the keys, as the bar reports them to the window.
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int value;
+  };
+  const auto scroll = [&](WORD code) { SendMessageW(main.hWnd(), WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(barWindow)); };
+  const auto key = [&](UINT virtualKey) {
+    SetFocus(barWindow);
+    PostKey(barWindow, virtualKey);
+    DoEvents();
+  };
+  const std::vector<Step> steps{
+      {"Home key", [&] { key(VK_HOME); }, 0},
+      {"right arrow", [&] { scroll(SB_LINERIGHT); }, 1},
+      {"track right of the thumb", [&] { scroll(SB_PAGERIGHT); }, 11},
+      {"Right key", [&] { key(VK_RIGHT); }, 12},
+      {"End key", [&] { key(VK_END); }, 255},
+      {"left arrow", [&] { scroll(SB_LINELEFT); }, 254},
+      {"Page Up key", [&] { key(VK_PRIOR); }, 244},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = changes.count;
+    step.act();
+    EXPECT_EQ(bar.Value(), step.value);
+    EXPECT_EQ(changes.count, before + 1);
+    expected.blue2 = static_cast<std::int16_t>(step.value);
+    ExpectMirrors(expected);
+  }
+
+  EXPECT_EQ(generates.count, 0);
+  EXPECT_EQ(main.Text2.Text(), markup);
+  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == preview) << "the preview was redrawn";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generate.
+
+using Generate = MainWindowTest;
+
+TEST_F(Generate, WritesTheFadeOfTheBarsIntoTheMarkupBoxAndDrawsIt) {
+  // The bars set one by one, as the user would: nothing is generated until Generate.
+  const FadeSettings settings = FromValues({255, 255, 0, 37, 255, 108, 0, 255, 0});
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) Bars()[channel]->SetValue(settings[channel]);
+  EXPECT_EQ(main.Text2.Text(), u"");
+  const Pixels before(main.Picture4.hWnd());
+  ASSERT_EQ(before.Count(RGB(0, 0, 0)), before.Width() * before.Height());
+
+  Click(main.Command1.hWnd());
+
+  const std::u16string expected = FadeText(settings, u"Text To Fade...", {});
+  EXPECT_EQ(main.Text2.Text(), expected);
+  ExpectPreviewShows(Pixels(main.Picture4.hWnd()), expected, RGB(0, 0, 0));
+}
+
+TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
+  Click(main.Command1.hWnd());
+  const std::u16string markup = main.Text2.Text();
+  EXPECT_EQ(markup, FadeText(FadeSettings{}, u"Text To Fade...", {}));
+  std::size_t elements = 0;
+  for (std::size_t at = markup.find(u"#000000"); at != std::u16string::npos; at = markup.find(u"#000000", at + 1)) {
+    ++elements;
+  }
+  EXPECT_EQ(elements, 15u);
+  const Pixels preview(main.Picture4.hWnd());
+  EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height());
+}
+
+// The style boxes regenerate at once with the box's new state; clearing a box draws exactly
+// what was drawn before it was ticked.
+TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
+  Choose(main.fade2);
+  const Pixels plain(main.Picture4.hWnd());
+  CallCounter generates(main.Command1.onClick);
+
+  struct Toggle {
+    CheckBox* box;
+    FadeStyle style;  // after the click
+    const char16_t* head;
+    const char16_t* tail;
+  };
+  const std::vector<Toggle> toggles{
+      {&main.bold, {true, false, false}, u"<B><Font", u"</font></B>"},
+      {&main.italic, {true, true, false}, u"<B><I><Font", u"</font></B></I>"},
+      {&main.underline, {true, true, true}, u"<B><I><U><Font", u"</font></B></I></U>"},
+      {&main.bold, {false, true, true}, u"<I><U><Font", u"</font></I></U>"},
+      {&main.italic, {false, false, true}, u"<U><Font", u"</font></U>"},
+      {&main.underline, {false, false, false}, u"<Font", u"</font>"},
+  };
+  int clicks = 0;
+  for (const Toggle& toggle : toggles) {
+    SCOPED_TRACE(::testing::Message() << "click " << ++clicks);
+    // A hand edit in the box shows that the click regenerated rather than left the text.
+    HandEditMarkup(L"hand edit");
+    const Pixels before(main.Picture4.hWnd());
+    Click(toggle.box->hWnd());
+
+    EXPECT_EQ(generates.count, clicks);
+    EXPECT_EQ(Style().bold, toggle.style.bold);
+    EXPECT_EQ(Style().italic, toggle.style.italic);
+    EXPECT_EQ(Style().underline, toggle.style.underline);
+    const std::u16string markup = main.Text2.Text();
+    EXPECT_EQ(markup, FadeText(PresetSettings(1), u"Text To Fade...", toggle.style));
+    const std::u16string head = toggle.head;
+    const std::u16string tail = toggle.tail;
+    EXPECT_EQ(markup.substr(0, head.size()), head);
+    ASSERT_GE(markup.size(), tail.size());
+    EXPECT_EQ(markup.substr(markup.size() - tail.size()), tail);
+    const Pixels after(main.Picture4.hWnd());
+    EXPECT_FALSE(after == before) << "the preview was not redrawn in the new style";
+    ExpectPreviewShows(after, markup, RGB(0, 0, 0));
+  }
+  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == plain) << "without styles the preview differs from the first drawing";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The presets.
+
+struct PresetCase {
+  const char* name;
+  MenuItem Form1::*item;
+  const wchar_t* caption;
+  std::array<int, kChannelCount> values;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PresetCase& preset, std::ostream* out) { *out << preset.name; }
+
+class Presets : public MainWindowTest, public ::testing::WithParamInterface<PresetCase> {};
+
+TEST_P(Presets, SetTheNineBarsAndRegenerateEvenWhenChosenAgain) {
+  const PresetCase& preset = GetParam();
+  MenuItem& item = main.*preset.item;
+
+  wchar_t caption[64] = {};
+  GetMenuStringW(GetMenu(main.hWnd()), static_cast<UINT>(item.Id()), caption, 64, MF_BYCOMMAND);
+  EXPECT_STREQ(caption, preset.caption);
+
+  const FadeSettings settings = FromValues(preset.values);
+  Choose(item);
+  ExpectMirrors(settings);
+  const std::u16string expected = FadeText(settings, u"Text To Fade...", {});
+  EXPECT_EQ(main.Text2.Text(), expected);
+  const Pixels drawn(main.Picture4.hWnd());
+  ExpectPreviewShows(drawn, expected, RGB(0, 0, 0));
+
+  // Again, after a hand edit: no bar moves, and Generate still runs.
+  HandEditMarkup(L"<Font Color=#FF0000>hand edit</font>");
+  ASSERT_EQ(main.Text2.Text(), u"<Font Color=#FF0000>hand edit</font>");
+  const auto changes = CountBarChanges();
+  CallCounter generates(main.Command1.onClick);
+  Choose(item);
+  EXPECT_EQ(Total(changes), 0);
+  EXPECT_EQ(generates.count, 1);
+  ExpectMirrors(settings);
+  EXPECT_EQ(main.Text2.Text(), expected);
+  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FourFades, Presets,
+    ::testing::Values(PresetCase{"YellowGreen", &Form1::fade1, L"Yellow-Green", {255, 255, 0, 37, 255, 108, 0, 255, 0}},
+                      PresetCase{"BlueWhite", &Form1::fade2, L"Blue-White", {0, 0, 178, 0, 100, 255, 0, 186, 255}},
+                      PresetCase{"OrangeYellowRed", &Form1::fade3, L"Orange-Yellow-Red",
+                                 {255, 108, 0, 255, 201, 0, 255, 62, 0}},
+                      PresetCase{"BlueVioletBlue", &Form1::fade4, L"Blue-Violet-Blue",
+                                 {62, 0, 255, 255, 0, 255, 62, 108, 255}}),
+    [](const ::testing::TestParamInfo<PresetCase>& param) { return param.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The markup box: hand edits, Copy, Clear.
+
+using MarkupBox = MainWindowTest;
+
+TEST_F(MarkupBox, HandEditsSurviveCopyAndAPreviewClickAndGoAtGenerate) {
+  Choose(main.fade1);
+  const std::wstring hand = L"<Font Color=#FF0000>WWW HAND</font>";
+  HandEditMarkup(hand);
+  ASSERT_EQ(Wide(main.Text2.Text()), hand);
+
+  ASSERT_TRUE(PutOnClipboard(L"before"));
+  Click(main.Command2.hWnd());
+  EXPECT_EQ(ClipboardText(), hand);
+  EXPECT_EQ(Wide(main.Text2.Text()), hand);
+
+  // The click draws the hand edit, also when the colour dialog is cancelled.
+  DialogWatch watch;
+  watch.On(kColorDialog, test::PressCancel);
+  watch.Start();
+  MouseClick(main.Picture4.hWnd());
+  EXPECT_EQ(DialogWatch::Titles(watch.Stop()), std::vector<std::wstring>{kColorDialog});
+  EXPECT_EQ(Wide(main.Text2.Text()), hand);
+  EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
+  ExpectPreviewShows(Pixels(main.Picture4.hWnd()), U16(hand), RGB(0, 0, 0));
+
+  Click(main.Command1.hWnd());
+  const std::u16string generated = FadeText(PresetSettings(0), u"Text To Fade...", {});
+  EXPECT_EQ(main.Text2.Text(), generated);
+  const Pixels preview(main.Picture4.hWnd());
+  EXPECT_EQ(preview.Count(RGB(255, 0, 0)), 0);
+  ExpectPreviewShows(preview, generated, RGB(0, 0, 0));
+}
+
+TEST_F(MarkupBox, ClearEmptiesTheBoxKeepsTheDrawingAndCopyThenCopiesNothing) {
+  Choose(main.fade4);
+  const Pixels drawn(main.Picture4.hWnd());
+  Click(main.Command3.hWnd());
+  EXPECT_EQ(main.Text2.Text(), u"");
+  EXPECT_EQ(GetWindowTextLengthW(main.Text2.hWnd()), 0);
+  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == drawn) << "Clear touched the preview";
+
+  ASSERT_TRUE(PutOnClipboard(L"left from before"));
+  Click(main.Command2.hWnd());
+  EXPECT_EQ(ClipboardText(), L"");
+}
+
+TEST_F(MarkupBox, CopyPutsExactlyTheBoxsTextOnTheClipboard) {
+  struct Input {
+    const char* what;
+    std::u16string text;
+  };
+  const std::vector<Input> inputs{
+      {"default text", u"Text To Fade..."},
+      {"accents, CJK and a character beyond the basic plane", u"Grüße, 世界 \U0001F600 ñ"},
+  };
+  Choose(main.fade3);
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(input.what);
+    main.Text1.SetText(input.text);
+    Click(main.Command1.hWnd());
+    const std::u16string markup = FadeText(PresetSettings(2), input.text, {});
+    ASSERT_EQ(main.Text2.Text(), markup);
+    ASSERT_TRUE(PutOnClipboard(L"before"));
+    Click(main.Command2.hWnd());
+    EXPECT_EQ(ClipboardText(), Wide(markup));
+  }
+
+  // Typed over several lines, with characters that are not ASCII.
+  SetFocus(main.Text2.hWnd());
+  SendMessageW(main.Text2.hWnd(), EM_SETSEL, 0, -1);
+  PostTyping(main.Text2.hWnd(), L"première\rligne ☺");
+  DoEvents();
+  ASSERT_EQ(Wide(main.Text2.Text()), L"première\r\nligne ☺");
+  Click(main.Command2.hWnd());
+  EXPECT_EQ(ClipboardText(), L"première\r\nligne ☺");
+}
+
+// ---------------------------------------------------------------------------------------------
+// ApplyFade.
+
+using ApplyFade = MainWindowTest;
+
+TEST_F(ApplyFade, RoundsHalfToEvenAndRegenerates) {
+  struct Case {
+    std::array<double, kChannelCount> given;
+    std::array<int, kChannelCount> applied;
+  };
+  const std::vector<Case> cases{
+      {{12.5, 13.5, 255.4, 0.5, 1.5, 2.5, 254.5, 253.5, 100.0}, {12, 14, 255, 0, 2, 2, 254, 254, 100}},
+      {{-0.5, 0.49, 0.51, 127.5, 128.5, 254.6, 3.0, -0.4, 255.0}, {0, 0, 1, 128, 128, 255, 3, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "first value " << c.given[0]);
+    CallCounter generates(main.Command1.onClick);
+    EXPECT_TRUE(main.ApplyFade(c.given));
+    DoEvents();
+    const FadeSettings settings = FromValues(c.applied);
+    ExpectMirrors(settings);
+    EXPECT_EQ(generates.count, 1);
+    EXPECT_EQ(main.Text2.Text(), FadeText(settings, u"Text To Fade...", {}));
+  }
+}
+
+TEST_F(ApplyFade, ValuesTheBarsCannotHoldChangeNothingAtAll) {
+  Choose(main.fade1);
+  HandEditMarkup(L"hand edit");
+  const Pixels preview(main.Picture4.hWnd());
+  const auto changes = CountBarChanges();
+  CallCounter generates(main.Command1.onClick);
+
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::size_t position;
+    double value;
+  };
+  const std::vector<Case> cases{
+      {"NaN last", 8, nan},          {"256 first", 0, 256.0},       {"-1 in the middle", 4, -1.0},
+      {"255.5 rounds to 256", 2, 255.5}, {"-0.6 rounds to -1", 6, -0.6}, {"infinity", 3, infinity},
+      {"40000 beyond 16 bits", 7, 40000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Good values everywhere else, all different from the current ones.
+    std::array<double, kChannelCount> values{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    values[c.position] = c.value;
+    EXPECT_FALSE(main.ApplyFade(values));
+    DoEvents();
+    EXPECT_EQ(Total(changes), 0);
+    EXPECT_EQ(generates.count, 0);
+    ExpectMirrors(PresetSettings(0));
+    EXPECT_EQ(main.Text2.Text(), u"hand edit");
+    EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == preview);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The preview's background, picked in the real colour dialog.
+
+using PreviewColour = MainWindowTest;
+
+TEST_F(PreviewColour, ChosenColourBecomesTheBackgroundBehindTheRedrawnMarkupAndCancelKeepsIt) {
+  Choose(main.fade1);
+  const std::u16string markup = main.Text2.Text();
+  const COLORREF chosen = RGB(10, 20, 200);
+
+  DialogWatch watch;
+  watch.On(kColorDialog, [](HWND dialog) { test::ChooseColour(dialog, 10, 20, 200); });
+  watch.Start();
+  MouseClick(main.Picture4.hWnd());
+  const auto seen = watch.Stop();
+  ASSERT_EQ(DialogWatch::Titles(seen), std::vector<std::wstring>{kColorDialog});
+  EXPECT_EQ(seen[0].owner, main.hWnd()) << "the colour dialog is not modal to the main window";
+
+  EXPECT_EQ(main.Picture4.BackColor(), chosen);
+  const Pixels picked(main.Picture4.hWnd());
+  EXPECT_EQ(picked.Count(RGB(0, 0, 0)), 0) << "black is left of the old background";
+  EXPECT_EQ(picked.At(0, 0), chosen);
+  ExpectPreviewShows(picked, markup, chosen);
+  EXPECT_EQ(main.Text2.Text(), markup);
+
+  DialogWatch cancel;
+  cancel.On(kColorDialog, test::PressCancel);
+  cancel.Start();
+  MouseClick(main.Picture4.hWnd());
+  EXPECT_EQ(DialogWatch::Titles(cancel.Stop()), std::vector<std::wstring>{kColorDialog});
+  EXPECT_EQ(main.Picture4.BackColor(), chosen);
+  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == picked);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ctrl+X in the input box.
+
+// Watches the input box's window to its end: what cut it saw and what text it held.
+struct InputBoxRecord {
+  WNDPROC previous = nullptr;
+  int cuts = 0;
+  int characters = 0;
+  std::wstring textAtDestroy;
+  bool destroyed = false;
+};
+InputBoxRecord* gInputBox = nullptr;
+
+LRESULT CALLBACK RecordingEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  InputBoxRecord& record = *gInputBox;
+  if (message == WM_CUT) ++record.cuts;
+  if (message == WM_CHAR) ++record.characters;
+  if (message == WM_DESTROY) {
+    record.textAtDestroy = TextOf(hwnd);
+    record.destroyed = true;
+  }
+  const WNDPROC previous = record.previous;
+  if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  return CallWindowProcW(previous, hwnd, message, wParam, lParam);
+}
+
+using Shortcuts = MainWindowTest;
+
+TEST_F(Shortcuts, CtrlXInTheInputBoxRunsExitAndCutsNothing) {
+  const HWND window = main.hWnd();
+  const HWND input = main.Text1.hWnd();
+  InputBoxRecord record;
+  gInputBox = &record;
+  record.previous =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(input, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingEditProc)));
+  ASSERT_TRUE(PutOnClipboard(L"clipboard before"));
+
+  SetFocus(input);
+  ASSERT_EQ(GetFocus(), input);
+  SendMessageW(input, EM_SETSEL, 0, -1);  // all of it selected: a cut would take it
+  {
+    CtrlHeld ctrl;
+    PostKey(input, 'X');
+    DoEvents();
+  }
+  gInputBox = nullptr;
+
+  EXPECT_FALSE(main.IsLoaded());
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(about.IsLoaded());
+  EXPECT_EQ(LoadedFormCount(), 0) << "the program would go on running";
+  EXPECT_TRUE(record.destroyed);
+  EXPECT_EQ(record.cuts, 0);
+  EXPECT_EQ(record.characters, 0) << "the key reached the input box";
+  EXPECT_EQ(record.textAtDestroy, kDefaultInput);
+  EXPECT_EQ(ClipboardText(), L"clipboard before");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame and the boxes' limits.
+
+using Frame = MainWindowTest;
+
+TEST_F(Frame, CannotBeMaximisedOrResizedButMinimisesAndRestores) {
+  const HWND window = main.hWnd();
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
+  EXPECT_EQ(style & WS_THICKFRAME, 0);
+  EXPECT_EQ(style & WS_MINIMIZEBOX, WS_MINIMIZEBOX);
+  EXPECT_EQ(style & WS_SYSMENU, WS_SYSMENU);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const POINT edges[] = {{frame.right - 1, frame.bottom - 1}, {frame.left, (frame.top + frame.bottom) / 2},
+                         {frame.right - 1, (frame.top + frame.bottom) / 2}, {(frame.left + frame.right) / 2, frame.bottom - 1},
+                         {frame.left, frame.top}};
+  for (const POINT edge : edges) {
+    const LRESULT hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y));
+    EXPECT_TRUE(hit < HTSIZEFIRST || hit > HTSIZELAST) << "hit-test " << hit << " at " << edge.x << "," << edge.y;
+  }
+
+  RECT client{};
+  GetClientRect(window, &client);
+  ShowWindow(window, SW_MINIMIZE);
+  DoEvents();
+  EXPECT_TRUE(IsIconic(window));
+  EXPECT_EQ(main.WindowState(), 1);
+  ShowWindow(window, SW_RESTORE);
+  DoEvents();
+  EXPECT_FALSE(IsIconic(window));
+  RECT restored{};
+  GetClientRect(window, &restored);
+  EXPECT_EQ(restored.right, client.right);
+  EXPECT_EQ(restored.bottom, client.bottom);
+}
+
+TEST_F(Frame, InputBoxStopsAt32767Characters) {
+  const HWND input = main.Text1.hWnd();
+  EXPECT_EQ(SendMessageW(input, EM_GETLIMITTEXT, 0, 0), 32767);
+
+  // Typed at the end of a full box.
+  main.Text1.SetText(std::u16string(32767, u'a'));
+  ASSERT_EQ(main.Text1.Text().size(), 32767u);
+  SetFocus(input);
+  SendMessageW(input, EM_SETSEL, 32767, 32767);
+  PostTyping(input, L"bc");
+  DoEvents();
+  EXPECT_EQ(main.Text1.Text(), std::u16string(32767, u'a'));
+
+  // Pasted into a box seven short of full.
+  main.Text1.SetText(std::u16string(32760, u'a'));
+  ASSERT_TRUE(PutOnClipboard(std::wstring(100, L'p')));
+  SendMessageW(input, EM_SETSEL, 32760, 32760);
+  SendMessageW(input, WM_PASTE, 0, 0);
+  EXPECT_EQ(main.Text1.Text(), std::u16string(32760, u'a') + std::u16string(7, u'p'));
+
+  // Written by the program.
+  main.Text1.SetText(std::u16string(40000, u'w'));
+  EXPECT_EQ(main.Text1.Text(), std::u16string(32767, u'w'));
+}
+
+TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
+  std::u16string longest(32767, u'a');
+  for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = static_cast<char16_t>(u'a' + i % 26);
+  main.Text1.SetText(longest);
+  ASSERT_EQ(main.Text1.Text(), longest);
+  Choose(main.fade2);
+
+  const std::u16string markup = main.Text2.Text();
+  EXPECT_EQ(markup.size(), 917476u);
+  EXPECT_TRUE(markup == FadeText(PresetSettings(1), longest, {})) << "the markup box does not hold the whole markup";
+  EXPECT_EQ(GetWindowTextLengthW(main.Text2.hWnd()), 917476);
+  ExpectPreviewShows(Pixels(main.Picture4.hWnd()), markup, RGB(0, 0, 0));
+
+  ASSERT_TRUE(PutOnClipboard(L"before"));
+  Click(main.Command2.hWnd());
+  const auto copied = ClipboardText();
+  ASSERT_TRUE(copied.has_value());
+  EXPECT_EQ(copied->size(), 917476u);
+  EXPECT_TRUE(*copied == Wide(markup));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The groove under the menu bar.
+
+using Groove = MainWindowTest;
+
+TEST_F(Groove, EveryRepaintDrawsTheShadowRowAndTheHighlightRowBelowIt) {
+  const HWND window = main.hWnd();
+  RECT client{};
+  GetClientRect(window, &client);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  ASSERT_NE(shadow, highlight);
+
+  // The whole client area, then a strip in the middle, so that the second paint starts from
+  // where the first left the drawing position.
+  const RECT areas[] = {client, RECT{client.right / 3, 0, 2 * client.right / 3, 10}};
+  for (const RECT& area : areas) {
+    SCOPED_TRACE(::testing::Message() << "repaint of " << area.left << ".." << area.right);
+    HDC dc = GetDC(window);
+    HBRUSH stale = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT top{0, 0, client.right, 4};
+    FillRect(dc, &top, stale);
+    DeleteObject(stale);
+    ReleaseDC(window, dc);
+
+    InvalidateRect(window, &area, TRUE);
+    UpdateWindow(window);
+
+    dc = GetDC(window);
+    int wrong[3] = {0, 0, 0};
+    COLORREF example[3] = {shadow, highlight, face};
+    const COLORREF want[3] = {shadow, highlight, face};
+    for (int x = area.left; x < area.right; ++x) {
+      for (int row = 0; row < 3; ++row) {
+        const COLORREF pixel = GetPixel(dc, x, row);
+        if (pixel != want[row] && wrong[row]++ == 0) example[row] = pixel;
+      }
+    }
+    ReleaseDC(window, dc);
+    EXPECT_EQ(wrong[0], 0) << "row 0 is not the button shadow, e.g. " << std::hex << example[0];
+    EXPECT_EQ(wrong[1], 0) << "row 1 is not the button highlight, e.g. " << std::hex << example[1];
+    EXPECT_EQ(wrong[2], 0) << "row 2 is no part of the groove, e.g. " << std::hex << example[2];
+  }
+}
+
+}  // namespace
+}  // namespace huesway::win::formtest
