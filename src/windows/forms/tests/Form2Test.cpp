@@ -21,6 +21,7 @@
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "forms/Links.h"
+#include "forms/tests/MainWindowFixture.h"
 #include "toolkit/MessageLoop.h"
 
 namespace huesway::win {
@@ -66,32 +67,8 @@ POINT CentreOnScreen(HWND hwnd) {
   return {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
 }
 
-// A key press and release as the keyboard driver queues them, so that they go through the
-// message loop's translation (menu shortcuts, dialog keys) like a typed key.
-void PostKey(HWND hwnd, UINT virtualKey) {
-  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
-  PostMessageW(hwnd, WM_KEYDOWN, virtualKey, scan | 1);
-  PostMessageW(hwnd, WM_KEYUP, virtualKey, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
-}
-
-// Holds Ctrl down in this thread's keyboard state, as the accelerator translation reads it.
-class CtrlHeld {
- public:
-  CtrlHeld() {
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_CONTROL] = 0x80;
-    state[VK_LCONTROL] = 0x80;
-    SetKeyboardState(state);
-  }
-  CtrlHeld(const CtrlHeld&) = delete;
-  CtrlHeld& operator=(const CtrlHeld&) = delete;
-  ~CtrlHeld() { SetKeyboardState(saved_); }
-
- private:
-  BYTE saved_[256]{};
-};
+using formtest::CtrlHeld;
+using formtest::PostKey;
 
 // Where a key typed now would go: the focused control, or the active window.
 HWND KeyTarget() {
