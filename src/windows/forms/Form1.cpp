@@ -42,27 +42,21 @@ constexpr int kColumnLeft[3] = {120, 1440, 2760};
 constexpr int kBarTop[3] = {645, 855, 1065};
 constexpr int kLabelLeft[3] = {675, 1995, 3315};
 
-ScrollBarDesign ChannelRange() { return kChannelRange; }
-
 TwipsRect BarPlace(int stop, int channel) { return {kColumnLeft[stop], kBarTop[channel], 1095, 200}; }
 TwipsRect SwatchPlace(int stop) { return {kColumnLeft[stop], 120, 495, 495}; }
-
-LabelDesign ValueLabel(std::u16string caption, std::uint32_t color) {
-  LabelDesign design;
-  design.caption = std::move(caption);
-  design.foreColor = color;
-  design.autoSize = true;
-  return design;
-}
 
 constexpr std::u16string_view kChannelPrefix[3] = {u"Red: ", u"Green: ", u"Blue: "};
 constexpr std::uint32_t kChannelColor[3] = {0x0000FF, 0x00C000, 0xFF0000};
 constexpr int kLabelTop[3] = {120, 270, 435};
 constexpr int kLabelWidth[3] = {390, 510, 420};
 
+// The value label of one channel of one stop, sized to its text.
 Label MakeLabel(Form& form, int channel, int stop) {
-  return Label(form, {kLabelLeft[stop], kLabelTop[channel], kLabelWidth[channel], 165},
-               ValueLabel(std::u16string(kChannelPrefix[channel]) + u"0", kChannelColor[channel]));
+  LabelDesign design;
+  design.caption = std::u16string(kChannelPrefix[channel]) + u"0";
+  design.foreColor = kChannelColor[channel];
+  design.autoSize = true;
+  return Label(form, {kLabelLeft[stop], kLabelTop[channel], kLabelWidth[channel], 165}, design);
 }
 
 std::u16string Decimal(int value) {
@@ -105,15 +99,15 @@ Form1::Form1()
       customize(*this, u"&Customization"),
       savefade(customize, u"&Save Fade...", 'S'),
       loadfade(customize, u"&Load Fade", 'L'),
-      red1(*this, BarPlace(0, 0), ChannelRange()),
-      green1(*this, BarPlace(0, 1), ChannelRange()),
-      blue1(*this, BarPlace(0, 2), ChannelRange()),
-      red2(*this, BarPlace(1, 0), ChannelRange()),
-      green2(*this, BarPlace(1, 1), ChannelRange()),
-      blue2(*this, BarPlace(1, 2), ChannelRange()),
-      red3(*this, BarPlace(2, 0), ChannelRange()),
-      green3(*this, BarPlace(2, 1), ChannelRange()),
-      blue3(*this, BarPlace(2, 2), ChannelRange()),
+      red1(*this, BarPlace(0, 0), kChannelRange),
+      green1(*this, BarPlace(0, 1), kChannelRange),
+      blue1(*this, BarPlace(0, 2), kChannelRange),
+      red2(*this, BarPlace(1, 0), kChannelRange),
+      green2(*this, BarPlace(1, 1), kChannelRange),
+      blue2(*this, BarPlace(1, 2), kChannelRange),
+      red3(*this, BarPlace(2, 0), kChannelRange),
+      green3(*this, BarPlace(2, 1), kChannelRange),
+      blue3(*this, BarPlace(2, 2), kChannelRange),
       Command1(*this, {120, 1320, 855, 255}, {u"Generate", kButtonFont}),
       Command2(*this, {120, 1620, 855, 255}, {u"Copy", kButtonFont}),
       Command3(*this, {120, 1920, 855, 255}, {u"Clear", kButtonFont}),
