@@ -2,12 +2,19 @@
 # and under Wine alike.
 include(GoogleTest)
 
+# GoogleTest from its sources (Debian's googletest package), which serve the native and the
+# mingw build alike; elsewhere (an MSVC machine) an installed GoogleTest.
+set(HUESWAY_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources")
 if(NOT TARGET gtest_main)
-  set(HUESWAY_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources")
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-  add_subdirectory(${HUESWAY_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/_deps/googletest EXCLUDE_FROM_ALL SYSTEM)
+  if(EXISTS "${HUESWAY_GTEST_SOURCE}/CMakeLists.txt")
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory(${HUESWAY_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/_deps/googletest EXCLUDE_FROM_ALL SYSTEM)
+  else()
+    find_package(GTest REQUIRED)
+    add_library(gtest_main ALIAS GTest::gtest_main)
+  endif()
 endif()
 
 # huesway_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI])
