@@ -92,15 +92,10 @@ bool PumpUntil(Condition done, std::chrono::seconds patience = std::chrono::seco
 // ---------------------------------------------------------------------------------------------
 // The two windows as WinMain builds them.
 
-class AboutWindowTest : public ::testing::Test {
+class AboutWindowTest : public formtest::MainWindowTest {
  protected:
   void SetUp() override {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    main.SetAboutWindow(about);
-    main.Show();
-    DoEvents();
-    ASSERT_TRUE(main.IsLoaded());
+    MainWindowTest::SetUp();
     mainWindow = main.hWnd();
   }
 
@@ -170,8 +165,6 @@ class AboutWindowTest : public ::testing::Test {
     ExpectHookedOnlyTo(main.hWnd());
   }
 
-  Form1 main;
-  Form2 about{main};
   HWND mainWindow = nullptr;
   HWND aboutWindow = nullptr;
 };
