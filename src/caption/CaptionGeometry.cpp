@@ -56,7 +56,7 @@ CaptionLayout LayoutCaption(int windowWidth, const CaptionMetrics& metrics, bool
   layout.bandCount = n;
   // |cw / n| lies in 8..15 whenever n is non-zero, so the division itself cannot overflow.
   if (n != 0) layout.bandWidth = cw / n;
-  if (n >= 0) layout.colourCount = static_cast<std::size_t>(n) + 1;
+  if (n >= 0) layout.colorCount = static_cast<std::size_t>(n) + 1;
 
   Rect band;
   band.top = frame;
@@ -106,24 +106,24 @@ CaptionLayout LayoutCaption(int windowWidth, const CaptionMetrics& metrics, bool
   return layout;
 }
 
-void BuildGradient(std::span<std::uint32_t> colours, std::uint32_t startColour, std::uint32_t endColour) {
+void BuildGradient(std::span<std::uint32_t> colors, std::uint32_t startColor, std::uint32_t endColor) {
   // The steps are divided by the upper bound; with a single element that bound is 0 and nothing
   // is computed at all.
-  if (colours.size() < 2) return;
-  const double upperBound = static_cast<double>(colours.size() - 1);
+  if (colors.size() < 2) return;
+  const double upperBound = static_cast<double>(colors.size() - 1);
 
   // Green and blue are divided by 255 and 65280 rather than shifted, which scales them by 256/255.
-  const auto channels = [](std::uint32_t colour) {
-    return std::array<double, 3>{static_cast<double>(colour & 0xFFu),
-                                 static_cast<double>(colour & 0xFF00u) / 255.0,
-                                 static_cast<double>(colour & 0xFF0000u) / 65280.0};
+  const auto channels = [](std::uint32_t color) {
+    return std::array<double, 3>{static_cast<double>(color & 0xFFu),
+                                 static_cast<double>(color & 0xFF00u) / 255.0,
+                                 static_cast<double>(color & 0xFF0000u) / 65280.0};
   };
-  std::array<double, 3> running = channels(startColour);
-  const std::array<double, 3> end = channels(endColour);
+  std::array<double, 3> running = channels(startColor);
+  const std::array<double, 3> end = channels(endColor);
   std::array<double, 3> step{};
   for (std::size_t c = 0; c < step.size(); ++c) step[c] = (end[c] - running[c]) / upperBound;
 
-  const std::size_t passes = std::min(colours.size(), static_cast<std::size_t>(kLastCounterValue) + 1);
+  const std::size_t passes = std::min(colors.size(), static_cast<std::size_t>(kLastCounterValue) + 1);
   for (std::size_t i = 0; i < passes; ++i) {
     std::array<int, 3> rounded{};
     for (std::size_t c = 0; c < running.size(); ++c) {
@@ -131,15 +131,15 @@ void BuildGradient(std::span<std::uint32_t> colours, std::uint32_t startColour, 
       running[c] = std::clamp(running[c] + step[c], 0.0, 255.0);
       rounded[c] = static_cast<int>(RoundHalfEven(running[c]));
     }
-    colours[i] = ColorValue(rounded[0], rounded[1], rounded[2]);
+    colors[i] = ColorValue(rounded[0], rounded[1], rounded[2]);
   }
 }
 
-std::vector<std::uint32_t> CaptionColours(const CaptionLayout& layout, std::uint32_t startColour,
-                                          std::uint32_t endColour) {
-  std::vector<std::uint32_t> colours(layout.colourCount, 0u);
-  BuildGradient(colours, startColour, endColour);
-  return colours;
+std::vector<std::uint32_t> CaptionColors(const CaptionLayout& layout, std::uint32_t startColor,
+                                          std::uint32_t endColor) {
+  std::vector<std::uint32_t> colors(layout.colorCount, 0u);
+  BuildGradient(colors, startColor, endColor);
+  return colors;
 }
 
 std::u16string CaptionTextToDraw(std::u16string_view windowText) {

@@ -59,7 +59,7 @@ struct CaptionLayout {
   int bandWidth = 0;                  // bw; stays 0 when n is 0
   std::vector<Rect> bands;            // filled rectangles; band i takes colour i
   Rect afterBands;                    // the band rectangle as the band loop leaves it
-  std::size_t colourCount = 0;        // n + 1; 0 when n is negative and the array cannot be made
+  std::size_t colorCount = 0;        // n + 1; 0 when n is negative and the array cannot be made
   std::optional<IconPlacement> icon;  // absent without an icon
   Rect text;                          // DrawText rectangle; may be inverted when there are no bands
   std::optional<BlockCopy> copy;      // BitBlt arguments; only used when there is a window DC
@@ -72,15 +72,15 @@ inline constexpr std::size_t kCaptionTextLimit = 254;
 // The caption of a window windowWidth pixels wide. hasIcon: the painter has an icon handle.
 CaptionLayout LayoutCaption(int windowWidth, const CaptionMetrics& metrics, bool hasIcon);
 
-// Fills colours with a ramp from startColour to endColour (0x00BBGGRR). Element i lies i + 1 steps
+// Fills colors with a ramp from startColor to endColor (0x00BBGGRR). Element i lies i + 1 steps
 // from the start, so the one before last is the end colour and the last is one step beyond it.
 // Green and blue are scaled by 256/255 before the ramp, so a channel of 255 counts as 256.0 and is
 // clamped. With fewer than two elements there is no step to take and colours is left as it was.
-void BuildGradient(std::span<std::uint32_t> colours, std::uint32_t startColour, std::uint32_t endColour);
+void BuildGradient(std::span<std::uint32_t> colors, std::uint32_t startColor, std::uint32_t endColor);
 
-// The colour array of a paint: colourCount elements, zero-initialised, then ramped by BuildGradient.
-std::vector<std::uint32_t> CaptionColours(const CaptionLayout& layout, std::uint32_t startColour,
-                                          std::uint32_t endColour);
+// The colour array of a paint: colorCount elements, zero-initialised, then ramped by BuildGradient.
+std::vector<std::uint32_t> CaptionColors(const CaptionLayout& layout, std::uint32_t startColor,
+                                          std::uint32_t endColor);
 
 // The text drawn for a window text: its first kCaptionTextLimit units without leading spaces.
 // Trailing spaces are kept and drawn; other blanks such as tabs count as text.

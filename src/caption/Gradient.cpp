@@ -29,7 +29,7 @@ constexpr UINT kNonClientMetricsSize = offsetof(NONCLIENTMETRICSW, lfMessageFont
 class PlainHost final : public CaptionHost {
  public:
   PlainHost(HWND window, HICON icon) : window_(window), icon_(icon) {}
-  HWND hWnd() override { return window_; }
+  HWND Hwnd() override { return window_; }
   HICON CaptionIconHandle() override { return icon_; }
 
  private:
@@ -131,10 +131,10 @@ std::wstring CaptionText(HWND window) {
 
 CaptionPainterState& GetCaptionPainterState() { return state; }
 
-void InstallCaptionPainter(CaptionHost& window, COLORREF colour) {
+void InstallCaptionPainter(CaptionHost& window, COLORREF color) {
   if (state.PrevWndProc) return;
-  state.StartColor = colour;
-  const HWND hwnd = window.hWnd();
+  state.StartColor = color;
+  const HWND hwnd = window.Hwnd();
   state.HookedWindow = hwnd;
   state.CaptionIcon = window.CaptionIconHandle();
   // Fetching the handle may have loaded the window, and its load may have hooked it already.
@@ -144,9 +144,9 @@ void InstallCaptionPainter(CaptionHost& window, COLORREF colour) {
   LoadCaptionFont();
 }
 
-void InstallCaptionPainter(HWND window, HICON icon, COLORREF colour) {
+void InstallCaptionPainter(HWND window, HICON icon, COLORREF color) {
   PlainHost host(window, icon);
-  InstallCaptionPainter(host, colour);
+  InstallCaptionPainter(host, color);
 }
 
 void RemoveCaptionPainter() {
@@ -195,11 +195,11 @@ void PaintCaption(COLORREF startColor, COLORREF endColor) {
 
   const CaptionLayout layout =
       LayoutCaption(window.right - window.left, metrics, state.CaptionIcon != nullptr);
-  const std::vector<std::uint32_t> colours = CaptionColours(layout, startColor, endColor);
+  const std::vector<std::uint32_t> colors = CaptionColors(layout, startColor, endColor);
 
-  for (std::size_t i = 0; i < layout.bands.size() && i < colours.size(); ++i) {
+  for (std::size_t i = 0; i < layout.bands.size() && i < colors.size(); ++i) {
     const RECT band = ToRect(layout.bands[i]);
-    const win::Brush brush(CreateSolidBrush(colours[i]));
+    const win::Brush brush(CreateSolidBrush(colors[i]));
     FillRect(state.MemoryDC, &band, brush.Get());
   }
 

@@ -23,19 +23,19 @@ struct CaptionPainterState {
 // The program's single record; all zero until the first hook. Tests read and adjust it.
 CaptionPainterState& GetCaptionPainterState();
 
-// What InstallCaptionPainter needs from a form. Asking for hWnd() may load the form, and loading may
+// What InstallCaptionPainter needs from a form. Asking for Hwnd() may load the form, and loading may
 // itself hook the painter onto it.
 struct CaptionHost {
   virtual ~CaptionHost() = default;
-  virtual HWND hWnd() = 0;
+  virtual HWND Hwnd() = 0;
   virtual HICON CaptionIconHandle() = 0;  // 0 when the form has no icon
 };
 
 // Hooks the painter onto the window with the given start colour. Does nothing while a window is
 // hooked. Nothing is repainted until the window's next activation change, size change or
 // non-client paint.
-void InstallCaptionPainter(CaptionHost& window, COLORREF colour);
-void InstallCaptionPainter(HWND window, HICON icon, COLORREF colour);
+void InstallCaptionPainter(CaptionHost& window, COLORREF color);
+void InstallCaptionPainter(HWND window, HICON icon, COLORREF color);
 
 // Gives the hooked window its previous procedure back; does nothing when no window is hooked.
 void RemoveCaptionPainter();

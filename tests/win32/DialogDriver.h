@@ -106,7 +106,7 @@ inline void ChooseFile(HWND dialog, const std::wstring& name) {
 }
 
 // Sets the colour dialog's red, green and blue boxes and presses OK.
-inline void ChooseColour(HWND dialog, int red, int green, int blue) {
+inline void ChooseColor(HWND dialog, int red, int green, int blue) {
   SetDlgItemInt(dialog, 0x2C2, static_cast<UINT>(red), FALSE);
   SetDlgItemInt(dialog, 0x2C3, static_cast<UINT>(green), FALSE);
   SetDlgItemInt(dialog, 0x2C4, static_cast<UINT>(blue), FALSE);

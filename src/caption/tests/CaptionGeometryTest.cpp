@@ -55,7 +55,7 @@ TEST(CaptionLayout, WorkedExample) {
   EXPECT_EQ(layout.rightLimit, 345);
   EXPECT_EQ(layout.bandCount, 43);
   EXPECT_EQ(layout.bandWidth, 8);
-  EXPECT_EQ(layout.colourCount, 44u);
+  EXPECT_EQ(layout.colorCount, 44u);
 
   ASSERT_EQ(layout.bands.size(), 43u);
   for (int i = 0; i <= 41; ++i) {
@@ -70,11 +70,11 @@ TEST(CaptionLayout, WorkedExample) {
   EXPECT_EQ(layout.copy, (BlockCopy{3, 3, 342, 17}));
   EXPECT_EQ(layout.excluded, (Rect{3, 3, 344, 21}));
 
-  const std::vector<std::uint32_t> colours = CaptionColours(layout, 0x00FF00FFu, 0x00800000u);
-  ASSERT_EQ(colours.size(), 44u);
-  EXPECT_EQ(colours[0], 0x00FD00F9u);
-  EXPECT_EQ(colours[42], 0x00810000u);
-  EXPECT_EQ(colours[43], 0x007E0000u);
+  const std::vector<std::uint32_t> colors = CaptionColors(layout, 0x00FF00FFu, 0x00800000u);
+  ASSERT_EQ(colors.size(), 44u);
+  EXPECT_EQ(colors[0], 0x00FD00F9u);
+  EXPECT_EQ(colors[42], 0x00810000u);
+  EXPECT_EQ(colors[43], 0x007E0000u);
 }
 
 TEST(CaptionLayout, WideCaptionsUseEightPixelBandsAndAShortLastOne) {
@@ -122,11 +122,11 @@ TEST(CaptionLayout, CaptionsBelowOneBandPaintNothingButIconAndText) {
     EXPECT_EQ(layout.text, (Rect{25, 3, -10, 20}));
     EXPECT_EQ(layout.icon, (IconPlacement{4, 4, 16, 16}));
     // The array is made, but the ramp cannot divide by an upper bound of 0.
-    EXPECT_EQ(CaptionColours(layout, 0x00FF00FFu, 0x00800000u), std::vector<std::uint32_t>{0u});
+    EXPECT_EQ(CaptionColors(layout, 0x00FF00FFu, 0x00800000u), std::vector<std::uint32_t>{0u});
   }
 }
 
-TEST(CaptionLayout, NegativeBandCountsMakeNoColoursAndNoBands) {
+TEST(CaptionLayout, NegativeBandCountsMakeNoColorsAndNoBands) {
   const struct {
     int captionWidth;
     int bandCount;  // truncated toward zero
@@ -136,8 +136,8 @@ TEST(CaptionLayout, NegativeBandCountsMakeNoColoursAndNoBands) {
     SCOPED_TRACE(testing::Message() << "caption width " << c.captionWidth);
     EXPECT_EQ(layout.bandCount, c.bandCount);
     EXPECT_TRUE(layout.bands.empty());
-    EXPECT_EQ(layout.colourCount, 0u);
-    EXPECT_TRUE(CaptionColours(layout, 0x00FF00FFu, 0x00800000u).empty());
+    EXPECT_EQ(layout.colorCount, 0u);
+    EXPECT_TRUE(CaptionColors(layout, 0x00FF00FFu, 0x00800000u).empty());
     EXPECT_TRUE(layout.icon.has_value());
   }
 }
@@ -173,12 +173,12 @@ TEST(CaptionLayout, OversizedValuesFailOnlyTheirOwnStatement) {
     // colours stay 0.
     const CaptionLayout layout = LayoutCaption(WindowWidthFor(40000 * 8, kMetrics), kMetrics, true);
     EXPECT_EQ(layout.bandCount, 40000);
-    EXPECT_EQ(layout.colourCount, 40001u);
+    EXPECT_EQ(layout.colorCount, 40001u);
     EXPECT_EQ(layout.bands.size(), 32768u);
-    const std::vector<std::uint32_t> colours = CaptionColours(layout, 0x00FF00FFu, 0x00800000u);
-    ASSERT_EQ(colours.size(), 40001u);
-    EXPECT_NE(colours[32767], 0u);
-    EXPECT_TRUE(std::all_of(colours.begin() + 32768, colours.end(), [](std::uint32_t c) { return c == 0; }));
+    const std::vector<std::uint32_t> colors = CaptionColors(layout, 0x00FF00FFu, 0x00800000u);
+    ASSERT_EQ(colors.size(), 40001u);
+    EXPECT_NE(colors[32767], 0u);
+    EXPECT_TRUE(std::all_of(colors.begin() + 32768, colors.end(), [](std::uint32_t c) { return c == 0; }));
   }
   {
     // The caption width overflows 32 bits and keeps 0; the steps after it still run.
@@ -187,7 +187,7 @@ TEST(CaptionLayout, OversizedValuesFailOnlyTheirOwnStatement) {
     EXPECT_EQ(layout.captionWidth, 0);
     EXPECT_EQ(layout.rightLimit, -4);
     EXPECT_EQ(layout.bandCount, 0);
-    EXPECT_EQ(layout.colourCount, 1u);
+    EXPECT_EQ(layout.colorCount, 1u);
     EXPECT_EQ(layout.text, (Rect{2, 0, -10, 17}));
   }
 }
@@ -210,28 +210,28 @@ TEST(BuildGradient, ExactRamps) {
       {"the top byte is ignored", 0xFF000000u, 0x01000005u, {0x000002u, 0x000005u, 0x000008u}},
   };
   for (const auto& c : cases) {
-    std::vector<std::uint32_t> colours(c.expected.size(), 0u);
-    BuildGradient(colours, c.start, c.end);
-    EXPECT_EQ(colours, c.expected) << c.what;
+    std::vector<std::uint32_t> colors(c.expected.size(), 0u);
+    BuildGradient(colors, c.start, c.end);
+    EXPECT_EQ(colors, c.expected) << c.what;
   }
 }
 
 TEST(BuildGradient, TheClampedValueIsWhereTheRampGoesOn) {
   // Green from 256.0 to 0 over 512 steps of exactly -0.5: the first element clamps 255.5 to 255,
   // and the next ones continue from 255, not from 255.5.
-  std::vector<std::uint32_t> colours(513, 0u);
-  BuildGradient(colours, 0x00FF00u, 0x000000u);
+  std::vector<std::uint32_t> colors(513, 0u);
+  BuildGradient(colors, 0x00FF00u, 0x000000u);
   const struct {
     std::size_t index;
-    std::uint32_t colour;
+    std::uint32_t color;
   } expected[] = {{0, 0xFF00u},   {1, 0xFE00u},   {2, 0xFE00u},   {3, 0xFE00u},  {4, 0xFD00u},
                   {508, 0x0100u}, {509, 0x0000u}, {511, 0x0000u}, {512, 0x0000u}};
-  for (const auto& e : expected) EXPECT_EQ(colours[e.index], e.colour) << "element " << e.index;
+  for (const auto& e : expected) EXPECT_EQ(colors[e.index], e.color) << "element " << e.index;
 }
 
 TEST(BuildGradient, EveryRampIsMonotoneAndReachesTheEndOneElementEarly) {
   const struct {
-    std::uint32_t colour;
+    std::uint32_t color;
     bool clampsAtFirst;  // green or blue 255 starts at 256.0 and may lose up to 1 to the clamp
   } starts[] = {{0x000000u, false}, {0x123456u, false}, {0xFE7F01u, false},
                 {0xFFFFFFu, true},  {0xFF00FFu, true},  {0x00FF00u, true}};
@@ -248,12 +248,12 @@ TEST(BuildGradient, EveryRampIsMonotoneAndReachesTheEndOneElementEarly) {
     for (const auto& e : ends) {
       for (const std::size_t size : {2u, 3u, 44u, 257u, 1000u}) {
         SCOPED_TRACE(testing::Message()
-                     << std::hex << start.colour << " to " << e.end << std::dec << ", " << size);
-        std::vector<std::uint32_t> colours(size, 0u);
-        BuildGradient(colours, start.colour, e.end);
+                     << std::hex << start.color << " to " << e.end << std::dec << ", " << size);
+        std::vector<std::uint32_t> colors(size, 0u);
+        BuildGradient(colors, start.color, e.end);
         for (const int shift : shifts) {
           const auto channelOf = [shift](std::uint32_t c) { return static_cast<int>((c >> shift) & 0xFFu); };
-          const int reached = channelOf(colours[size - 2]);
+          const int reached = channelOf(colors[size - 2]);
           const int wanted = channelOf(e.atEnd);
           if (start.clampsAtFirst) {
             EXPECT_LE(reached, wanted) << "channel at bit " << shift;
@@ -262,7 +262,7 @@ TEST(BuildGradient, EveryRampIsMonotoneAndReachesTheEndOneElementEarly) {
             EXPECT_EQ(reached, wanted) << "channel at bit " << shift;
           }
           std::vector<int> channel;
-          for (const std::uint32_t c : colours) channel.push_back(channelOf(c));
+          for (const std::uint32_t c : colors) channel.push_back(channelOf(c));
           EXPECT_TRUE(std::is_sorted(channel.begin(), channel.end()) ||
                       std::is_sorted(channel.begin(), channel.end(), std::greater<>()))
               << "channel at bit " << shift;

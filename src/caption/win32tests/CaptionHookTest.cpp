@@ -14,7 +14,7 @@
 namespace huesway {
 namespace {
 
-using test::ExpectedColours;
+using test::ExpectedColors;
 using test::LayoutOf;
 using test::ReadBands;
 using test::Redraw;
@@ -22,7 +22,7 @@ using test::TestWindow;
 
 constexpr COLORREF kMagenta = 0x00FF00FF;
 constexpr COLORREF kOrange = 0x000080FF;
-constexpr COLORREF kIconColour = RGB(10, 200, 30);
+constexpr COLORREF kIconColor = RGB(10, 200, 30);
 
 WNDPROC CaptionProc() { return &CaptionWndProc; }
 
@@ -33,7 +33,7 @@ class CaptionPainterHook : public testing::Test {
 };
 
 TEST_F(CaptionPainterHook, InstallSubclassesTheWindowAndRecordsIt) {
-  test::SolidIcon icon(kIconColour);
+  test::SolidIcon icon(kIconColor);
   TestWindow window({.title = L"Hooked"});
   InstallCaptionPainter(window.Get(), icon.Get(), kMagenta);
 
@@ -51,7 +51,7 @@ TEST_F(CaptionPainterHook, InstallSubclassesTheWindowAndRecordsIt) {
 }
 
 TEST_F(CaptionPainterHook, SecondInstallChangesNothing) {
-  test::SolidIcon icon(kIconColour);
+  test::SolidIcon icon(kIconColor);
   TestWindow first({.title = L"", .x = 40});
   TestWindow second({.title = L"", .x = 500});
   Redraw(second.Get());
@@ -90,7 +90,7 @@ TEST_F(CaptionPainterHook, RemoveWithNothingHookedDoesNothing) {
 }
 
 TEST_F(CaptionPainterHook, RemoveThenInstallMovesTheHook) {
-  test::SolidIcon icon(kIconColour);
+  test::SolidIcon icon(kIconColor);
   TestWindow first({.title = L"", .x = 40});
   TestWindow second({.title = L"", .x = 500});
   const CaptionLayout firstLayout = LayoutOf(first.Get(), true);
@@ -117,7 +117,7 @@ TEST_F(CaptionPainterHook, RemoveThenInstallMovesTheHook) {
   Redraw(second.Get());
   Redraw(first.Get());
   EXPECT_EQ(ReadBands(second.Get(), secondLayout),
-            ExpectedColours(secondLayout, kOrange, COLOR_ACTIVECAPTION));
+            ExpectedColors(secondLayout, kOrange, COLOR_ACTIVECAPTION));
   EXPECT_EQ(ReadBands(first.Get(), firstLayout), firstOwnCaption);
 }
 
@@ -136,7 +136,7 @@ TEST_F(CaptionPainterHook, FailedSubclassLeavesThePainterUnhooked) {
       {"window of another process", GetDesktopWindow()},
       {"destroyed window", destroyed},
   };
-  test::SolidIcon icon(kIconColour);
+  test::SolidIcon icon(kIconColor);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InstallCaptionPainter(c.window, icon.Get(), kOrange);
@@ -163,11 +163,11 @@ TEST_F(CaptionPainterHook, FailedSubclassLeavesThePainterUnhooked) {
 // the main window's load does when the About window names it after it was closed.
 class LoadingForm final : public CaptionHost {
  public:
-  LoadingForm(COLORREF loadColour, HICON icon) : loadColour_(loadColour), icon_(icon) {}
-  HWND hWnd() override {
+  LoadingForm(COLORREF loadColor, HICON icon) : loadColor_(loadColor), icon_(icon) {}
+  HWND Hwnd() override {
     if (!window_) {
       window_ = std::make_unique<TestWindow>(test::WindowOptions{.title = L"Loaded on demand"});
-      InstallCaptionPainter(*this, loadColour_);
+      InstallCaptionPainter(*this, loadColor_);
     }
     return window_->Get();
   }
@@ -175,13 +175,13 @@ class LoadingForm final : public CaptionHost {
   TestWindow& Window() { return *window_; }
 
  private:
-  COLORREF loadColour_;
+  COLORREF loadColor_;
   HICON icon_;
   std::unique_ptr<TestWindow> window_;
 };
 
 TEST_F(CaptionPainterHook, InstallThatLoadsAndHooksTheWindowSubclassesOnce) {
-  test::SolidIcon icon(kIconColour);
+  test::SolidIcon icon(kIconColor);
   LoadingForm form(kMagenta, icon.Get());
   InstallCaptionPainter(form, kOrange);
 

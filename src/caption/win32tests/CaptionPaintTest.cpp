@@ -17,7 +17,7 @@ namespace huesway {
 namespace {
 
 using test::Activate;
-using test::ExpectedColours;
+using test::ExpectedColors;
 using test::LayoutOf;
 using test::ReadBands;
 using test::Redraw;
@@ -26,7 +26,7 @@ using test::WindowPixels;
 using test::WindowWidth;
 
 constexpr COLORREF kMagenta = 0x00FF00FF;
-constexpr COLORREF kIconColour = RGB(10, 200, 30);
+constexpr COLORREF kIconColor = RGB(10, 200, 30);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 class CaptionPainterPaint : public testing::Test {
@@ -37,7 +37,7 @@ class CaptionPainterPaint : public testing::Test {
     ASSERT_NE(GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_INACTIVECAPTION));
     for (int index : {COLOR_ACTIVECAPTION, COLOR_INACTIVECAPTION}) {
       ASSERT_NE(GetSysColor(index), kWhite);
-      ASSERT_NE(GetSysColor(index), kIconColour);
+      ASSERT_NE(GetSysColor(index), kIconColor);
     }
     metrics = test::SystemCaptionMetrics();
   }
@@ -53,13 +53,13 @@ class CaptionPainterPaint : public testing::Test {
 };
 
 TEST_F(CaptionPainterPaint, BandsFollowActivation) {
-  test::SolidIcon icon(kIconColour);
+  test::SolidIcon icon(kIconColor);
   TestWindow hooked({.title = L"", .x = 40, .icon = icon.Get()});
   TestWindow other({.title = L"Other", .x = 600});
   InstallCaptionPainter(hooked.Get(), icon.Get(), kMagenta);
   const CaptionLayout layout = LayoutOf(hooked.Get(), true);
-  const auto active = ExpectedColours(layout, kMagenta, COLOR_ACTIVECAPTION);
-  const auto inactive = ExpectedColours(layout, kMagenta, COLOR_INACTIVECAPTION);
+  const auto active = ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION);
+  const auto inactive = ExpectedColors(layout, kMagenta, COLOR_INACTIVECAPTION);
   ASSERT_EQ(active.size(), static_cast<std::size_t>(layout.bandCount));
 
   ASSERT_TRUE(Activate(hooked.Get()));
@@ -83,7 +83,7 @@ LRESULT CALLBACK MdiLikeParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-TEST_F(CaptionPainterPaint, ActivationRulesPickTheCaptionColour) {
+TEST_F(CaptionPainterPaint, ActivationRulesPickTheCaptionColor) {
   enum class Parent { None, Plain, MdiLike };
   enum class Arg { Zero, One, Hooked, Other };
   struct Case {
@@ -136,7 +136,7 @@ TEST_F(CaptionPainterPaint, ActivationRulesPickTheCaptionColour) {
 
     const CaptionLayout layout = LayoutOf(hooked.Get(), false);
     const int index = c.expectActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
-    EXPECT_EQ(ReadBands(hooked.Get(), layout), ExpectedColours(layout, kMagenta, index));
+    EXPECT_EQ(ReadBands(hooked.Get(), layout), ExpectedColors(layout, kMagenta, index));
     RemoveCaptionPainter();
   }
   mdiActiveChild = nullptr;
@@ -155,7 +155,7 @@ TEST_F(CaptionPainterPaint, IconAndWhiteTextSitWhereTheLayoutPutsThem) {
       {"leading spaces are not drawn", true, L"    Huesway", true},
       {"empty text", true, L"", false},
   };
-  test::SolidIcon icon(kIconColour);
+  test::SolidIcon icon(kIconColor);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestWindow window({.title = c.title, .icon = c.withIcon ? icon.Get() : nullptr});
@@ -164,18 +164,18 @@ TEST_F(CaptionPainterPaint, IconAndWhiteTextSitWhereTheLayoutPutsThem) {
     Redraw(window.Get());
 
     const CaptionLayout layout = LayoutOf(window.Get(), c.withIcon);
-    const auto colours = ExpectedColours(layout, kMagenta, COLOR_ACTIVECAPTION);
+    const auto colors = ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION);
     const WindowPixels pixels(window.Get());
     const int f = metrics.frame;
     if (c.withIcon) {
       ASSERT_TRUE(layout.icon);
       const IconPlacement& placed = *layout.icon;
-      EXPECT_EQ(pixels.At(f + 1, f + 1), kIconColour);
-      EXPECT_EQ(pixels.At(placed.x + placed.width - 1, placed.y + placed.height - 1), kIconColour);
+      EXPECT_EQ(pixels.At(f + 1, f + 1), kIconColor);
+      EXPECT_EQ(pixels.At(placed.x + placed.width - 1, placed.y + placed.height - 1), kIconColor);
       EXPECT_EQ(pixels.At(placed.x + placed.width, placed.y),
-                colours[(placed.x + placed.width - f) / layout.bandWidth]);
+                colors[(placed.x + placed.width - f) / layout.bandWidth]);
     } else {
-      EXPECT_EQ(pixels.At(f + 1, f + 1), colours[0]);
+      EXPECT_EQ(pixels.At(f + 1, f + 1), colors[0]);
     }
 
     // Within the caption, white appears only inside the text rectangle, and only when there is text.
@@ -250,7 +250,7 @@ TEST_F(CaptionPainterPaint, CaptionTextFont) {
     Redraw(window.Get());
 
     const CaptionLayout layout = LayoutOf(window.Get(), false);
-    const auto colours = ExpectedColours(layout, kMagenta, COLOR_ACTIVECAPTION);
+    const auto colors = ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION);
     const WindowPixels pixels(window.Get());
     // Ink: the columns where the text changed the band beneath it, smoothed edges included.
     std::optional<int> first;
@@ -259,7 +259,7 @@ TEST_F(CaptionPainterPaint, CaptionTextFont) {
       const Rect& band = layout.bands[i];
       for (int x = std::max(band.left, layout.text.left); x < std::min(band.right, layout.text.right); ++x) {
         for (int y = band.top; y < band.bottom; ++y) {
-          if (pixels.At(x, y) == colours[i]) continue;
+          if (pixels.At(x, y) == colors[i]) continue;
           if (!first) first = x;
           last = x;
           break;
@@ -290,7 +290,7 @@ TEST_F(CaptionPainterPaint, CaptionTextFont) {
 // The frame and the caption buttons stay as the window's own procedure paints them, and that
 // painting leaves the gradient alone.
 TEST_F(CaptionPainterPaint, OwnNonClientPaintingKeepsButtonsAndSparesTheBands) {
-  test::SolidIcon icon(kIconColour);
+  test::SolidIcon icon(kIconColor);
   TestWindow window({.title = L"", .icon = icon.Get()});
   ASSERT_TRUE(Activate(window.Get()));
   const CaptionLayout layout = LayoutOf(window.Get(), true);
@@ -305,10 +305,10 @@ TEST_F(CaptionPainterPaint, OwnNonClientPaintingKeepsButtonsAndSparesTheBands) {
   Redraw(window.Get());
   const std::vector<COLORREF> hooked = WindowPixels(window.Get()).Area(strip);
 
-  const auto colours = ExpectedColours(layout, kMagenta, COLOR_ACTIVECAPTION);
-  EXPECT_EQ(ReadBands(window.Get(), layout), colours);
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    EXPECT_NE(ownBands[i], colours[i]) << "band " << i << " reads the same unhooked";
+  const auto colors = ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION);
+  EXPECT_EQ(ReadBands(window.Get(), layout), colors);
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    EXPECT_NE(ownBands[i], colors[i]) << "band " << i << " reads the same unhooked";
   }
   int differing = 0;
   const int f = metrics.frame;
@@ -329,8 +329,8 @@ TEST_F(CaptionPainterPaint, SizeChangeRepaintsTheCaption) {
   ASSERT_TRUE(Activate(window.Get()));
   Redraw(window.Get());
   const CaptionLayout before = LayoutOf(window.Get(), false);
-  const auto colours = ExpectedColours(before, kMagenta, COLOR_ACTIVECAPTION);
-  ASSERT_EQ(ReadBands(window.Get(), before), colours);
+  const auto colors = ExpectedColors(before, kMagenta, COLOR_ACTIVECAPTION);
+  ASSERT_EQ(ReadBands(window.Get(), before), colors);
 
   {
     HDC dc = GetWindowDC(window.Get());
@@ -341,24 +341,24 @@ TEST_F(CaptionPainterPaint, SizeChangeRepaintsTheCaption) {
   RECT client{};
   GetClientRect(window.Get(), &client);
   SendMessageW(window.Get(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-  EXPECT_EQ(ReadBands(window.Get(), before), colours) << "WM_SIZE alone repaints";
+  EXPECT_EQ(ReadBands(window.Get(), before), colors) << "WM_SIZE alone repaints";
 
   SetWindowPos(window.Get(), nullptr, 0, 0, 301, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   test::PumpMessages();
   const CaptionLayout after = LayoutOf(window.Get(), false);
   ASSERT_NE(after.bandCount, before.bandCount);
-  const auto newColours = ExpectedColours(after, kMagenta, COLOR_ACTIVECAPTION);
+  const auto newColors = ExpectedColors(after, kMagenta, COLOR_ACTIVECAPTION);
   const std::vector<std::uint32_t> read = ReadBands(window.Get(), after);
-  EXPECT_EQ(read, newColours);
+  EXPECT_EQ(read, newColors);
   ASSERT_FALSE(read.empty());
-  EXPECT_EQ(read.back(), newColours.back()) << "the new last band";
+  EXPECT_EQ(read.back(), newColors.back()) << "the new last band";
 }
 
 // Captions narrower than one band draw no band. The copy and the exclusion are the layout's, an
 // empty or inverted one left out: outside them the window keeps the caption its own procedure
 // paints. A one-band caption shows its band wherever it is both copied and excluded.
 TEST_F(CaptionPainterPaint, NarrowCaptions) {
-  test::SolidIcon icon(kIconColour);
+  test::SolidIcon icon(kIconColor);
   const int f = metrics.frame;
   for (int captionWidth : {-20, -8, -7, 0, 7, 8, 15}) {
     SCOPED_TRACE(testing::Message() << "caption width " << captionWidth);
@@ -425,12 +425,12 @@ TEST_F(CaptionPainterPaint, NarrowCaptions) {
     if (!layout.bands.empty()) {
       const Rect& band = layout.bands[0];
       const int lastShown = std::min(band.right, excluded.right) - 1;
-      const auto colours = ExpectedColours(layout, kMagenta, COLOR_ACTIVECAPTION);
+      const auto colors = ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION);
       const WindowPixels pixels(window.Get());
-      EXPECT_EQ(pixels.At(f, f), colours[0]);
-      EXPECT_EQ(pixels.At(lastShown, f), colours[0]);
-      EXPECT_EQ(pixels.At(f, band.bottom - 1), colours[0]);
-      EXPECT_EQ(pixels.At(f + 1, f + 1), kIconColour);
+      EXPECT_EQ(pixels.At(f, f), colors[0]);
+      EXPECT_EQ(pixels.At(lastShown, f), colors[0]);
+      EXPECT_EQ(pixels.At(f, band.bottom - 1), colors[0]);
+      EXPECT_EQ(pixels.At(f + 1, f + 1), kIconColor);
     }
   }
 }

@@ -23,13 +23,13 @@ void RegisterTestClass() {
 
 }  // namespace
 
-SolidIcon::SolidIcon(COLORREF colour, int size) {
+SolidIcon::SolidIcon(COLORREF color, int size) {
   HDC screen = GetDC(nullptr);
   HBITMAP image = CreateCompatibleBitmap(screen, size, size);
   HDC dc = CreateCompatibleDC(screen);
   HGDIOBJ previous = SelectObject(dc, image);
   const RECT all{0, 0, size, size};
-  HBRUSH brush = CreateSolidBrush(colour);
+  HBRUSH brush = CreateSolidBrush(color);
   FillRect(dc, &all, brush);
   DeleteObject(brush);
   SelectObject(dc, previous);
@@ -112,10 +112,10 @@ CaptionLayout LayoutOf(HWND hwnd, bool hasIcon) {
   return LayoutCaption(WindowWidth(hwnd), SystemCaptionMetrics(), hasIcon);
 }
 
-std::vector<std::uint32_t> ExpectedColours(const CaptionLayout& layout, COLORREF start, int colourIndex) {
-  std::vector<std::uint32_t> colours = CaptionColours(layout, start, GetSysColor(colourIndex));
-  colours.resize(layout.bands.size());
-  return colours;
+std::vector<std::uint32_t> ExpectedColors(const CaptionLayout& layout, COLORREF start, int colorIndex) {
+  std::vector<std::uint32_t> colors = CaptionColors(layout, start, GetSysColor(colorIndex));
+  colors.resize(layout.bands.size());
+  return colors;
 }
 
 WindowPixels::WindowPixels(HWND hwnd) : hwnd_(hwnd), dc_(GetWindowDC(hwnd)) {}
@@ -132,19 +132,19 @@ std::vector<COLORREF> WindowPixels::Area(const Rect& area) const {
   return pixels;
 }
 
-std::optional<int> WindowPixels::FirstColumnOf(const Rect& area, COLORREF colour) const {
+std::optional<int> WindowPixels::FirstColumnOf(const Rect& area, COLORREF color) const {
   for (int x = area.left; x < area.right; ++x) {
     for (int y = area.top; y < area.bottom; ++y) {
-      if (At(x, y) == colour) return x;
+      if (At(x, y) == color) return x;
     }
   }
   return std::nullopt;
 }
 
-std::optional<int> WindowPixels::LastColumnOf(const Rect& area, COLORREF colour) const {
+std::optional<int> WindowPixels::LastColumnOf(const Rect& area, COLORREF color) const {
   for (int x = area.right - 1; x >= area.left; --x) {
     for (int y = area.top; y < area.bottom; ++y) {
-      if (At(x, y) == colour) return x;
+      if (At(x, y) == color) return x;
     }
   }
   return std::nullopt;

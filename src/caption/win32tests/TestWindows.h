@@ -16,7 +16,7 @@ namespace huesway::test {
 // colour would be combined with what lies beneath, drawn as image only it shows unchanged.
 class SolidIcon {
  public:
-  explicit SolidIcon(COLORREF colour, int size = 32);
+  explicit SolidIcon(COLORREF color, int size = 32);
   SolidIcon(const SolidIcon&) = delete;
   SolidIcon& operator=(const SolidIcon&) = delete;
   ~SolidIcon();
@@ -67,7 +67,7 @@ int WindowWidth(HWND hwnd);
 CaptionLayout LayoutOf(HWND hwnd, bool hasIcon);
 // The colours of the drawn bands (element n of the ramp is never drawn) for the caption colour of
 // the given system colour index.
-std::vector<std::uint32_t> ExpectedColours(const CaptionLayout& layout, COLORREF start, int colourIndex);
+std::vector<std::uint32_t> ExpectedColors(const CaptionLayout& layout, COLORREF start, int colorIndex);
 
 // Reads a window's pixels through its window DC, origin at the window's top-left corner.
 class WindowPixels {
@@ -80,8 +80,8 @@ class WindowPixels {
   // Row-major pixels of the columns left..right-1 and rows top..bottom-1.
   std::vector<COLORREF> Area(const Rect& area) const;
   // The leftmost and rightmost columns of the area holding the colour, if any does.
-  std::optional<int> FirstColumnOf(const Rect& area, COLORREF colour) const;
-  std::optional<int> LastColumnOf(const Rect& area, COLORREF colour) const;
+  std::optional<int> FirstColumnOf(const Rect& area, COLORREF color) const;
+  std::optional<int> LastColumnOf(const Rect& area, COLORREF color) const;
 
  private:
   HWND hwnd_;

@@ -127,7 +127,7 @@ TEST(FadeText, ShortTexts) {
             Element(u"808000", u"x") + Element(u"00FF00", u"y") + Element(u"0000FF", u"z"));
 }
 
-TEST(FadeText, EqualStopsColourEveryCharacterAlike) {
+TEST(FadeText, EqualStopsColorEveryCharacterAlike) {
   const FadeSettings same = FadeSettings::FromArray({12, 34, 56, 12, 34, 56, 12, 34, 56});
   for (const auto& c : Colors(FadeText(same, u"Seventeen letters", {}))) EXPECT_EQ(c, u"0C2238");
 }

@@ -217,7 +217,7 @@ TEST(RenderPreview, PrefixTests) {
   });
 }
 
-TEST(RenderPreview, ColourDigits) {
+TEST(RenderPreview, ColorDigits) {
   ExpectLastPrints({
       {u"<font color=#abc>x", "Print x at (2,0) Arial 10 RGB(171,12,188)"},
       {u"<font color=#ABC>x", "Print x at (2,0) Arial 10 RGB(171,12,188)"},

@@ -3,10 +3,10 @@
 
 #include <commdlg.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 
+#include "Clipboard.h"
 #include "FadeCommands.h"
 #include "FadeText.h"
 #include "FileDialogs.h"
@@ -62,26 +62,6 @@ Label MakeLabel(Form& form, int channel, int stop) {
 std::u16string Decimal(int value) {
   const std::string digits = std::to_string(value);
   return std::u16string(digits.begin(), digits.end());
-}
-
-// Puts text on the clipboard as Unicode text, replacing what was there.
-void CopyToClipboard(HWND owner, const std::u16string& text) {
-  // Another program may hold the clipboard for a moment.
-  bool opened = false;
-  for (int attempt = 0; attempt < 10 && !(opened = OpenClipboard(owner) != 0); ++attempt) Sleep(20);
-  if (!opened) return;
-  EmptyClipboard();
-  const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    if (void* target = GlobalLock(memory)) {
-      std::memcpy(target, text.c_str(), bytes);
-      GlobalUnlock(memory);
-      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    } else {
-      GlobalFree(memory);
-    }
-  }
-  CloseClipboard();
 }
 
 }  // namespace
@@ -207,7 +187,10 @@ void Form1::Command1_Click() {
   RenderPreview(Picture4, Text2.Text(), DoEvents);
 }
 
-void Form1::Command2_Click() { CopyToClipboard(hWnd(), Text2.Text()); }
+void Form1::Command2_Click() {
+  Clipboard clipboard(Hwnd());
+  if (clipboard.Empty()) clipboard.SetText(Text2.Text());
+}
 
 void Form1::Command3_Click() { Text2.SetText(u""); }
 
@@ -236,15 +219,15 @@ void Form1::about_Click() {
 }
 
 void Form1::savefade_Click() {
-  const std::u16string path = ShowSaveDialog(hWnd(), kSaveFilter, kSaveExtension, kSaveTitle, u"");
+  const std::u16string path = ShowSaveDialog(Hwnd(), kSaveFilter, kSaveExtension, kSaveTitle, u"");
   if (path.empty()) return;
-  SaveFadeTo(hWnd(), path, CurrentSettings());
+  SaveFadeTo(Hwnd(), path, CurrentSettings());
 }
 
 void Form1::loadfade_Click() {
-  const std::u16string path = ShowOpenDialog(hWnd(), kLoadFilter, kLoadTitle, u"");
+  const std::u16string path = ShowOpenDialog(Hwnd(), kLoadFilter, kLoadTitle, u"");
   if (path.empty()) return;
-  const auto records = LoadFadeFrom(hWnd(), path);
+  const auto records = LoadFadeFrom(Hwnd(), path);
   if (!records) return;
   for (const FadeSettings& record : *records) {
     std::array<double, kChannelCount> values{};
@@ -254,7 +237,7 @@ void Form1::loadfade_Click() {
 }
 
 void Form1::Picture4_Click() {
-  PickColor(hWnd(), Picture4);
+  PickColor(Hwnd(), Picture4);
   RenderPreview(Picture4, Text2.Text(), DoEvents);
 }
 

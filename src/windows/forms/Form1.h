@@ -38,7 +38,7 @@ class Form1 : public Form, public CaptionHost {
   // The nine scroll bars' values, canonical order.
   FadeSettings CurrentSettings();
 
-  HWND hWnd() override { return Form::hWnd(); }
+  HWND Hwnd() override { return Form::Hwnd(); }
   HICON CaptionIconHandle() override { return Icon(); }
 
   Menu file;

@@ -74,7 +74,7 @@ void Form2::Form_QueryUnload() {
   SetWindowState(1);
   main_.SetWindowState(0);
   // A main window loaded afresh is still hidden; the program never runs on with none shown.
-  if (!IsWindowVisible(main_.hWnd())) main_.Show();
+  if (!IsWindowVisible(main_.Hwnd())) main_.Show();
 }
 
 void Form2::Form_Paint() {
@@ -89,7 +89,7 @@ void Form2::Label2_Click() {
       ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_HIDE));
   if (result <= 32) {
     const std::wstring text = L"The home page could not be opened. Its address is:\r\n\r\n" + address;
-    MessageBoxW(Form::hWnd(), text.c_str(), L"About Huesway", MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(Form::Hwnd(), text.c_str(), L"About Huesway", MB_OK | MB_ICONINFORMATION);
   }
   Unload();
 }

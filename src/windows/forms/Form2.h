@@ -14,7 +14,7 @@ class Form2 : public Form, public CaptionHost {
  public:
   explicit Form2(Form1& main);
 
-  HWND hWnd() override { return Form::hWnd(); }
+  HWND Hwnd() override { return Form::Hwnd(); }
   HICON CaptionIconHandle() override { return Icon(); }
 
   Label Label1;

@@ -20,10 +20,10 @@ void Button::Create() {
                       (design_.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0);
 }
 
-std::u16string Button::Caption() { return WindowText(hWnd()); }
+std::u16string Button::Caption() { return WindowText(Hwnd()); }
 
 void Button::SetCaption(std::u16string_view caption) {
-  if (HWND window = hWnd()) SetWindowTextW(window, ToWide(caption).c_str());
+  if (HWND window = Hwnd()) SetWindowTextW(window, ToWide(caption).c_str());
 }
 
 void Button::SetValue(bool pressed) {

@@ -12,7 +12,7 @@ void CheckBox::Create() {
 }
 
 int CheckBox::Value() {
-  HWND window = hWnd();
+  HWND window = Hwnd();
   return window && SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
 

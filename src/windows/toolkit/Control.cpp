@@ -19,7 +19,7 @@ Control::~Control() {
   std::erase(form_.controls_, this);
 }
 
-HWND Control::hWnd() {
+HWND Control::Hwnd() {
   EnsureLoaded();
   return window_;
 }

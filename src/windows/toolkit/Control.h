@@ -33,7 +33,7 @@ class Control {
   virtual ~Control();
 
   // The control's window; loads the form when it is not loaded.
-  HWND hWnd();
+  HWND Hwnd();
   Form& Parent() const { return form_; }
   int Id() const { return id_; }
 

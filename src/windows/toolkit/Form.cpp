@@ -156,7 +156,7 @@ void Form::Unload() {
   unloading_ = false;
 }
 
-HWND Form::hWnd() {
+HWND Form::Hwnd() {
   Load();
   return window_;
 }

@@ -57,7 +57,7 @@ class Form {
   void Unload();
   bool IsLoaded() const { return window_ != nullptr; }
   // Loads the form first when it is not loaded (Form_Load runs), without showing it.
-  HWND hWnd();
+  HWND Hwnd();
 
   // 0 normal, 1 minimised. A hidden form takes the state when it is shown.
   int WindowState();

@@ -19,10 +19,10 @@ void Label::Create() {
   if (design_.autoSize) FitToCaption();
 }
 
-std::u16string Label::Caption() { return WindowText(hWnd()); }
+std::u16string Label::Caption() { return WindowText(Hwnd()); }
 
 void Label::SetCaption(std::u16string_view caption) {
-  HWND window = hWnd();
+  HWND window = Hwnd();
   if (!window) return;
   const RECT before = PlaceOnForm();
   SetWindowTextW(window, ToWide(caption).c_str());

@@ -51,10 +51,10 @@ void TextBox::Prepare(HWND window) {
   }
 }
 
-std::u16string TextBox::Text() { return WindowText(hWnd()); }
+std::u16string TextBox::Text() { return WindowText(Hwnd()); }
 
 void TextBox::SetText(std::u16string_view text) {
-  HWND window = hWnd();
+  HWND window = Hwnd();
   if (!window) return;
   // WM_SETTEXT ignores the limit that typing and pasting obey.
   if (design_.maxLength > 0 && text.size() > static_cast<std::size_t>(design_.maxLength)) {

@@ -12,7 +12,7 @@ struct TextBoxDesign {
   std::u16string text{};
   // Multi-line: a vertical scroll bar, Enter inserts a line break, and the text wraps at the
   // box's width unless a program write makes it longer than about 8,000 characters. Such a
-  // text is shown unwrapped, in a new window in the same place: take hWnd() afresh after
+  // text is shown unwrapped, in a new window in the same place: take Hwnd() afresh after
   // SetText.
   bool multiLine = false;
   // The most characters the box holds, typed, pasted or set by code; 0 for as many as the

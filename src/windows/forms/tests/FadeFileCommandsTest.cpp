@@ -99,11 +99,11 @@ class FadeFiles : public MainWindowTest {
     std::u16string markup;
     Pixels preview;
   };
-  WindowState Snapshot() { return {BarValues(), main.Text2.Text(), Pixels(main.Picture4.hWnd())}; }
+  WindowState Snapshot() { return {BarValues(), main.Text2.Text(), Pixels(main.Picture4.Hwnd())}; }
   void ExpectUnchanged(const WindowState& before) {
     ExpectMirrors(before.bars);
     EXPECT_EQ(main.Text2.Text(), before.markup);
-    EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == before.preview) << "the preview was redrawn";
+    EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == before.preview) << "the preview was redrawn";
   }
 
   // A fade on the window and a hand edit in the markup box, so that a regeneration shows.
@@ -122,14 +122,14 @@ class FadeFiles : public MainWindowTest {
 TEST_F(FadeFiles, SaveThenLoadByTheirShortcutsGivesBackTheNineValues) {
   Choose(main.fade4);
   const FadeSettings saved = BarValues();
-  SetFocus(main.Text2.hWnd());  // the shortcuts win over the box that has the focus
+  SetFocus(main.Text2.Hwnd());  // the shortcuts win over the box that has the focus
 
   DialogWatch save;
   save.On(kSaveDialog, [&](HWND d) { test::ChooseFile(d, folder / L"round.hsw"); });
   save.Start();
   {
     CtrlHeld ctrl;
-    PostKey(main.Text2.hWnd(), 'S');
+    PostKey(main.Text2.Hwnd(), 'S');
     DoEvents();
   }
   EXPECT_EQ(DialogWatch::Titles(save.Stop()), std::vector<std::wstring>{kSaveDialog});
@@ -143,14 +143,14 @@ TEST_F(FadeFiles, SaveThenLoadByTheirShortcutsGivesBackTheNineValues) {
   load.Start();
   {
     CtrlHeld ctrl;
-    PostKey(main.Text2.hWnd(), 'L');
+    PostKey(main.Text2.Hwnd(), 'L');
     DoEvents();
   }
   EXPECT_EQ(DialogWatch::Titles(load.Stop()), std::vector<std::wstring>{kLoadDialog});
   ExpectMirrors(saved);
   const std::u16string markup = FadeText(saved, u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), markup);
-  ExpectPreviewShows(Pixels(main.Picture4.hWnd()), markup, RGB(0, 0, 0));
+  ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
 }
 
 TEST_F(FadeFiles, SaveWritesOneRecordLineAndAddsTheExtensionToATypedName) {
@@ -189,7 +189,7 @@ TEST_F(FadeFiles, SavingOverAnExistingFileAfterThePromptLeavesExactlyOneRecord) 
   ASSERT_EQ(seen.size(), 2u) << "the overwrite prompt did not come";
   EXPECT_EQ(seen[0].title, kSaveDialog);
   EXPECT_FALSE(seen[0].prompt);
-  EXPECT_EQ(seen[0].owner, main.hWnd()) << "the save dialog is not modal to the main window";
+  EXPECT_EQ(seen[0].owner, main.Hwnd()) << "the save dialog is not modal to the main window";
   EXPECT_EQ(seen[1].title, kOverwritePrompt);
   EXPECT_TRUE(seen[1].prompt);
   EXPECT_NE(seen[1].text.find(L"already exists"), std::wstring::npos) << Narrow(seen[1].text);
@@ -283,7 +283,7 @@ TEST_F(FadeFiles, EveryRecordIsAppliedInTurnAndTheLastOneStays) {
     ExpectMirrors(c.records.back());
     const std::u16string last = FadeText(c.records.back(), u"Text To Fade...", {});
     EXPECT_EQ(main.Text2.Text(), last);
-    ExpectPreviewShows(Pixels(main.Picture4.hWnd()), last, RGB(0, 0, 0));
+    ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), last, RGB(0, 0, 0));
     EXPECT_EQ(TempFolder::Read(folder / name), c.bytes) << "loading changed the file";
   }
 }
@@ -317,7 +317,7 @@ TEST_F(FadeFiles, MalformedFileIsNamedWithItsLineAndFieldAndChangesNothing) {
     const auto seen = Load(folder / name);
     ASSERT_EQ(DialogWatch::Titles(seen), (std::vector<std::wstring>{kLoadDialog, kLoadMessage}));
     const std::wstring message = Lower(seen[1].text);
-    EXPECT_EQ(seen[1].owner, main.hWnd());
+    EXPECT_EQ(seen[1].owner, main.Hwnd());
     EXPECT_NE(message.find(Lower(folder / name)), std::wstring::npos) << Narrow(seen[1].text);
     for (const std::wstring& mention : c.mentions) {
       EXPECT_NE(message.find(Lower(mention)), std::wstring::npos) << Narrow(mention) << " in " << Narrow(seen[1].text);
@@ -352,7 +352,7 @@ TEST_F(FadeFiles, SaveThatCannotReplaceTheFileSaysWhereAndKeepsTheOldOne) {
   CloseHandle(held);
 
   ASSERT_EQ(DialogWatch::Titles(seen), (std::vector<std::wstring>{kSaveDialog, kOverwritePrompt, kSaveMessage}));
-  EXPECT_EQ(seen[2].owner, main.hWnd());
+  EXPECT_EQ(seen[2].owner, main.Hwnd());
   EXPECT_NE(Lower(seen[2].text).find(Lower(folder / L"held.hsw")), std::wstring::npos) << Narrow(seen[2].text);
 
   EXPECT_EQ(TempFolder::Read(folder / L"held.hsw"), old);

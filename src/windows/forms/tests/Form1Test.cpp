@@ -32,7 +32,7 @@ FadeSettings FromValues(const std::array<int, kChannelCount>& values) {
 using StartState = MainWindowTest;
 
 TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) {
-  const HWND window = main.hWnd();
+  const HWND window = main.Hwnd();
   EXPECT_EQ(TextOf(window), L"Huesway 2.0 - Velmar");
   EXPECT_TRUE(IsWindowVisible(window));
 
@@ -50,15 +50,15 @@ TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) 
   EXPECT_EQ(main.Text2.Text(), u"");
   for (CheckBox* box : {&main.bold, &main.italic, &main.underline}) {
     EXPECT_EQ(box->Value(), 0);
-    EXPECT_EQ(SendMessageW(box->hWnd(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(box->Hwnd(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   }
 
   EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
-  const Pixels preview(main.Picture4.hWnd());
+  const Pixels preview(main.Picture4.Hwnd());
   EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height()) << "the preview is not black and blank";
 
   // First in the tab order.
-  EXPECT_EQ(GetFocus(), main.red1.hWnd());
+  EXPECT_EQ(GetFocus(), main.red1.Hwnd());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -70,7 +70,7 @@ TEST_F(ChannelBars, ProgramWritesMoveOnlyTheirSwatchAndLabel) {
   Choose(main.fade3);
   const std::u16string markup = main.Text2.Text();
   ASSERT_FALSE(markup.empty());
-  const Pixels preview(main.Picture4.hWnd());
+  const Pixels preview(main.Picture4.Hwnd());
   const auto changes = CountBarChanges();
   CallCounter generates(main.Command1.onClick);
 
@@ -91,26 +91,26 @@ TEST_F(ChannelBars, ProgramWritesMoveOnlyTheirSwatchAndLabel) {
   EXPECT_EQ(changes[5]->count, 1);
 
   // Typing in the input box regenerates nothing either.
-  SetFocus(main.Text1.hWnd());
-  SendMessageW(main.Text1.hWnd(), EM_SETSEL, 15, 15);
-  PostTyping(main.Text1.hWnd(), L"abc");
+  SetFocus(main.Text1.Hwnd());
+  SendMessageW(main.Text1.Hwnd(), EM_SETSEL, 15, 15);
+  PostTyping(main.Text1.Hwnd(), L"abc");
   DoEvents();
   EXPECT_EQ(Wide(main.Text1.Text()), std::wstring(kDefaultInput) + L"abc");
 
   EXPECT_EQ(generates.count, 0);
   EXPECT_EQ(main.Text2.Text(), markup);
-  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == preview) << "the preview was redrawn";
+  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
 }
 
 TEST_F(ChannelBars, ThumbDragArrowsAndKeysFollowContinuously) {
   Choose(main.fade1);
   const std::u16string markup = main.Text2.Text();
-  const Pixels preview(main.Picture4.hWnd());
+  const Pixels preview(main.Picture4.Hwnd());
   CallCounter generates(main.Command1.onClick);
 
   // The middle stop's blue, at 108: room to move both ways.
   ScrollBar& bar = main.blue2;
-  HWND barWindow = bar.hWnd();
+  HWND barWindow = bar.Hwnd();
   FadeSettings expected = PresetSettings(0);
 
   // While the thumb moves, every Scroll finds the swatch and the label already following it.
@@ -149,7 +149,7 @@ TEST_F(ChannelBars, ThumbDragArrowsAndKeysFollowContinuously) {
     std::function<void()> act;
     int value;
   };
-  const auto scroll = [&](WORD code) { SendMessageW(main.hWnd(), WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(barWindow)); };
+  const auto scroll = [&](WORD code) { SendMessageW(main.Hwnd(), WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(barWindow)); };
   const auto key = [&](UINT virtualKey) {
     SetFocus(barWindow);
     PostKey(barWindow, virtualKey);
@@ -176,7 +176,7 @@ TEST_F(ChannelBars, ThumbDragArrowsAndKeysFollowContinuously) {
 
   EXPECT_EQ(generates.count, 0);
   EXPECT_EQ(main.Text2.Text(), markup);
-  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == preview) << "the preview was redrawn";
+  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -189,18 +189,18 @@ TEST_F(Generate, WritesTheFadeOfTheBarsIntoTheMarkupBoxAndDrawsIt) {
   const FadeSettings settings = FromValues({255, 255, 0, 37, 255, 108, 0, 255, 0});
   for (std::size_t channel = 0; channel < kChannelCount; ++channel) Bars()[channel]->SetValue(settings[channel]);
   EXPECT_EQ(main.Text2.Text(), u"");
-  const Pixels before(main.Picture4.hWnd());
+  const Pixels before(main.Picture4.Hwnd());
   ASSERT_EQ(before.Count(RGB(0, 0, 0)), before.Width() * before.Height());
 
-  Click(main.Command1.hWnd());
+  Click(main.Command1.Hwnd());
 
   const std::u16string expected = FadeText(settings, u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), expected);
-  ExpectPreviewShows(Pixels(main.Picture4.hWnd()), expected, RGB(0, 0, 0));
+  ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), expected, RGB(0, 0, 0));
 }
 
 TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
-  Click(main.Command1.hWnd());
+  Click(main.Command1.Hwnd());
   const std::u16string markup = main.Text2.Text();
   EXPECT_EQ(markup, FadeText(FadeSettings{}, u"Text To Fade...", {}));
   std::size_t elements = 0;
@@ -208,7 +208,7 @@ TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
     ++elements;
   }
   EXPECT_EQ(elements, 15u);
-  const Pixels preview(main.Picture4.hWnd());
+  const Pixels preview(main.Picture4.Hwnd());
   EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height());
 }
 
@@ -216,7 +216,7 @@ TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
 // what was drawn before it was ticked.
 TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
   Choose(main.fade2);
-  const Pixels plain(main.Picture4.hWnd());
+  const Pixels plain(main.Picture4.Hwnd());
   CallCounter generates(main.Command1.onClick);
 
   struct Toggle {
@@ -238,8 +238,8 @@ TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
     SCOPED_TRACE(::testing::Message() << "click " << ++clicks);
     // A hand edit in the box shows that the click regenerated rather than left the text.
     HandEditMarkup(L"hand edit");
-    const Pixels before(main.Picture4.hWnd());
-    Click(toggle.box->hWnd());
+    const Pixels before(main.Picture4.Hwnd());
+    Click(toggle.box->Hwnd());
 
     EXPECT_EQ(generates.count, clicks);
     EXPECT_EQ(Style().bold, toggle.style.bold);
@@ -252,11 +252,11 @@ TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
     EXPECT_EQ(markup.substr(0, head.size()), head);
     ASSERT_GE(markup.size(), tail.size());
     EXPECT_EQ(markup.substr(markup.size() - tail.size()), tail);
-    const Pixels after(main.Picture4.hWnd());
+    const Pixels after(main.Picture4.Hwnd());
     EXPECT_FALSE(after == before) << "the preview was not redrawn in the new style";
     ExpectPreviewShows(after, markup, RGB(0, 0, 0));
   }
-  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == plain) << "without styles the preview differs from the first drawing";
+  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == plain) << "without styles the preview differs from the first drawing";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -279,7 +279,7 @@ TEST_P(Presets, SetTheNineBarsAndRegenerateEvenWhenChosenAgain) {
   MenuItem& item = main.*preset.item;
 
   wchar_t caption[64] = {};
-  GetMenuStringW(GetMenu(main.hWnd()), static_cast<UINT>(item.Id()), caption, 64, MF_BYCOMMAND);
+  GetMenuStringW(GetMenu(main.Hwnd()), static_cast<UINT>(item.Id()), caption, 64, MF_BYCOMMAND);
   EXPECT_STREQ(caption, preset.caption);
 
   const FadeSettings settings = FromValues(preset.values);
@@ -287,7 +287,7 @@ TEST_P(Presets, SetTheNineBarsAndRegenerateEvenWhenChosenAgain) {
   ExpectMirrors(settings);
   const std::u16string expected = FadeText(settings, u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), expected);
-  const Pixels drawn(main.Picture4.hWnd());
+  const Pixels drawn(main.Picture4.Hwnd());
   ExpectPreviewShows(drawn, expected, RGB(0, 0, 0));
 
   // Again, after a hand edit: no bar moves, and Generate still runs.
@@ -300,7 +300,7 @@ TEST_P(Presets, SetTheNineBarsAndRegenerateEvenWhenChosenAgain) {
   EXPECT_EQ(generates.count, 1);
   ExpectMirrors(settings);
   EXPECT_EQ(main.Text2.Text(), expected);
-  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == drawn);
+  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,7 +325,7 @@ TEST_F(MarkupBox, HandEditsSurviveCopyAndAPreviewClickAndGoAtGenerate) {
   ASSERT_EQ(Wide(main.Text2.Text()), hand);
 
   ASSERT_TRUE(PutOnClipboard(L"before"));
-  Click(main.Command2.hWnd());
+  Click(main.Command2.Hwnd());
   EXPECT_EQ(ClipboardText(), hand);
   EXPECT_EQ(Wide(main.Text2.Text()), hand);
 
@@ -333,30 +333,30 @@ TEST_F(MarkupBox, HandEditsSurviveCopyAndAPreviewClickAndGoAtGenerate) {
   DialogWatch watch;
   watch.On(kColorDialog, test::PressCancel);
   watch.Start();
-  MouseClick(main.Picture4.hWnd());
+  MouseClick(main.Picture4.Hwnd());
   EXPECT_EQ(DialogWatch::Titles(watch.Stop()), std::vector<std::wstring>{kColorDialog});
   EXPECT_EQ(Wide(main.Text2.Text()), hand);
   EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
-  ExpectPreviewShows(Pixels(main.Picture4.hWnd()), U16(hand), RGB(0, 0, 0));
+  ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), U16(hand), RGB(0, 0, 0));
 
-  Click(main.Command1.hWnd());
+  Click(main.Command1.Hwnd());
   const std::u16string generated = FadeText(PresetSettings(0), u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), generated);
-  const Pixels preview(main.Picture4.hWnd());
+  const Pixels preview(main.Picture4.Hwnd());
   EXPECT_EQ(preview.Count(RGB(255, 0, 0)), 0);
   ExpectPreviewShows(preview, generated, RGB(0, 0, 0));
 }
 
 TEST_F(MarkupBox, ClearEmptiesTheBoxKeepsTheDrawingAndCopyThenCopiesNothing) {
   Choose(main.fade4);
-  const Pixels drawn(main.Picture4.hWnd());
-  Click(main.Command3.hWnd());
+  const Pixels drawn(main.Picture4.Hwnd());
+  Click(main.Command3.Hwnd());
   EXPECT_EQ(main.Text2.Text(), u"");
-  EXPECT_EQ(GetWindowTextLengthW(main.Text2.hWnd()), 0);
-  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == drawn) << "Clear touched the preview";
+  EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), 0);
+  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == drawn) << "Clear touched the preview";
 
   ASSERT_TRUE(PutOnClipboard(L"left from before"));
-  Click(main.Command2.hWnd());
+  Click(main.Command2.Hwnd());
   EXPECT_EQ(ClipboardText(), L"");
 }
 
@@ -373,21 +373,21 @@ TEST_F(MarkupBox, CopyPutsExactlyTheBoxsTextOnTheClipboard) {
   for (const Input& input : inputs) {
     SCOPED_TRACE(input.what);
     main.Text1.SetText(input.text);
-    Click(main.Command1.hWnd());
+    Click(main.Command1.Hwnd());
     const std::u16string markup = FadeText(PresetSettings(2), input.text, {});
     ASSERT_EQ(main.Text2.Text(), markup);
     ASSERT_TRUE(PutOnClipboard(L"before"));
-    Click(main.Command2.hWnd());
+    Click(main.Command2.Hwnd());
     EXPECT_EQ(ClipboardText(), Wide(markup));
   }
 
   // Typed over several lines, with characters that are not ASCII.
-  SetFocus(main.Text2.hWnd());
-  SendMessageW(main.Text2.hWnd(), EM_SETSEL, 0, -1);
-  PostTyping(main.Text2.hWnd(), L"première\rligne ☺");
+  SetFocus(main.Text2.Hwnd());
+  SendMessageW(main.Text2.Hwnd(), EM_SETSEL, 0, -1);
+  PostTyping(main.Text2.Hwnd(), L"première\rligne ☺");
   DoEvents();
   ASSERT_EQ(Wide(main.Text2.Text()), L"première\r\nligne ☺");
-  Click(main.Command2.hWnd());
+  Click(main.Command2.Hwnd());
   EXPECT_EQ(ClipboardText(), L"première\r\nligne ☺");
 }
 
@@ -420,7 +420,7 @@ TEST_F(ApplyFade, RoundsHalfToEvenAndRegenerates) {
 TEST_F(ApplyFade, ValuesTheBarsCannotHoldChangeNothingAtAll) {
   Choose(main.fade1);
   HandEditMarkup(L"hand edit");
-  const Pixels preview(main.Picture4.hWnd());
+  const Pixels preview(main.Picture4.Hwnd());
   const auto changes = CountBarChanges();
   CallCounter generates(main.Command1.onClick);
 
@@ -447,30 +447,30 @@ TEST_F(ApplyFade, ValuesTheBarsCannotHoldChangeNothingAtAll) {
     EXPECT_EQ(generates.count, 0);
     ExpectMirrors(PresetSettings(0));
     EXPECT_EQ(main.Text2.Text(), u"hand edit");
-    EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == preview);
+    EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == preview);
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // The preview's background, picked in the real colour dialog.
 
-using PreviewColour = MainWindowTest;
+using PreviewColor = MainWindowTest;
 
-TEST_F(PreviewColour, ChosenColourBecomesTheBackgroundBehindTheRedrawnMarkupAndCancelKeepsIt) {
+TEST_F(PreviewColor, ChosenColorBecomesTheBackgroundBehindTheRedrawnMarkupAndCancelKeepsIt) {
   Choose(main.fade1);
   const std::u16string markup = main.Text2.Text();
   const COLORREF chosen = RGB(10, 20, 200);
 
   DialogWatch watch;
-  watch.On(kColorDialog, [](HWND dialog) { test::ChooseColour(dialog, 10, 20, 200); });
+  watch.On(kColorDialog, [](HWND dialog) { test::ChooseColor(dialog, 10, 20, 200); });
   watch.Start();
-  MouseClick(main.Picture4.hWnd());
+  MouseClick(main.Picture4.Hwnd());
   const auto seen = watch.Stop();
   ASSERT_EQ(DialogWatch::Titles(seen), std::vector<std::wstring>{kColorDialog});
-  EXPECT_EQ(seen[0].owner, main.hWnd()) << "the colour dialog is not modal to the main window";
+  EXPECT_EQ(seen[0].owner, main.Hwnd()) << "the colour dialog is not modal to the main window";
 
   EXPECT_EQ(main.Picture4.BackColor(), chosen);
-  const Pixels picked(main.Picture4.hWnd());
+  const Pixels picked(main.Picture4.Hwnd());
   EXPECT_EQ(picked.Count(RGB(0, 0, 0)), 0) << "black is left of the old background";
   EXPECT_EQ(picked.At(0, 0), chosen);
   ExpectPreviewShows(picked, markup, chosen);
@@ -479,10 +479,10 @@ TEST_F(PreviewColour, ChosenColourBecomesTheBackgroundBehindTheRedrawnMarkupAndC
   DialogWatch cancel;
   cancel.On(kColorDialog, test::PressCancel);
   cancel.Start();
-  MouseClick(main.Picture4.hWnd());
+  MouseClick(main.Picture4.Hwnd());
   EXPECT_EQ(DialogWatch::Titles(cancel.Stop()), std::vector<std::wstring>{kColorDialog});
   EXPECT_EQ(main.Picture4.BackColor(), chosen);
-  EXPECT_TRUE(Pixels(main.Picture4.hWnd()) == picked);
+  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == picked);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -514,8 +514,8 @@ LRESULT CALLBACK RecordingEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 using Shortcuts = MainWindowTest;
 
 TEST_F(Shortcuts, CtrlXInTheInputBoxRunsExitAndCutsNothing) {
-  const HWND window = main.hWnd();
-  const HWND input = main.Text1.hWnd();
+  const HWND window = main.Hwnd();
+  const HWND input = main.Text1.Hwnd();
   InputBoxRecord record;
   gInputBox = &record;
   record.previous =
@@ -549,7 +549,7 @@ TEST_F(Shortcuts, CtrlXInTheInputBoxRunsExitAndCutsNothing) {
 using Frame = MainWindowTest;
 
 TEST_F(Frame, CannotBeMaximisedOrResizedButMinimisesAndRestores) {
-  const HWND window = main.hWnd();
+  const HWND window = main.Hwnd();
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
   EXPECT_EQ(style & WS_THICKFRAME, 0);
@@ -583,7 +583,7 @@ TEST_F(Frame, CannotBeMaximisedOrResizedButMinimisesAndRestores) {
 }
 
 TEST_F(Frame, InputBoxStopsAt32767Characters) {
-  const HWND input = main.Text1.hWnd();
+  const HWND input = main.Text1.Hwnd();
   EXPECT_EQ(SendMessageW(input, EM_GETLIMITTEXT, 0, 0), 32767);
 
   // Typed at the end of a full box.
@@ -617,11 +617,11 @@ TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
   const std::u16string markup = main.Text2.Text();
   EXPECT_EQ(markup.size(), 917476u);
   EXPECT_TRUE(markup == FadeText(PresetSettings(1), longest, {})) << "the markup box does not hold the whole markup";
-  EXPECT_EQ(GetWindowTextLengthW(main.Text2.hWnd()), 917476);
-  ExpectPreviewShows(Pixels(main.Picture4.hWnd()), markup, RGB(0, 0, 0));
+  EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), 917476);
+  ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
 
   ASSERT_TRUE(PutOnClipboard(L"before"));
-  Click(main.Command2.hWnd());
+  Click(main.Command2.Hwnd());
   const auto copied = ClipboardText();
   ASSERT_TRUE(copied.has_value());
   EXPECT_EQ(copied->size(), 917476u);
@@ -634,7 +634,7 @@ TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
 using Groove = MainWindowTest;
 
 TEST_F(Groove, EveryRepaintDrawsTheShadowRowAndTheHighlightRowBelowIt) {
-  const HWND window = main.hWnd();
+  const HWND window = main.Hwnd();
   RECT client{};
   GetClientRect(window, &client);
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);

@@ -96,7 +96,7 @@ class AboutWindowTest : public formtest::MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    mainWindow = main.hWnd();
+    mainWindow = main.Hwnd();
   }
 
   void TearDown() override {
@@ -113,21 +113,21 @@ class AboutWindowTest : public formtest::MainWindowTest {
   // A menu choice arrives as WM_COMMAND with the item's id from the menu.
   void Choose(MenuItem& item) {
     ASSERT_TRUE(main.IsLoaded());
-    PostMessageW(main.hWnd(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0);
+    PostMessageW(main.Hwnd(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0);
     DoEvents();
   }
 
   void OpenAbout() {
     Choose(main.about);
     ASSERT_TRUE(about.IsLoaded());
-    aboutWindow = about.hWnd();
+    aboutWindow = about.Hwnd();
   }
 
   // What the user does to get back to the minimised main window: its task-bar button.
   void RestoreMainFromTaskBar() {
-    ShowWindow(main.hWnd(), SW_RESTORE);
+    ShowWindow(main.Hwnd(), SW_RESTORE);
     DoEvents();
-    ASSERT_FALSE(IsIconic(main.hWnd()));
+    ASSERT_FALSE(IsIconic(main.Hwnd()));
   }
 
   // The painter is on `window` exactly once, and on no other window of the program.
@@ -149,8 +149,8 @@ class AboutWindowTest : public formtest::MainWindowTest {
 
   void ExpectOthersUntouched(HWND hooked) {
     for (Form* form : {static_cast<Form*>(&main), static_cast<Form*>(&about)}) {
-      if (!form->IsLoaded() || form->hWnd() == hooked) continue;
-      EXPECT_EQ(CurrentProc(form->hWnd()), ClassProc(form->hWnd()))
+      if (!form->IsLoaded() || form->Hwnd() == hooked) continue;
+      EXPECT_EQ(CurrentProc(form->Hwnd()), ClassProc(form->Hwnd()))
           << "a window the painter left is still subclassed";
     }
   }
@@ -160,9 +160,9 @@ class AboutWindowTest : public formtest::MainWindowTest {
     EXPECT_FALSE(about.IsLoaded());
     EXPECT_FALSE(IsWindow(aboutHandle));
     ASSERT_TRUE(main.IsLoaded());
-    EXPECT_TRUE(IsWindowVisible(main.hWnd()));
-    EXPECT_FALSE(IsIconic(main.hWnd()));
-    ExpectHookedOnlyTo(main.hWnd());
+    EXPECT_TRUE(IsWindowVisible(main.Hwnd()));
+    EXPECT_FALSE(IsIconic(main.Hwnd()));
+    ExpectHookedOnlyTo(main.Hwnd());
   }
 
   HWND mainWindow = nullptr;
@@ -187,7 +187,7 @@ TEST_P(AboutOpening, MinimisesTheMainWindowAndShowsTheAboutWindowCentredWithTheP
   DoEvents();
 
   ASSERT_TRUE(about.IsLoaded());
-  const HWND window = about.hWnd();
+  const HWND window = about.Hwnd();
   EXPECT_TRUE(IsIconic(mainWindow));
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_FALSE(IsIconic(window)) << "minimising the main window took the About window with it";
@@ -203,7 +203,7 @@ TEST_P(AboutOpening, MinimisesTheMainWindowAndShowsTheAboutWindowCentredWithTheP
 INSTANTIATE_TEST_SUITE_P(FromFileMenuAndShortcut, AboutOpening,
                          ::testing::Values(OpenRoute{"FileAbout",
                                                      [](Form1& main) {
-                                                       PostMessageW(main.hWnd(), WM_COMMAND,
+                                                       PostMessageW(main.Hwnd(), WM_COMMAND,
                                                                     MAKEWPARAM(main.about.Id(), 0), 0);
                                                        DoEvents();
                                                      }},
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(FromFileMenuAndShortcut, AboutOpening,
                                                      [](Form1& main) {
                                                        // Typed while the input box has the focus: the
                                                        // shortcut wins.
-                                                       SetFocus(main.Text1.hWnd());
+                                                       SetFocus(main.Text1.Hwnd());
                                                        CtrlHeld ctrl;
                                                        PostKey(KeyTarget(), 'A');
                                                        DoEvents();
@@ -263,7 +263,7 @@ TEST_F(AboutWindowTest, ParagraphBeginsWithTheTwoSentencesExactly) {
       L"This program allows you to easily \"fade\" text colors in HTML documents for added effect.  "
       L"Simply select the RGB colors  you would like to fade with the scrollbars, then use the buttons below "
       L"to generate the HTML so you can copy it into your web page.";
-  const std::wstring shown = TextOf(about.Label1.hWnd());
+  const std::wstring shown = TextOf(about.Label1.Hwnd());
   ASSERT_GE(shown.size(), expected.size());
   EXPECT_EQ(shown.substr(0, expected.size()), expected);
   // Three more sentences follow after two blanks, one of them with the contact address.
@@ -455,10 +455,10 @@ class AboutLinkTest : public AboutWindowTest {
   // A left click where the user would put it, on the window that the point's hit-test names.
   void ClickLink() {
     RECT link{};
-    GetWindowRect(about.Label2.hWnd(), &link);
+    GetWindowRect(about.Label2.Hwnd(), &link);
     const POINT centre{(link.left + link.right) / 2, (link.top + link.bottom) / 2};
     const HWND target = WindowFromPoint(centre);
-    ASSERT_EQ(target, about.Label2.hWnd()) << "a click on the link does not reach it";
+    ASSERT_EQ(target, about.Label2.Hwnd()) << "a click on the link does not reach it";
     POINT inTarget = centre;
     ScreenToClient(target, &inTarget);
     const LPARAM at = MAKELPARAM(inTarget.x, inTarget.y);
@@ -519,9 +519,9 @@ TEST_F(AboutLinkTest, WhenTheHomePageCannotBeOpenedTheAddressIsShownAndTheAboutW
 TEST_F(AboutWindowTest, PointerOverTheLinkIsTheArrowWithItsHotSpotAtTheTip) {
   OpenAbout();
   RECT link{};
-  GetWindowRect(about.Label2.hWnd(), &link);
+  GetWindowRect(about.Label2.Hwnd(), &link);
   RECT button{};
-  GetWindowRect(about.Command1.hWnd(), &button);
+  GetWindowRect(about.Command1.Hwnd(), &button);
 
   SetCursorPos((link.left + link.right) / 2, (link.top + link.bottom) / 2);
   ASSERT_TRUE(PumpUntil(
@@ -665,11 +665,11 @@ TEST_F(AboutWindowTest, FileAboutWhileTheAboutWindowIsOpenUnhooksItUntilItCloses
 
   EXPECT_TRUE(IsIconic(mainWindow));
   ASSERT_TRUE(about.IsLoaded());
-  EXPECT_EQ(about.hWnd(), aboutWindow) << "the open About window is not loaded again";
+  EXPECT_EQ(about.Hwnd(), aboutWindow) << "the open About window is not loaded again";
   EXPECT_TRUE(IsWindowVisible(aboutWindow));
   ExpectUnhooked();
 
-  PostMessageW(about.Command1.hWnd(), BM_CLICK, 0, 0);
+  PostMessageW(about.Command1.Hwnd(), BM_CLICK, 0, 0);
   DoEvents();
   ExpectMainBack(aboutWindow);
 }
@@ -687,7 +687,7 @@ TEST_F(AboutWindowTest, ExitWhileTheAboutWindowIsOpenThenClosingItBringsTheMainW
   // The main window's closing removes whatever window is hooked: the About window.
   ExpectUnhooked();
 
-  PostMessageW(about.Command1.hWnd(), BM_CLICK, 0, 0);
+  PostMessageW(about.Command1.Hwnd(), BM_CLICK, 0, 0);
   DoEvents();
 
   // The main window was loaded afresh (its Form_Load hooked it), is shown and restored, and
@@ -695,8 +695,8 @@ TEST_F(AboutWindowTest, ExitWhileTheAboutWindowIsOpenThenClosingItBringsTheMainW
   EXPECT_EQ(LoadedFormCount(), 1);
   ExpectMainBack(aboutWindow);
   if (main.IsLoaded()) {
-    EXPECT_NE(main.hWnd(), mainWindow);
-    EXPECT_EQ(TextOf(main.hWnd()), L"Huesway 2.0 - Velmar");
+    EXPECT_NE(main.Hwnd(), mainWindow);
+    EXPECT_EQ(TextOf(main.Hwnd()), L"Huesway 2.0 - Velmar");
   }
 }
 

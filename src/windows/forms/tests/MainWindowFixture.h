@@ -352,7 +352,7 @@ class MainWindowTest : public ::testing::Test {
 
   // A menu choice arrives as WM_COMMAND with the item's id.
   void Choose(MenuItem& item) {
-    PostMessageW(main.hWnd(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0);
+    PostMessageW(main.Hwnd(), WM_COMMAND, MAKEWPARAM(item.Id(), 0), 0);
     DoEvents();
   }
 
@@ -374,7 +374,7 @@ class MainWindowTest : public ::testing::Test {
 
   // Replaces the markup box's whole text as the user would: select it all, type.
   void HandEditMarkup(std::wstring_view text) {
-    HWND box = main.Text2.hWnd();
+    HWND box = main.Text2.Hwnd();
     SetFocus(box);
     SendMessageW(box, EM_SETSEL, 0, -1);
     PostTyping(box, text);
@@ -413,14 +413,14 @@ class MainWindowTest : public ::testing::Test {
       EXPECT_EQ(Bars()[channel]->Value(), settings[channel]) << "bar " << channel;
       EXPECT_EQ(Wide(ValueLabel(channel).Caption()), kPrefix[channel % 3] + std::to_wstring(settings[channel]))
           << "label of channel " << channel;
-      EXPECT_EQ(TextOf(ValueLabel(channel).hWnd()), kPrefix[channel % 3] + std::to_wstring(settings[channel]))
+      EXPECT_EQ(TextOf(ValueLabel(channel).Hwnd()), kPrefix[channel % 3] + std::to_wstring(settings[channel]))
           << "window text of the label of channel " << channel;
     }
     for (std::size_t stop = 0; stop < kStopCount; ++stop) {
       const Rgb rgb = settings.Stop(stop);
       const COLORREF expected = RGB(rgb.red, rgb.green, rgb.blue);
       EXPECT_EQ(Swatch(stop).BackColor(), expected) << "BackColor of swatch " << stop;
-      const Pixels shown(Swatch(stop).hWnd());
+      const Pixels shown(Swatch(stop).Hwnd());
       EXPECT_EQ(shown.Count(expected), shown.Width() * shown.Height())
           << "swatch " << stop << " shows " << std::hex << shown.Centre() << ", not " << expected;
     }

@@ -63,8 +63,8 @@ class PictureCanvas : public ::testing::Test {
   }
 
   ClientPixels Shown() {
-    RepaintNow(form_.hWnd());
-    return ClientPixels(box().hWnd());
+    RepaintNow(form_.Hwnd());
+    return ClientPixels(box().Hwnd());
   }
 
   static int Em() { return FontPixelHeight(kPoints); }
@@ -183,7 +183,7 @@ TEST_F(PictureCanvas, ClsClearsToTheBackgroundAndANewBackColorClearsAtOnce) {
   constexpr COLORREF kBlue = RGB(20, 40, 160);
   box().SetBackColor(kBlue);
   // No pumping: the write itself repaints.
-  const ClientPixels blue(box().hWnd());
+  const ClientPixels blue(box().Hwnd());
   EXPECT_EQ(CountNot(blue, kBlue, {0, 0, blue.Width(), blue.Height()}), 0);
 
   PrintAt(Style{"Plain"}, 10, 10);
@@ -201,14 +201,14 @@ class CanvasKeptImage : public PictureCanvas, public ::testing::WithParamInterfa
 
 TEST_P(CanvasKeptImage, OnlyTheKeptImageSurvivesARepaint) {
   box().SetAutoRedraw(GetParam().autoRedraw);
-  UpdateWindow(box().hWnd());
+  UpdateWindow(box().Hwnd());
   PrintAt(Style{"Plain"}, 10, 10);
-  if (GetParam().autoRedraw) UpdateWindow(box().hWnd());
-  EXPECT_GT(ClientPixels(box().hWnd()).Count(kInk, {0, 0, 1000, 1000}), 0) << "the output was shown";
+  if (GetParam().autoRedraw) UpdateWindow(box().Hwnd());
+  EXPECT_GT(ClientPixels(box().Hwnd()).Count(kInk, {0, 0, 1000, 1000}), 0) << "the output was shown";
 
-  InvalidateRect(box().hWnd(), nullptr, TRUE);
-  UpdateWindow(box().hWnd());
-  const int inkAfter = ClientPixels(box().hWnd()).Count(kInk, {0, 0, 1000, 1000});
+  InvalidateRect(box().Hwnd(), nullptr, TRUE);
+  UpdateWindow(box().Hwnd());
+  const int inkAfter = ClientPixels(box().Hwnd()).Count(kInk, {0, 0, 1000, 1000});
   if (GetParam().autoRedraw) {
     EXPECT_GT(inkAfter, 0);
   } else {
@@ -266,7 +266,7 @@ TEST_F(PictureCanvas, NothingPrintedAtTheReachTouchesAPixel) {
   const auto reach = box().PixelReach();
   ASSERT_TRUE(reach.has_value());
   RECT client{};
-  GetClientRect(box().hWnd(), &client);
+  GetClientRect(box().Hwnd(), &client);
   EXPECT_GE(reach->right, static_cast<float>(client.right));
   EXPECT_GE(reach->bottom, static_cast<float>(client.bottom));
 

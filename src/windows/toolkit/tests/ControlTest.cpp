@@ -42,7 +42,7 @@ class ScrollBarForm : public EventForm {
     bar.onScroll = [this] { scrolls.push_back(bar.Value()); };
   }
   void Scroll(WORD code, int position = 0) {
-    SendMessageW(hWnd(), WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(bar.hWnd()));
+    SendMessageW(Hwnd(), WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(bar.Hwnd()));
   }
 
   ScrollBar bar{*this, {120, 645, 1095, 200}, {.min = 0, .max = 255, .largeChange = 10}};
@@ -55,7 +55,7 @@ TEST(ScrollBarValue, ADifferentValueRunsChangeInsideTheWriteAnEqualOneNothing) {
   form.Show();
   form.bar.SetValue(37);
   EXPECT_EQ(form.changes, std::vector<int>{37});
-  EXPECT_EQ(GetScrollPos(form.bar.hWnd(), SB_CTL), 37);
+  EXPECT_EQ(GetScrollPos(form.bar.Hwnd(), SB_CTL), 37);
   form.bar.SetValue(37);
   EXPECT_EQ(form.changes, std::vector<int>{37});
   EXPECT_TRUE(form.scrolls.empty());
@@ -80,7 +80,7 @@ TEST(ScrollBarValue, ANarrowerRangePullsTheValueIn) {
   EXPECT_EQ(form.changes, (std::vector<int>{200, 100}));
   int low = 0;
   int high = 0;
-  GetScrollRange(form.bar.hWnd(), SB_CTL, &low, &high);
+  GetScrollRange(form.bar.Hwnd(), SB_CTL, &low, &high);
   EXPECT_EQ(high, 100);
 }
 
@@ -137,7 +137,7 @@ TEST(ScrollBarDrag, ScrollWhileTheThumbMovesThenOneChangeAtTheEnd) {
   form.Scroll(SB_THUMBPOSITION, 60);
   form.Scroll(SB_ENDSCROLL);
   EXPECT_EQ(form.changes, std::vector<int>{60});
-  EXPECT_EQ(GetScrollPos(form.bar.hWnd(), SB_CTL), 60);
+  EXPECT_EQ(GetScrollPos(form.bar.Hwnd(), SB_CTL), 60);
 }
 
 TEST(ScrollBarDrag, ADragBackToTheStartChangesNothing) {
@@ -155,8 +155,8 @@ TEST(ScrollBarDrag, ADragBackToTheStartChangesNothing) {
 TEST(ScrollBarKeyboard, TheArrowKeyOfAFocusedBarRaisesChange) {
   ScrollBarForm form;
   form.Show();
-  SetFocus(form.bar.hWnd());
-  PostKey(form.bar.hWnd(), VK_RIGHT);
+  SetFocus(form.bar.Hwnd());
+  PostKey(form.bar.Hwnd(), VK_RIGHT);
   Pump();
   EXPECT_EQ(form.bar.Value(), 1);
   EXPECT_EQ(form.changes, std::vector<int>{1});
@@ -193,7 +193,7 @@ TEST(ButtonValue, TrueRunsClickInsideTheWriteFalseNothing) {
   EXPECT_EQ(form.clicks, 1);
   form.button.SetValue(false);
   EXPECT_EQ(form.clicks, 1);
-  SendMessageW(form.button.hWnd(), BM_CLICK, 0, 0);
+  SendMessageW(form.button.Hwnd(), BM_CLICK, 0, 0);
   EXPECT_EQ(form.clicks, 2);
   EXPECT_EQ(form.button.Caption(), u"Generate");
 }
@@ -202,8 +202,8 @@ TEST(CheckBoxValue, HasAlreadyChangedWhenClickRuns) {
   ClickForm form;
   form.Show();
   EXPECT_EQ(form.box.Value(), 0);
-  SendMessageW(form.box.hWnd(), BM_CLICK, 0, 0);
-  SendMessageW(form.box.hWnd(), BM_CLICK, 0, 0);
+  SendMessageW(form.box.Hwnd(), BM_CLICK, 0, 0);
+  SendMessageW(form.box.Hwnd(), BM_CLICK, 0, 0);
   EXPECT_EQ(form.seenValues, (std::vector<int>{1, 0}));
 }
 
@@ -245,13 +245,13 @@ TEST(TextBoxLimit, TheInputBoxHoldsAtMost32767CharactersSetOrPasted) {
   EXPECT_EQ(form.input.Text(), std::u16string(32767, u'a'));
 
   form.input.SetText(u"");
-  PutOnClipboard(form.hWnd(), std::u16string(40000, u'b'));
-  SendMessageW(form.input.hWnd(), WM_PASTE, 0, 0);
+  PutOnClipboard(form.Hwnd(), std::u16string(40000, u'b'));
+  SendMessageW(form.input.Hwnd(), WM_PASTE, 0, 0);
   EXPECT_EQ(form.input.Text().size(), 32767u);
 
   // Full: a typed character is refused.
-  SendMessageW(form.input.hWnd(), EM_SETSEL, 32767, 32767);
-  SendMessageW(form.input.hWnd(), WM_CHAR, L'c', 1);
+  SendMessageW(form.input.Hwnd(), EM_SETSEL, 32767, 32767);
+  SendMessageW(form.input.Hwnd(), WM_CHAR, L'c', 1);
   EXPECT_EQ(form.input.Text().size(), 32767u);
 }
 
@@ -265,8 +265,8 @@ TEST(TextBoxLimit, TheMarkupBoxHoldsTheLongestMarkupAndStaysEditable) {
   form.markup.SetText(markup);
   EXPECT_EQ(form.markup.Text(), markup);
 
-  SendMessageW(form.markup.hWnd(), EM_SETSEL, 917476, 917476);
-  SendMessageW(form.markup.hWnd(), WM_CHAR, L'!', 1);
+  SendMessageW(form.markup.Hwnd(), EM_SETSEL, 917476, 917476);
+  SendMessageW(form.markup.Hwnd(), WM_CHAR, L'!', 1);
   const std::u16string edited = form.markup.Text();
   EXPECT_EQ(edited.size(), 917477u);
   EXPECT_EQ(edited.back(), u'!');
@@ -278,31 +278,31 @@ TEST(TextBoxWrap, OrdinaryTextWrapsVeryLongTextDoesNotAndTheBoxKeepsItsPlace) {
   const std::u16string words = u"<Font Color=#12AB34>x</Font> <Font Color=#12AB34>y</Font> ";
   std::u16string shortText;
   while (shortText.size() < 2000) shortText += words;
-  SetFocus(form.markup.hWnd());
+  SetFocus(form.markup.Hwnd());
   form.markup.SetText(shortText);
-  EXPECT_GT(SendMessageW(form.markup.hWnd(), EM_GETLINECOUNT, 0, 0), 5);
+  EXPECT_GT(SendMessageW(form.markup.Hwnd(), EM_GETLINECOUNT, 0, 0), 5);
 
   std::u16string longText;
   while (longText.size() < 20000) longText += words;
   form.markup.SetText(longText);
-  HWND unwrapped = form.markup.hWnd();
+  HWND unwrapped = form.markup.Hwnd();
   EXPECT_EQ(SendMessageW(unwrapped, EM_GETLINECOUNT, 0, 0), 1);
   EXPECT_EQ(form.markup.Text(), longText);
   // Still the focused box, between the input box and the button in the tab order, at the
   // same place.
   EXPECT_EQ(GetFocus(), unwrapped);
-  EXPECT_EQ(GetNextDlgTabItem(form.hWnd(), form.input.hWnd(), FALSE), unwrapped);
-  EXPECT_EQ(GetNextDlgTabItem(form.hWnd(), unwrapped, FALSE), form.button.hWnd());
+  EXPECT_EQ(GetNextDlgTabItem(form.Hwnd(), form.input.Hwnd(), FALSE), unwrapped);
+  EXPECT_EQ(GetNextDlgTabItem(form.Hwnd(), unwrapped, FALSE), form.button.Hwnd());
   RECT place{};
   GetWindowRect(unwrapped, &place);
-  MapWindowPoints(HWND_DESKTOP, form.hWnd(), reinterpret_cast<POINT*>(&place), 2);
+  MapWindowPoints(HWND_DESKTOP, form.Hwnd(), reinterpret_cast<POINT*>(&place), 2);
   EXPECT_EQ(place.left, TwipsToPixelsX(1080));
   EXPECT_EQ(place.top, TwipsToPixelsY(1620));
 
   form.markup.SetText(shortText);
-  EXPECT_GT(SendMessageW(form.markup.hWnd(), EM_GETLINECOUNT, 0, 0), 5);
+  EXPECT_GT(SendMessageW(form.markup.Hwnd(), EM_GETLINECOUNT, 0, 0), 5);
   // Esc is still left to the form after the change of window.
-  PostKey(form.markup.hWnd(), VK_ESCAPE);
+  PostKey(form.markup.Hwnd(), VK_ESCAPE);
   Pump();
   EXPECT_TRUE(form.IsLoaded());
 }
@@ -311,9 +311,9 @@ TEST(TextBoxKeys, EnterInTheMultiLineBoxBreaksTheLineAndPressesNothing) {
   TextForm form;
   form.Show();
   form.markup.SetText(u"ab");
-  SetFocus(form.markup.hWnd());
-  SendMessageW(form.markup.hWnd(), EM_SETSEL, 1, 1);
-  PostKey(form.markup.hWnd(), VK_RETURN);
+  SetFocus(form.markup.Hwnd());
+  SendMessageW(form.markup.Hwnd(), EM_SETSEL, 1, 1);
+  PostKey(form.markup.Hwnd(), VK_RETURN);
   Pump();
   EXPECT_EQ(form.markup.Text(), u"a\r\nb");
   EXPECT_EQ(form.defaultClicks, 0);
@@ -322,8 +322,8 @@ TEST(TextBoxKeys, EnterInTheMultiLineBoxBreaksTheLineAndPressesNothing) {
 TEST(TextBoxKeys, EscInTheMultiLineBoxLeavesTheFormOpen) {
   TextForm form;
   form.Show();
-  SetFocus(form.markup.hWnd());
-  PostKey(form.markup.hWnd(), VK_ESCAPE);
+  SetFocus(form.markup.Hwnd());
+  PostKey(form.markup.Hwnd(), VK_ESCAPE);
   Pump();
   EXPECT_TRUE(form.IsLoaded());
   EXPECT_EQ(form.queryUnloads, 0);
@@ -332,8 +332,8 @@ TEST(TextBoxKeys, EscInTheMultiLineBoxLeavesTheFormOpen) {
 TEST(DefaultButton, EnterInTheOneLineBoxPressesIt) {
   TextForm form;
   form.Show();
-  SetFocus(form.input.hWnd());
-  PostKey(form.input.hWnd(), VK_RETURN);
+  SetFocus(form.input.Hwnd());
+  PostKey(form.input.Hwnd(), VK_RETURN);
   Pump();
   EXPECT_EQ(form.defaultClicks, 1);
   EXPECT_EQ(form.input.Text(), u"Text To Fade...");
@@ -345,32 +345,32 @@ TEST(DefaultButton, EnterInTheOneLineBoxPressesIt) {
 TEST(MenuShortcut, CtrlXInAFocusedEditRunsTheCommandAndCutsNothing) {
   TextForm form;
   form.Show();
-  SetFocus(form.input.hWnd());
-  SendMessageW(form.input.hWnd(), EM_SETSEL, 0, -1);
-  PutOnClipboard(form.hWnd(), u"clipboard before");
+  SetFocus(form.input.Hwnd());
+  SendMessageW(form.input.Hwnd(), EM_SETSEL, 0, -1);
+  PutOnClipboard(form.Hwnd(), u"clipboard before");
   {
     HeldKeys control{VK_CONTROL};
-    PostKey(form.input.hWnd(), 'X');
+    PostKey(form.input.Hwnd(), 'X');
     Pump();
   }
   EXPECT_EQ(form.exits, 1);
   EXPECT_EQ(form.input.Text(), u"Text To Fade...");
-  SendMessageW(form.input.hWnd(), EM_SETSEL, 0, 0);
-  SendMessageW(form.input.hWnd(), WM_PASTE, 0, 0);
+  SendMessageW(form.input.Hwnd(), EM_SETSEL, 0, 0);
+  SendMessageW(form.input.Hwnd(), WM_PASTE, 0, 0);
   EXPECT_EQ(form.input.Text(), u"clipboard beforeText To Fade...");
 }
 
 TEST(MenuShortcut, TheMenuShowsTheShortcutAndChoosingTheItemRunsIt) {
   TextForm form;
   form.Show();
-  HMENU bar = GetMenu(form.hWnd());
+  HMENU bar = GetMenu(form.Hwnd());
   ASSERT_NE(bar, nullptr);
   wchar_t text[64]{};
   GetMenuStringW(bar, 0, text, 64, MF_BYPOSITION);
   EXPECT_STREQ(text, L"&File");
   GetMenuStringW(GetSubMenu(bar, 0), 0, text, 64, MF_BYPOSITION);
   EXPECT_STREQ(text, L"E&xit\tCtrl+X");
-  SendMessageW(form.hWnd(), WM_COMMAND, MAKEWPARAM(form.exit.Id(), 0), 0);
+  SendMessageW(form.Hwnd(), WM_COMMAND, MAKEWPARAM(form.exit.Id(), 0), 0);
   EXPECT_EQ(form.exits, 1);
 }
 
@@ -393,8 +393,8 @@ class TabForm : public EventForm {
 TEST(TabOrder, FollowsCreationOrderBothWaysAndSkipsLabels) {
   TabForm form;
   form.Show();
-  const std::vector<HWND> order{form.red.hWnd(),   form.green.hWnd(),  form.generate.hWnd(), form.bold.hWnd(),
-                                form.input.hWnd(), form.markup.hWnd(), form.preview.hWnd()};
+  const std::vector<HWND> order{form.red.Hwnd(),   form.green.Hwnd(),  form.generate.Hwnd(), form.bold.Hwnd(),
+                                form.input.Hwnd(), form.markup.Hwnd(), form.preview.Hwnd()};
   // The first tab stop has the focus when the form opens.
   Pump();
   EXPECT_EQ(GetFocus(), order.front());
@@ -420,11 +420,11 @@ TEST(TabOrder, TheFocusComesBackAfterMinimiseAndRestore) {
   TabForm form;
   form.Show();
   Pump();
-  SetFocus(form.input.hWnd());
+  SetFocus(form.input.Hwnd());
   form.SetWindowState(1);
   form.SetWindowState(0);
   Pump();
-  EXPECT_EQ(GetFocus(), form.input.hWnd());
+  EXPECT_EQ(GetFocus(), form.input.Hwnd());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -466,12 +466,12 @@ RECT PlaceOf(HWND control) {
   return place;
 }
 
-TEST(LabelCaption, ShowsTheTextInItsColourOverTheForm) {
+TEST(LabelCaption, ShowsTheTextInItsColorOverTheForm) {
   LabelForm form;
   form.Show();
-  RepaintNow(form.hWnd());
-  const RECT place = PlaceOf(form.value.hWnd());
-  const ClientPixels pixels(form.hWnd());
+  RepaintNow(form.Hwnd());
+  const RECT place = PlaceOf(form.value.Hwnd());
+  const ClientPixels pixels(form.Hwnd());
   EXPECT_GT(pixels.Count(kRed, place), 0);
   // Between the letters the stripes of the form show through.
   EXPECT_GT(pixels.Count(RGB(0, 0, 200), place), 0);
@@ -481,19 +481,19 @@ TEST(LabelCaption, ShowsTheTextInItsColourOverTheForm) {
 TEST(LabelCaption, AutoSizeFollowsTheTextAndAShorterOneLeavesNoTrace) {
   LabelForm form;
   form.Show();
-  RepaintNow(form.hWnd());
-  const RECT first = PlaceOf(form.value.hWnd());
+  RepaintNow(form.Hwnd());
+  const RECT first = PlaceOf(form.value.Hwnd());
   form.value.SetCaption(u"Red: 255 and a much longer tail");
-  const RECT longer = PlaceOf(form.value.hWnd());
+  const RECT longer = PlaceOf(form.value.Hwnd());
   EXPECT_GT(longer.right - longer.left, first.right - first.left);
   EXPECT_EQ(longer.left, first.left);
   EXPECT_EQ(longer.top, first.top);
 
   form.value.SetCaption(u"R");
-  const RECT shorter = PlaceOf(form.value.hWnd());
+  const RECT shorter = PlaceOf(form.value.Hwnd());
   EXPECT_LT(shorter.right, first.right);
   // The tail of the long caption is gone without any further repaint by the test.
-  const ClientPixels pixels(form.hWnd());
+  const ClientPixels pixels(form.Hwnd());
   RECT tail = longer;
   tail.left = shorter.right + 1;
   EXPECT_EQ(pixels.Count(kRed, tail), 0);
@@ -503,12 +503,12 @@ TEST(LabelCaption, AutoSizeFollowsTheTextAndAShorterOneLeavesNoTrace) {
 TEST(LabelCaption, ANewCaptionLooksAsIfTheFormWerePaintedAfresh) {
   LabelForm form;
   form.Show();
-  RepaintNow(form.hWnd());
+  RepaintNow(form.Hwnd());
   form.paragraph.SetCaption(u"Simply select the RGB colors you would like to fade.");
-  const ClientPixels written(form.hWnd());
-  RepaintNow(form.hWnd());
-  const ClientPixels repainted(form.hWnd());
-  const RECT place = PlaceOf(form.paragraph.hWnd());
+  const ClientPixels written(form.Hwnd());
+  RepaintNow(form.Hwnd());
+  const ClientPixels repainted(form.Hwnd());
+  const RECT place = PlaceOf(form.paragraph.Hwnd());
   int differing = 0;
   for (int y = place.top; y < place.bottom; ++y) {
     for (int x = place.left; x < place.right; ++x) differing += written.At(x, y) != repainted.At(x, y);
@@ -516,13 +516,13 @@ TEST(LabelCaption, ANewCaptionLooksAsIfTheFormWerePaintedAfresh) {
   EXPECT_EQ(differing, 0);
 }
 
-TEST(LabelCaption, ANewColourRepaintsTheText) {
+TEST(LabelCaption, ANewColorRepaintsTheText) {
   LabelForm form;
   form.Show();
-  RepaintNow(form.hWnd());
+  RepaintNow(form.Hwnd());
   form.value.SetForeColor(RGB(0, 160, 0));
-  const ClientPixels pixels(form.hWnd());
-  const RECT place = PlaceOf(form.value.hWnd());
+  const ClientPixels pixels(form.Hwnd());
+  const RECT place = PlaceOf(form.value.Hwnd());
   EXPECT_EQ(pixels.Count(kRed, place), 0);
   EXPECT_GT(pixels.Count(RGB(0, 160, 0), place), 0);
 }
@@ -530,9 +530,9 @@ TEST(LabelCaption, ANewColourRepaintsTheText) {
 TEST(LabelCaption, LongTextWrapsAtTheLabelsWidth) {
   LabelForm form;
   form.Show();
-  RepaintNow(form.hWnd());
-  const RECT place = PlaceOf(form.paragraph.hWnd());
-  const ClientPixels pixels(form.hWnd());
+  RepaintNow(form.Hwnd());
+  const RECT place = PlaceOf(form.paragraph.Hwnd());
+  const ClientPixels pixels(form.Hwnd());
   const COLORREF text = GetSysColor(COLOR_BTNTEXT);
   // Text on the second line, nothing right of the label.
   const int lineHeight = TwipsToPixelsY(165);
@@ -544,7 +544,7 @@ TEST(LabelCaption, LongTextWrapsAtTheLabelsWidth) {
 TEST(LabelMouse, ALinkTakesClicksAndShowsItsCursor) {
   LabelForm form;
   form.Show();
-  HWND link = form.link.hWnd();
+  HWND link = form.link.Hwnd();
   PostMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
   PostMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
   Pump();
@@ -559,13 +559,13 @@ TEST(LabelMouse, APlainLabelOverAButtonLetsTheButtonHaveTheMouse) {
   form.Show();
   Pump();
   // The paragraph reaches over the top of the button.
-  const RECT button = PlaceOf(form.button.hWnd());
-  const RECT paragraph = PlaceOf(form.paragraph.hWnd());
+  const RECT button = PlaceOf(form.button.Hwnd());
+  const RECT paragraph = PlaceOf(form.paragraph.Hwnd());
   ASSERT_LT(button.left, paragraph.right);
   ASSERT_LT(button.top, paragraph.bottom);
   POINT inBoth{(button.left + paragraph.right) / 2, button.top + 3};
-  ClientToScreen(form.hWnd(), &inBoth);
-  EXPECT_EQ(WindowFromPoint(inBoth), form.button.hWnd());
+  ClientToScreen(form.Hwnd(), &inBoth);
+  EXPECT_EQ(WindowFromPoint(inBoth), form.button.Hwnd());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -586,11 +586,11 @@ class PictureForm : public EventForm {
 TEST(PictureBoxBackColor, TakesEffectAtOnce) {
   PictureForm form;
   form.Show();
-  RepaintNow(form.hWnd());
-  EXPECT_EQ(ClientPixels(form.swatch.hWnd()).At(5, 5), RGB(0, 0, 0));
+  RepaintNow(form.Hwnd());
+  EXPECT_EQ(ClientPixels(form.swatch.Hwnd()).At(5, 5), RGB(0, 0, 0));
   form.swatch.SetBackColor(RGB(37, 99, 200));
   EXPECT_EQ(form.swatch.BackColor(), RGB(37, 99, 200));
-  const ClientPixels pixels(form.swatch.hWnd());
+  const ClientPixels pixels(form.swatch.Hwnd());
   EXPECT_EQ(pixels.Count(RGB(37, 99, 200), {0, 0, pixels.Width(), pixels.Height()}),
             pixels.Width() * pixels.Height());
 }
@@ -598,7 +598,7 @@ TEST(PictureBoxBackColor, TakesEffectAtOnce) {
 TEST(PictureBoxMouse, AClickInsideRaisesClickAReleaseOutsideDoesNot) {
   PictureForm form;
   form.Show();
-  HWND box = form.preview.hWnd();
+  HWND box = form.preview.Hwnd();
   SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
   SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
   EXPECT_EQ(form.clicks, 1);
@@ -623,12 +623,12 @@ TEST(PictureBoxToolTip, CarriesTheText) {
   HWND toolTip = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), FindToolTip, reinterpret_cast<LPARAM>(&toolTip));
   ASSERT_NE(toolTip, nullptr);
-  EXPECT_EQ(GetWindow(toolTip, GW_OWNER), form.hWnd());
+  EXPECT_EQ(GetWindow(toolTip, GW_OWNER), form.Hwnd());
   wchar_t text[80]{};
   TTTOOLINFOW tool{};
   tool.cbSize = TTTOOLINFOW_V2_SIZE;
-  tool.hwnd = form.hWnd();
-  tool.uId = reinterpret_cast<UINT_PTR>(form.preview.hWnd());
+  tool.hwnd = form.Hwnd();
+  tool.uId = reinterpret_cast<UINT_PTR>(form.preview.Hwnd());
   tool.lpszText = text;
   SendMessageW(toolTip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
   EXPECT_STREQ(text, L"Click to set background color.");

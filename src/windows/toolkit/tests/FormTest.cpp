@@ -28,12 +28,12 @@ TEST(FormLifecycle, LoadRaisesFormLoadWithoutShowingAndShowIsModeless) {
   form.Load();
   EXPECT_EQ(form.loads, 1);
   ASSERT_TRUE(form.IsLoaded());
-  EXPECT_FALSE(IsWindowVisible(form.hWnd()));
+  EXPECT_FALSE(IsWindowVisible(form.Hwnd()));
   EXPECT_EQ(LoadedFormCount(), 1);
 
   // Show returns with the window on the screen and no loop of its own having run.
   form.Show();
-  EXPECT_TRUE(IsWindowVisible(form.hWnd()));
+  EXPECT_TRUE(IsWindowVisible(form.Hwnd()));
   EXPECT_EQ(form.loads, 1);
 }
 
@@ -41,7 +41,7 @@ TEST(FormLifecycle, ShowLoadsAnUnloadedFormFirst) {
   EventForm form(TestFormDesign());
   form.Show();
   EXPECT_EQ(form.loads, 1);
-  EXPECT_TRUE(IsWindowVisible(form.hWnd()));
+  EXPECT_TRUE(IsWindowVisible(form.Hwnd()));
 }
 
 struct CloseCase {
@@ -54,7 +54,7 @@ class FormClose : public ::testing::TestWithParam<CloseCase> {};
 TEST_P(FormClose, RaisesQueryUnloadWhileTheWindowExistsThenDestroysIt) {
   EventForm form(TestFormDesign());
   form.Show();
-  HWND hwnd = form.hWnd();
+  HWND hwnd = form.Hwnd();
   GetParam().close(form);
   testing::Pump();
   EXPECT_EQ(form.queryUnloads, 1);
@@ -68,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(ByCodeCloseBoxAndSystemMenu, FormClose,
                          ::testing::Values(CloseCase{"Unload", [](EventForm& form) { form.Unload(); }},
                                            CloseCase{"CloseBox",
                                                      [](EventForm& form) {
-                                                       SendMessageW(form.hWnd(), WM_CLOSE, 0, 0);
+                                                       SendMessageW(form.Hwnd(), WM_CLOSE, 0, 0);
                                                      }},
                                            CloseCase{"SystemMenu",
                                                      [](EventForm& form) {
-                                                       SendMessageW(form.hWnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                                                       SendMessageW(form.Hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
                                                      }}),
                          [](const ::testing::TestParamInfo<CloseCase>& param) { return param.param.name; });
 
@@ -82,7 +82,7 @@ TEST(FormLifecycle, NamingAnUnloadedFormLoadsItAgainHidden) {
   form.Unload();
   ASSERT_FALSE(form.IsLoaded());
 
-  HWND hwnd = form.hWnd();
+  HWND hwnd = form.Hwnd();
   EXPECT_TRUE(IsWindow(hwnd));
   EXPECT_EQ(form.loads, 2);
   EXPECT_FALSE(IsWindowVisible(hwnd));
@@ -94,21 +94,21 @@ TEST(FormState, MinimisesAndRestores) {
   form.Show();
   EXPECT_EQ(form.WindowState(), 0);
   form.SetWindowState(1);
-  EXPECT_TRUE(IsIconic(form.hWnd()));
+  EXPECT_TRUE(IsIconic(form.Hwnd()));
   EXPECT_EQ(form.WindowState(), 1);
   form.SetWindowState(0);
-  EXPECT_FALSE(IsIconic(form.hWnd()));
-  EXPECT_TRUE(IsWindowVisible(form.hWnd()));
+  EXPECT_FALSE(IsIconic(form.Hwnd()));
+  EXPECT_TRUE(IsWindowVisible(form.Hwnd()));
   EXPECT_EQ(form.WindowState(), 0);
 }
 
 TEST(FormState, AHiddenFormKeepsTheStateUntilItIsShown) {
   EventForm form(TestFormDesign());
   form.SetWindowState(1);
-  EXPECT_FALSE(IsWindowVisible(form.hWnd()));
+  EXPECT_FALSE(IsWindowVisible(form.Hwnd()));
   EXPECT_EQ(form.WindowState(), 1);
   form.Show();
-  EXPECT_TRUE(IsIconic(form.hWnd()));
+  EXPECT_TRUE(IsIconic(form.Hwnd()));
 }
 
 struct SizeCase {
@@ -129,7 +129,7 @@ TEST_P(FormSize, ClientAreaIsTheTwipsAtTheRealDpiAndTheFormIsCentred) {
   }
   form.Show();
   RECT client{};
-  GetClientRect(form.hWnd(), &client);
+  GetClientRect(form.Hwnd(), &client);
   EXPECT_EQ(client.right, Expected(3990, ScreenDpiX()));
   EXPECT_EQ(client.bottom, Expected(3345, ScreenDpiY()));
   if (ScreenDpiX() == 96) {
@@ -140,7 +140,7 @@ TEST_P(FormSize, ClientAreaIsTheTwipsAtTheRealDpiAndTheFormIsCentred) {
   }
 
   RECT frame{};
-  GetWindowRect(form.hWnd(), &frame);
+  GetWindowRect(form.Hwnd(), &frame);
   EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
   EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
   EXPECT_EQ(form.Width(), std::lround(PixelsToTwipsX(frame.right - frame.left)));
@@ -162,20 +162,20 @@ LRESULT HitTestRightEdge(HWND hwnd) {
 TEST(FormBorder, FixedSingleCanBeMinimisedButNotResizedOrMaximised) {
   EventForm form(TestFormDesign(BorderStyle::FixedSingle));
   form.Show();
-  const LONG_PTR style = GetWindowLongPtrW(form.hWnd(), GWL_STYLE);
+  const LONG_PTR style = GetWindowLongPtrW(form.Hwnd(), GWL_STYLE);
   EXPECT_FALSE(style & WS_THICKFRAME);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_TRUE(style & WS_SYSMENU);
-  EXPECT_NE(HitTestRightEdge(form.hWnd()), HTRIGHT);
+  EXPECT_NE(HitTestRightEdge(form.Hwnd()), HTRIGHT);
   // The unowned main form is the one with a task-bar button.
-  EXPECT_EQ(GetWindow(form.hWnd(), GW_OWNER), nullptr);
+  EXPECT_EQ(GetWindow(form.Hwnd(), GW_OWNER), nullptr);
 }
 
 TEST(FormBorder, FixedDialogHasNoControlBoxAndNoTaskBarButton) {
   EventForm form(TestFormDesign(BorderStyle::FixedDialog));
   form.Show();
-  HWND hwnd = form.hWnd();
+  HWND hwnd = form.Hwnd();
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
   const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
   EXPECT_TRUE(style & WS_CAPTION);
@@ -195,7 +195,7 @@ TEST(FormIcon, TheIconGoesToTheWindow) {
   EventForm form(design);
   form.Load();
   EXPECT_EQ(form.Icon(), design.icon);
-  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(form.hWnd(), WM_GETICON, ICON_BIG, 0)), design.icon);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(form.Hwnd(), WM_GETICON, ICON_BIG, 0)), design.icon);
 }
 
 constexpr std::uint32_t kButtonShadow = 0x80000000u | COLOR_BTNSHADOW;
@@ -215,13 +215,13 @@ TEST(FormLine, TheEtchedGrooveRunsAcrossTheTopTwoRows) {
     form.Line(form.CurrentX() + 5, 20, -5, 20, kButtonHighlight);
   };
   form.Show();
-  RepaintNow(form.hWnd());
+  RepaintNow(form.Hwnd());
   ASSERT_GT(paints, 0);
   EXPECT_EQ(xAfterFirstLine, static_cast<float>(form.Width()));
   EXPECT_EQ(form.CurrentX(), -5.0f);
   EXPECT_EQ(form.CurrentY(), 20.0f);
 
-  const ClientPixels pixels(form.hWnd());
+  const ClientPixels pixels(form.Hwnd());
   const int shadowRow = 0;
   const int highlightRow = TwipsToPixelRow(20);
   ASSERT_NE(shadowRow, highlightRow);
@@ -232,15 +232,15 @@ TEST(FormLine, TheEtchedGrooveRunsAcrossTheTopTwoRows) {
   EXPECT_EQ(pixels.At(pixels.Width() / 2, highlightRow + 1), GetSysColor(COLOR_BTNFACE));
 }
 
-TEST(FormLine, OutsidePaintItDrawsOnTheWindowInAnRgbColour) {
+TEST(FormLine, OutsidePaintItDrawsOnTheWindowInAnRgbColor) {
   EventForm form(TestFormDesign());
   form.Show();
-  RepaintNow(form.hWnd());
+  RepaintNow(form.Hwnd());
   // A vertical line from 300 to 600 twips at x = 1500 twips.
   form.Line(1500, 300, 1500, 600, RGB(10, 200, 30));
   EXPECT_EQ(form.CurrentX(), 1500.0f);
   EXPECT_EQ(form.CurrentY(), 600.0f);
-  const ClientPixels pixels(form.hWnd());
+  const ClientPixels pixels(form.Hwnd());
   const int x = TwipsToPixelColumn(1500);
   EXPECT_EQ(pixels.At(x, TwipsToPixelRow(450)), RGB(10, 200, 30));
   EXPECT_NE(pixels.At(x, TwipsToPixelRow(700)), RGB(10, 200, 30));
@@ -279,7 +279,7 @@ TEST(MessageLoop, RunsUntilTheLastFormIsUnloaded) {
   second.Show();
   static EventForm* later = nullptr;
   later = &second;
-  PostMessageW(first.hWnd(), WM_CLOSE, 0, 0);
+  PostMessageW(first.Hwnd(), WM_CLOSE, 0, 0);
   // The second form closes a little later, from inside the loop.
   const UINT_PTR closer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
@@ -302,7 +302,7 @@ TEST(MessageLoop, RunsUntilTheLastFormIsUnloaded) {
 TEST(MessageLoop, DoEventsHandlesWhatIsPendingAndReturns) {
   EventForm form(TestFormDesign());
   form.Show();
-  PostMessageW(form.hWnd(), WM_CLOSE, 0, 0);
+  PostMessageW(form.Hwnd(), WM_CLOSE, 0, 0);
   DoEvents();
   EXPECT_EQ(form.queryUnloads, 1);
   EXPECT_FALSE(form.IsLoaded());

@@ -80,7 +80,7 @@ class EveryControlForm : public testing::EventForm {
 void Exercise() {
   EveryControlForm form;
   form.Show();
-  testing::RepaintNow(form.hWnd());
+  testing::RepaintNow(form.Hwnd());
   for (int v = 0; v < 40; ++v) form.bar.SetValue(v * 6);
   form.value.SetCaption(u"Red: 255");
   form.link.SetForeColor(RGB(0, 0, 255));
@@ -107,12 +107,12 @@ void Exercise() {
   canvas.SetAutoRedraw(false);
   canvas.Print(u"direct");
   form.Line(0, 100, 3000, 100, RGB(1, 2, 3));
-  testing::RepaintNow(form.hWnd());
+  testing::RepaintNow(form.Hwnd());
   DoEvents();
   form.Unload();
   // The same form loads again from its design values and goes again.
   form.Show();
-  testing::RepaintNow(form.hWnd());
+  testing::RepaintNow(form.Hwnd());
   form.Unload();
   DoEvents();
 }

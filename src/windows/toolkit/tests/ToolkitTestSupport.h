@@ -27,7 +27,7 @@ class EventForm : public Form {
   void Form_Load() override { ++loads; }
   void Form_QueryUnload() override {
     ++queryUnloads;
-    windowAliveInQueryUnload = IsWindow(hWnd()) != FALSE;
+    windowAliveInQueryUnload = IsWindow(Hwnd()) != FALSE;
   }
   void Form_Paint() override {
     if (paint) paint();

@@ -1,0 +1,40 @@
+// The clipboard as a scope: opened on construction, closed on destruction.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace huesway::win {
+
+class Clipboard {
+ public:
+  // Opens the clipboard for owner (null: this task). Another program may hold it for a
+  // moment, so opening is tried a few times before it is given up.
+  explicit Clipboard(HWND owner);
+  Clipboard(const Clipboard&) = delete;
+  Clipboard& operator=(const Clipboard&) = delete;
+  ~Clipboard();
+
+  bool IsOpen() const { return open_; }
+
+  // Empties the clipboard and makes owner its owner; needed before the first Set.
+  bool Empty();
+  // Puts text on the clipboard as Unicode text.
+  bool SetText(std::u16string_view text);
+  // Puts bytes in the given format; a terminating zero byte is added.
+  bool SetBytes(UINT format, std::string_view bytes);
+
+  std::optional<std::u16string> Text() const;
+  // The data of a format as bytes, up to its first zero byte.
+  std::optional<std::string> Bytes(UINT format) const;
+
+ private:
+  bool SetMemory(UINT format, const void* data, std::size_t size);
+
+  bool open_ = false;
+};
+
+}  // namespace huesway::win
