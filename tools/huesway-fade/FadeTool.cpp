@@ -236,18 +236,17 @@ constexpr std::array kOptions{
     Option{"--fade", "FILE", "take the three stops from the last fade in a fade file (.HSW)", true,
            ApplyFadeFile},
     Option{"--format", "NAME", "write the fade in this format (listed below)", false, ApplyFormat},
-    Option{"--bold", "", "bold: <B> in the font format, <b>, [b] or bold in the others", false,
+    Option{"--bold", "", "bold: <B>, <b>, [b] or ESC[1m, by format", false,
            [](Request& request, std::string_view, std::string&) {
              request.style.bold = true;
              return true;
            }},
-    Option{"--italic", "", "italic: <I> in the font format, <i>, [i] or italic in the others", false,
+    Option{"--italic", "", "italic: <I>, <i>, [i] or ESC[3m, by format", false,
            [](Request& request, std::string_view, std::string&) {
              request.style.italic = true;
              return true;
            }},
-    Option{"--underline", "", "underline: <U> in the font format, <u>, [u] or underlined in the others",
-           false,
+    Option{"--underline", "", "underline: <U>, <u>, [u] or ESC[4m, by format", false,
            [](Request& request, std::string_view, std::string&) {
              request.style.underline = true;
              return true;
