@@ -29,9 +29,9 @@ inline constexpr std::size_t kMaxInputBytes = kMaxTextUnits * 3 + 2;
 using InputReader = std::function<std::optional<std::string>(std::size_t maxBytes)>;
 
 // Runs huesway-fade with args (UTF-8, without the program name). On success `out` receives
-// the output in UTF-8 followed by "\n" (or the usage for --help); otherwise `err` receives
-// one line starting with "huesway-fade: " and `out` stays empty. Both are replaced, not
-// appended to. Returns the exit status; no exception leaves it.
+// the fade in UTF-8 followed by "\n", or what --help, --list-presets or --version ask for;
+// otherwise `err` receives one line starting with "huesway-fade: " and `out` stays empty.
+// Both are replaced, not appended to. Returns the exit status; no exception leaves it.
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
                 std::string& err);
 
