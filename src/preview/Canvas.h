@@ -43,6 +43,10 @@ class Canvas {
     float bottom;
   };
   virtual std::optional<Reach> PixelReach() const { return std::nullopt; }
+
+  // False once the window the canvas belongs to has been closed. A render whose pump let the
+  // window close stops there: any touch of the canvas would load the window again.
+  virtual bool IsLoaded() const { return true; }
 };
 
 }  // namespace huesway

@@ -380,7 +380,9 @@ void RenderPreview(Canvas& canvas, std::u16string_view markup, const EventPump& 
   std::u16string working;
   std::u16string_view text = markup;
   if (markup.find(u'\r') != kNone) {
+    const bool loaded = canvas.IsLoaded();
     working = ReplaceAll(markup, u"\r", kLineBreakMarker, pump);
+    if (loaded && !canvas.IsLoaded()) return;
     text = working;
   }
 

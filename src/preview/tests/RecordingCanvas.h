@@ -192,6 +192,10 @@ class RecordingCanvas : public Canvas {
     Record(Call::Op::TextWidth, w, text);
     return w;
   }
+  // The window the canvas belongs to; a pump may close it.
+  bool loaded = true;
+  bool IsLoaded() const override { return loaded; }
+
   std::optional<Reach> PixelReach() const override {
     ++reachQueries;
     if (!reachOn) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Form.h"
 #include "Label.h"
 #include "Units.h"
 #include "WindowThunk.h"
@@ -212,6 +213,8 @@ float PictureBox::TextWidth(std::u16string_view text) {
   }
   return scaleMode_ == 3 ? static_cast<float>(extent.cx) : static_cast<float>(PixelsToTwipsX(extent.cx));
 }
+
+bool PictureBox::IsLoaded() const { return Parent().IsLoaded(); }
 
 std::optional<Canvas::Reach> PictureBox::PixelReach() const {
   if (!Window()) return std::nullopt;

@@ -62,6 +62,7 @@ class PictureBox : public Control, public Canvas {
   // The client area, widened by twice the font's em height for glyphs that start right of
   // the edge and reach back over it (italic overhang, negative bearings).
   std::optional<Reach> PixelReach() const override;
+  bool IsLoaded() const override;
 
   // What a repaint shows: the kept image, or the background.
   void PaintContent(HDC dc);
