@@ -10,13 +10,15 @@
 #include "Canvas.h"
 #include "Control.h"
 #include "Gdi.h"
+#include "OffscreenBitmap.h"
+#include "Units.h"
 
 namespace huesway::win {
 
-inline constexpr std::uint32_t kButtonFaceColor = 0x80000000u | COLOR_BTNFACE;
+inline constexpr std::uint32_t kButtonFaceColor = SystemColor(COLOR_BTNFACE);
 
 struct PictureBoxDesign {
-  // 0x00BBGGRR, or 0x80000000 + a system colour index.
+  // 0x00BBGGRR, or SystemColor(index).
   std::uint32_t backColor = kButtonFaceColor;
   // The canvas's font until the program sets another; empty face: the form's font.
   FontDesign font{};
@@ -75,7 +77,6 @@ class PictureBox : public Control, public Canvas {
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void CreateToolTip();
   void CreateImage();
-  void DropImage();
   void FillImage();
   HFONT CurrentFont();
   void ChangeFont(bool FontDesign::*flag, bool on);
@@ -95,11 +96,12 @@ class PictureBox : public Control, public Canvas {
   bool mouseDown_ = false;
   HWND toolTip_ = nullptr;
 
-  // Destroyed in reverse: the selection is undone before the DC and the bitmap go.
+  // Selected into a DC only for the length of one call.
   Font font_;
-  Bitmap image_;
-  std::optional<MemoryDc> dc_;
-  std::optional<SelectScope> imageSelection_;
+  // Where text is measured, with or without a kept image.
+  std::optional<MemoryDc> measureDc_;
+  // The kept image, while AutoRedraw is on.
+  std::optional<OffscreenBitmap> image_;
 };
 
 }  // namespace huesway::win
