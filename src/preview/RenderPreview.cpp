@@ -13,7 +13,6 @@ namespace huesway {
 namespace {
 
 constexpr std::size_t kNone = std::u16string_view::npos;
-constexpr int kPixelScaleMode = 3;
 constexpr float kLineOrigin = 2.0f;
 constexpr std::int64_t kLinePitch = 16;
 constexpr std::size_t kColorDigits = 6;
@@ -411,7 +410,7 @@ class Renderer {
 // Puts the saved scale mode back when an exception leaves the render.
 class ScaleModeRestorer {
  public:
-  ScaleModeRestorer(Canvas& canvas, int mode) : canvas_(canvas), mode_(mode) {}
+  ScaleModeRestorer(Canvas& canvas, ScaleUnit mode) : canvas_(canvas), mode_(mode) {}
   ScaleModeRestorer(const ScaleModeRestorer&) = delete;
   ScaleModeRestorer& operator=(const ScaleModeRestorer&) = delete;
   ~ScaleModeRestorer() {
@@ -430,7 +429,7 @@ class ScaleModeRestorer {
 
  private:
   Canvas& canvas_;
-  int mode_;
+  ScaleUnit mode_;
   bool armed_ = true;
 };
 
@@ -446,8 +445,8 @@ void RenderPreview(Canvas& canvas, std::u16string_view markup, const EventPump& 
   }
 
   // 2. Pixels for the render.
-  const int savedScaleMode = canvas.ScaleMode();
-  canvas.SetScaleMode(kPixelScaleMode);
+  const ScaleUnit savedScaleMode = canvas.ScaleMode();
+  canvas.SetScaleMode(ScaleUnit::Pixels);
   ScaleModeRestorer restorer(canvas, savedScaleMode);
 
   // 3 and 4. The pen starts in the Renderer; the canvas is reset in the Part's order.

@@ -42,7 +42,7 @@ PictureBox::~PictureBox() {
 void PictureBox::Create() {
   backColor_ = design_.backColor;
   foreColor_ = kButtonTextColor;
-  scaleMode_ = 1;
+  scaleMode_ = ScaleUnit::Twips;
   autoRedraw_ = false;
   currentX_ = 0.0;
   currentY_ = 0.0;
@@ -95,9 +95,9 @@ void PictureBox::SetBackColor(std::uint32_t color) {
   RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void PictureBox::SetScaleMode(int mode) {
+void PictureBox::SetScaleMode(ScaleUnit mode) {
   EnsureLoaded();
-  if (mode == 1 || mode == 3) scaleMode_ = mode;
+  if (mode == ScaleUnit::Twips || mode == ScaleUnit::Pixels) scaleMode_ = mode;
 }
 
 void PictureBox::SetFontName(std::u16string_view name) {
@@ -197,7 +197,8 @@ float PictureBox::TextWidth(std::u16string_view text) {
     SelectScope selected(measureDc_->Get(), CurrentFont());
     GetTextExtentPoint32W(measureDc_->Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
   }
-  return scaleMode_ == 3 ? static_cast<float>(extent.cx) : static_cast<float>(PixelsToTwipsX(extent.cx));
+  return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(extent.cx)
+                                         : static_cast<float>(PixelsToTwipsX(extent.cx));
 }
 
 std::optional<Canvas::Reach> PictureBox::PixelReach() const {
@@ -290,11 +291,11 @@ HFONT PictureBox::CurrentFont() {
 }
 
 double PictureBox::ToPixelsX(float value) const {
-  return scaleMode_ == 3 ? value : value * ScreenDpiX() / kTwipsPerInch;
+  return scaleMode_ == ScaleUnit::Pixels ? value : value * ScreenDpiX() / kTwipsPerInch;
 }
 
 double PictureBox::ToPixelsY(float value) const {
-  return scaleMode_ == 3 ? value : value * ScreenDpiY() / kTwipsPerInch;
+  return scaleMode_ == ScaleUnit::Pixels ? value : value * ScreenDpiY() / kTwipsPerInch;
 }
 
 }  // namespace huesway::win

@@ -25,8 +25,8 @@ struct PictureBoxDesign {
   std::u16string toolTip{};
 };
 
-// Coordinates and TextWidth are in the scale mode's unit: 1 twips (the start), 3 pixels;
-// other modes are not supported and leave the mode as it is. Font and colour writes only
+// Coordinates and TextWidth are in the scale mode's unit: twips (the start) or pixels; other
+// modes are not supported and leave the mode as it is. Font and colour writes only
 // record the wish: the font is created when Print or TextWidth next needs it.
 //
 // AutoRedraw on keeps an image of the client area that every repaint shows; Print and Cls
@@ -44,8 +44,8 @@ class PictureBox : public Control, public Canvas {
   // Mouse button pressed and released over the box.
   std::function<void()> onClick;
 
-  int ScaleMode() const override { return scaleMode_; }
-  void SetScaleMode(int mode) override;
+  ScaleUnit ScaleMode() const override { return scaleMode_; }
+  void SetScaleMode(ScaleUnit mode) override;
   void SetFontName(std::u16string_view name) override;
   void SetFontSize(float points) override;
   void SetFontBold(bool on) override;
@@ -86,7 +86,7 @@ class PictureBox : public Control, public Canvas {
   PictureBoxDesign design_;
   std::uint32_t backColor_ = kButtonFaceColor;
   std::uint32_t foreColor_ = 0;
-  int scaleMode_ = 1;
+  ScaleUnit scaleMode_ = ScaleUnit::Twips;
   bool autoRedraw_ = false;
   double currentX_ = 0.0;  // pixels
   double currentY_ = 0.0;
