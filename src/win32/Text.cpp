@@ -1,4 +1,4 @@
-// UTF-8 decoding and window text through the W functions.
+// UTF-8 both ways and window text through the W functions.
 #include "Text.h"
 
 namespace huesway::win {
@@ -9,6 +9,16 @@ std::u16string FromUtf8(std::string_view text) {
   if (length <= 0) return {};
   std::u16string out(static_cast<std::size_t>(length), u'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), WidePtr(out), length);
+  return out;
+}
+
+std::string ToUtf8(std::u16string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, WidePtr(text), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return {};
+  std::string out(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, WidePtr(text), size, out.data(), length, nullptr, nullptr);
   return out;
 }
 

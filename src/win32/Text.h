@@ -1,4 +1,4 @@
-// Text as the W functions take it: UTF-16 seen as wchar_t, UTF-8 decoded, a window's text.
+// Text as the W functions take it: UTF-16 seen as wchar_t, UTF-8 both ways, a window's text.
 #pragma once
 
 #include <windows.h>
@@ -25,8 +25,10 @@ inline std::u16string FromWide(std::wstring_view text) {
 // Up to the terminator.
 inline std::u16string FromWide(const wchar_t* text) { return std::u16string(Utf16Ptr(text)); }
 
-// UTF-8 decoded; an ill-formed sequence becomes U+FFFD.
+// UTF-8 to UTF-16 and back through the system's conversions, which replace what is ill-formed
+// rather than fail; empty when the system cannot convert at all.
 std::u16string FromUtf8(std::string_view text);
+std::string ToUtf8(std::u16string_view text);
 
 // The whole text of a window (or control), however long.
 std::u16string WindowText(HWND hwnd);
