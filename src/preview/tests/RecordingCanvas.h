@@ -129,13 +129,13 @@ class RecordingCanvas : public Canvas {
   }
 
   // Canvas
-  int ScaleMode() const override {
+  ScaleUnit ScaleMode() const override {
     calls.push_back(Make(Call::Op::ReadScaleMode));
-    return attributes.scaleMode;
+    return static_cast<ScaleUnit>(attributes.scaleMode);
   }
-  void SetScaleMode(int mode) override {
-    attributes.scaleMode = mode;
-    Record(Call::Op::SetScaleMode, mode);
+  void SetScaleMode(ScaleUnit mode) override {
+    attributes.scaleMode = static_cast<int>(mode);
+    Record(Call::Op::SetScaleMode, attributes.scaleMode);
   }
   void SetFontName(std::u16string_view name) override {
     attributes.fontName = name;
