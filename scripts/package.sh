@@ -52,19 +52,9 @@ rm -f "$dist/$win_name.zip"
 # The Linux tarball, one folder holding bin/ and share/man/man1/ as the install rules place them.
 l=$stage/$linux_name
 cmake --install "$native" --prefix "$l" --strip >/dev/null
-if [ ! -x "$l/bin/huesway-fade" ]; then
-  echo "package: the build installs no bin/huesway-fade; putting it there directly"
-  install -D -m 755 -s "$native/tools/huesway-fade/huesway-fade" "$l/bin/huesway-fade"
-fi
-page=tools/huesway-fade/huesway-fade.1
-if [ ! -f "$l/share/man/man1/huesway-fade.1" ]; then
-  if [ -f "$page" ]; then
-    echo "package: the build installs no manual page; putting $page there directly"
-    install -D -m 644 "$page" "$l/share/man/man1/huesway-fade.1"
-  else
-    echo "package: $page does not exist yet; the tarball goes without a manual page"
-  fi
-fi
+for f in bin/huesway-fade share/man/man1/huesway-fade.1; do
+  [ -f "$l/$f" ] || { echo "package: the install rules put no $f" >&2; exit 1; }
+done
 find "$l" -exec touch -h -d "@$stamp" {} +
 (cd "$stage" && tar --sort=name --owner=0 --group=0 --numeric-owner -cf - "$linux_name") |
   gzip -9n >"$dist/$linux_name.tar.gz"
