@@ -153,6 +153,9 @@ void Form::PlaceWindow(std::optional<POINT> at, SIZE outer) {
 }
 
 void Form::PlaceMinimized(POINT at, SIZE outer) {
+  // The suggested size was reckoned for the frame the system expects at the new DPI; the client
+  // area is measured and corrected once the window is restored.
+  fitOnRestore_ = true;
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(placement);
   if (!GetWindowPlacement(window_, &placement)) return;
@@ -334,6 +337,8 @@ std::optional<LRESULT> Form::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LP
       return OnShowWindow(wParam);
     case WM_SETFOCUS:
       return OnSetFocus();
+    case WM_SIZE:
+      return OnSize(wParam);
     case WM_DPICHANGED:
       return OnDpiChanged(wParam, reinterpret_cast<const RECT*>(lParam));
     case WM_NCDESTROY:
@@ -459,7 +464,7 @@ std::optional<LRESULT> Form::OnDpiChanged(WPARAM wParam, const RECT* suggested) 
   }
   const POINT at{target.left, target.top};
   if (IsIconic(window_)) {
-    PlaceMinimized(at, OuterSize());
+    PlaceMinimized(at, SIZE{target.right - target.left, target.bottom - target.top});
   } else {
     PlaceWindow(at, SIZE{target.right - target.left, target.bottom - target.top});
   }
@@ -468,11 +473,22 @@ std::optional<LRESULT> Form::OnDpiChanged(WPARAM wParam, const RECT* suggested) 
   return 0;
 }
 
+std::optional<LRESULT> Form::OnSize(WPARAM wParam) {
+  if (wParam == SIZE_RESTORED && fitOnRestore_) {
+    fitOnRestore_ = false;
+    RECT window{};
+    GetWindowRect(window_, &window);
+    PlaceWindow(POINT{window.left, window.top}, SIZE{window.right - window.left, window.bottom - window.top});
+  }
+  return std::nullopt;
+}
+
 std::optional<LRESULT> Form::OnNcDestroy() {
   for (Control* control : controls_) control->OnDestroyed();
   accelerators_.Reset();
   font_.Reset();
   dpi_ = static_cast<int>(SystemDpi());
+  fitOnRestore_ = false;
   lastFocus_ = nullptr;
   paintDc_ = nullptr;
   std::erase(LoadedForms(), this);

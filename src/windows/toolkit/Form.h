@@ -145,6 +145,7 @@ class Form {
   std::optional<LRESULT> OnSysCommand(WPARAM wParam);
   std::optional<LRESULT> OnShowWindow(WPARAM wParam);
   std::optional<LRESULT> OnSetFocus();
+  std::optional<LRESULT> OnSize(WPARAM wParam);
   std::optional<LRESULT> OnDpiChanged(WPARAM wParam, const RECT* suggested);
   std::optional<LRESULT> OnNcDestroy();
 
@@ -168,6 +169,8 @@ class Form {
   float currentY_ = 0.0f;
   FormState pendingState_ = FormState::Normal;
   bool unloading_ = false;
+  // Moved to another DPI while minimised: the client area is checked when it is restored.
+  bool fitOnRestore_ = false;
 };
 
 // How many forms are loaded.
