@@ -42,10 +42,8 @@ int CALLBACK CollectForm(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD
   auto& found = *reinterpret_cast<InstalledForms*>(forms);
   if (type & RASTER_FONTTYPE) {
     const int height = metrics->tmHeight - metrics->tmInternalLeading;
-    if (std::find(found.bitmapHeights.begin(), found.bitmapHeights.end(), height) ==
-        found.bitmapHeights.end()) {
-      found.bitmapHeights.push_back(height);
-    }
+    auto& heights = found.bitmapHeights;
+    if (std::find(heights.begin(), heights.end(), height) == heights.end()) heights.push_back(height);
     found.family = static_cast<BYTE>(font->lfPitchAndFamily & 0xF0);
   } else {
     found.outline = true;
@@ -72,13 +70,19 @@ int FontPixelHeight(float points, int dpi) {
 
 int FontPixelHeight(float points) { return FontPixelHeight(points, ScreenDpiY()); }
 
-FaceForm ChooseFaceForm(const InstalledForms& forms, int height) {
-  if (forms.bitmapHeights.empty()) return FaceForm::AsNamed;
+std::optional<int> BitmapHeightFor(const InstalledForms& forms, int height) {
   // One pixel either way is how the bitmap faces' sizes fall at 96 dpi ("Small Fonts" 6 pt asks
   // for 8 and has 9): the look they were chosen for stays.
+  std::optional<int> nearest;
   for (int size : forms.bitmapHeights) {
-    if (std::abs(size - height) <= 1) return FaceForm::AsNamed;
+    const int off = std::abs(size - height);
+    if (off <= 1 && (!nearest || off < std::abs(*nearest - height))) nearest = size;
   }
+  return nearest;
+}
+
+FaceForm ChooseFaceForm(const InstalledForms& forms, int height) {
+  if (forms.bitmapHeights.empty() || BitmapHeightFor(forms, height)) return FaceForm::AsNamed;
   return forms.outline ? FaceForm::OutlineOfFace : FaceForm::OutlineOfFamily;
 }
 
@@ -112,7 +116,15 @@ Font CreateFontFromDesign(const FontDesign& design, int dpi) {
   font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   const std::wstring face = InstalledFaceName(design.face);
   const InstalledForms& forms = InstalledFormsOf(face);
-  switch (ChooseFaceForm(forms, height)) {
+  const FaceForm form = ChooseFaceForm(forms, height);
+  if (form != FaceForm::AsNamed) {
+    // Where the 96-dpi look is a bitmap a pixel off the size asked for ("Small Fonts" 6 pt asks
+    // for 8 and shows 9), it is that look that grows with the layout.
+    if (const std::optional<int> look = BitmapHeightFor(forms, FontPixelHeight(design.points, kDesignDpi))) {
+      font.lfHeight = -static_cast<LONG>(std::lround(static_cast<double>(*look) * dpi / kDesignDpi));
+    }
+  }
+  switch (form) {
     case FaceForm::AsNamed:
       face.copy(font.lfFaceName, LF_FACESIZE - 1);
       break;

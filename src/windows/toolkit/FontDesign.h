@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,7 @@ int FontPixelHeight(float points, int dpi);
 int FontPixelHeight(float points);
 
 // What the system has of one face: the character heights (without internal leading) of its
-// bitmap form, if it has one, and whether it also has an outline form.
+// bitmap form's sizes, if it has one, and whether it also has an outline form.
 struct InstalledForms {
   std::vector<int> bitmapHeights;
   bool outline = false;
@@ -54,9 +55,18 @@ enum class FaceForm {
 
 FaceForm ChooseFaceForm(const InstalledForms& forms, int height);
 
+// The bitmap size that stands for a character height, one pixel either way; none when no size does.
+std::optional<int> BitmapHeightFor(const InstalledForms& forms, int height);
+
+// The DPI the windows were designed at, where a bitmap face shows the look they were drawn with.
+inline constexpr int kDesignDpi = 96;
+
 // Read from the system once per face and remembered.
 const InstalledForms& InstalledFormsOf(const std::wstring& face);
 
+// At `dpi`. A bitmap face that cannot give the size there is drawn in an outline form, with the
+// character height of its 96-dpi look grown to `dpi`, so that text keeps its proportion to the
+// layout.
 Font CreateFontFromDesign(const FontDesign& design, int dpi);
 
 }  // namespace huesway::win

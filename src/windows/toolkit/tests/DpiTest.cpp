@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,7 +31,6 @@ namespace {
 using test::ClientSize;
 using test::PixelsAt;
 using test::PlaceInParent;
-using test::RequestedHeight;
 using test::TextFontOf;
 
 constexpr COLORREF kLineColor = RGB(200, 0, 0);
@@ -38,6 +38,10 @@ constexpr int kLineTop = 300;  // twips
 
 // ---------------------------------------------------------------------------------------------
 // Which form of a face a size is drawn in.
+
+InstalledForms Bitmaps(std::initializer_list<int> heights, bool outline = false) {
+  return InstalledForms{heights, outline, FF_SWISS};
+}
 
 struct FormCase {
   const char* name;
@@ -56,17 +60,27 @@ TEST_P(FaceFormChoice, KeepsTheBitmapWhereItHasTheSizeAndTakesAnOutlineElsewhere
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FaceFormChoice,
-    ::testing::Values(
-        FormCase{"OutlineFaceAtAnySize", {{}, true, FF_SWISS}, 40, FaceForm::AsNamed},
-        FormCase{"BitmapWithTheSize", {{9, 11, 13}, false, FF_SWISS}, 11, FaceForm::AsNamed},
-        FormCase{"BitmapOnePixelLarger", {{9}, false, FF_SWISS}, 8, FaceForm::AsNamed},
-        FormCase{"BitmapOnePixelSmaller", {{13, 16}, false, FF_SWISS}, 17, FaceForm::AsNamed},
-        FormCase{"BitmapTwoPixelsShort", {{9}, false, FF_SWISS}, 11, FaceForm::OutlineOfFamily},
-        FormCase{"BitmapFarBelow", {{9}, false, FF_SWISS}, 18, FaceForm::OutlineOfFamily},
-        FormCase{"BitmapFarAbove", {{20}, false, FF_SWISS}, 9, FaceForm::OutlineOfFamily},
-        FormCase{"BothFormsWithoutTheBitmapSize", {{9}, true, FF_SWISS}, 14, FaceForm::OutlineOfFace},
-        FormCase{"BothFormsWithTheBitmapSize", {{9}, true, FF_SWISS}, 9, FaceForm::AsNamed}),
+    ::testing::Values(FormCase{"OutlineFaceAtAnySize", Bitmaps({}, true), 40, FaceForm::AsNamed},
+                      FormCase{"BitmapWithTheSize", Bitmaps({9, 11, 13}), 11, FaceForm::AsNamed},
+                      FormCase{"BitmapOnePixelLarger", Bitmaps({9}), 8, FaceForm::AsNamed},
+                      FormCase{"BitmapOnePixelSmaller", Bitmaps({13, 16}), 17, FaceForm::AsNamed},
+                      FormCase{"BitmapTwoPixelsShort", Bitmaps({9}), 11, FaceForm::OutlineOfFamily},
+                      FormCase{"BitmapFarBelow", Bitmaps({9}), 18, FaceForm::OutlineOfFamily},
+                      FormCase{"BitmapFarAbove", Bitmaps({20}), 9, FaceForm::OutlineOfFamily},
+                      FormCase{"BothFormsWithoutTheBitmapSize", Bitmaps({9}, true), 14,
+                               FaceForm::OutlineOfFace},
+                      FormCase{"BothFormsWithTheBitmapSize", Bitmaps({9}, true), 9, FaceForm::AsNamed}),
     [](const ::testing::TestParamInfo<FormCase>& param) { return param.param.name; });
+
+TEST(BitmapHeightFor, TakesTheNearestSizeWithinAPixel) {
+  const InstalledForms forms = Bitmaps({9, 10, 16});
+  EXPECT_EQ(BitmapHeightFor(forms, 10), 10);
+  EXPECT_EQ(BitmapHeightFor(forms, 11), 10);
+  EXPECT_EQ(BitmapHeightFor(forms, 8), 9);
+  EXPECT_EQ(BitmapHeightFor(forms, 15), 16);
+  EXPECT_EQ(BitmapHeightFor(forms, 13), std::nullopt);
+  EXPECT_EQ(BitmapHeightFor(Bitmaps({}, true), 13), std::nullopt);
+}
 
 // The faces the two windows name, as Wine's fonts in the prefix have them: "Small Fonts" and
 // "MS Sans Serif" only as bitmaps, Arial as an outline face.
@@ -110,7 +124,8 @@ TEST_P(FaceAtDpi, KeepsItsLookAt96AndGrowsWithTheDpi) {
   for (int dpi : {144, 192}) {
     SCOPED_TRACE(::testing::Message() << dpi << " dpi");
     const Realised scaled = Realise(design, dpi);
-    EXPECT_NEAR(scaled.characterHeight, FontPixelHeight(design.points, dpi), 1);
+    // The text grows with the layout, from the 96-dpi look.
+    EXPECT_NEAR(scaled.characterHeight, at96.characterHeight * dpi / 96.0, 1);
     const InstalledForms& forms = InstalledFormsOf(InstalledFaceName(design.face));
     if (ChooseFaceForm(forms, FontPixelHeight(design.points, dpi)) != FaceForm::AsNamed) {
       EXPECT_TRUE(scaled.outline) << "still the bitmap";
@@ -288,22 +303,12 @@ TEST_P(FormAtDpi, TakesTheSuggestedPlaceAndLaysItsControlsOutAtTheNewDpi) {
     EXPECT_EQ(caption.bottom - caption.top, measured.bottom);
   }
 
-  // Fonts made for the new DPI: the button's own, the form's for the label and the text box.
-  struct FontCase {
-    HWND control;
-    double points;
-  };
+  // Fonts made for the new DPI, the button's own and the paragraph's, the form's for the label and
+  // the text box: their text grows with the layout.
   const Snapshot after = Take();
-  const FontCase fonts[] = {{form.button.Hwnd(), 9.75},
-                            {form.caption.Hwnd(), 6.75},
-                            {form.paragraph.Hwnd(), 8.25},
-                            {form.box.Hwnd(), 6.75}};
-  for (std::size_t i = 0; i < std::size(fonts); ++i) {
+  for (std::size_t i = 0; i < after.fonts.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "control " << i);
-    const test::TextFont font = TextFontOf(fonts[i].control);
-    EXPECT_EQ(font.requestedHeight, RequestedHeight(fonts[i].points, dpi));
-    EXPECT_NEAR(font.characterHeight, -font.requestedHeight, 1);
-    EXPECT_GE(font.characterHeight, before.fonts[i].characterHeight * 1.4);
+    EXPECT_NEAR(after.fonts[i].characterHeight, before.fonts[i].characterHeight * dpi / double(systemDpi), 1);
   }
   EXPECT_EQ(SendMessageW(form.caption.Hwnd(), WM_GETFONT, 0, 0),
             reinterpret_cast<LRESULT>(form.FontHandle()));
