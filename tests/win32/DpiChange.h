@@ -78,7 +78,4 @@ inline TextFont TextFontOf(HWND window) {
   return result;
 }
 
-// lfHeight of a font of `points` at `dpi`: the character height, negative.
-inline LONG RequestedHeight(double points, int dpi) { return -std::lround(points * dpi / 72.0); }
-
 }  // namespace huesway::test
