@@ -59,7 +59,8 @@ std::size_t LineLayout::BreakLine(std::size_t start) const {
       afterBlank = false;
     }
     std::size_t units = 1;
-    const int advance = Advance(i, x, units);
+    // Ordinary characters are nearly all of a text: read their advance straight from the cache.
+    const int advance = c < 0xD800 || c > 0xDFFF ? widths_.Of(c) : Advance(i, x, units);
     if (i > start && x + advance > lineWidth_) return opportunity > start ? opportunity : i;
     x += advance;
     i += units;
