@@ -94,8 +94,8 @@ Form1::Form1()
       bold(*this, {120, 2270, 855, 210}, {u"Bold", {}}),
       italic(*this, {120, 2470, 855, 210}, {u"Italic", {}}),
       underline(*this, {120, 2680, 855, 210}, {u"Underline", {}}),
-      Text1(*this, {1080, 1320, 2775, 255}, {u"Text To Fade...", false, 32767, {}}),
-      Text2(*this, {1080, 1620, 2775, 1300}, {u"", true, 0, {}}),
+      Text1(*this, {1080, 1320, 2775, 255}, {u"Text To Fade...", 32767, {}}),
+      Text2(*this, {1080, 1620, 2775, 1300}, {u"", {}}),
       Picture1(*this, SwatchPlace(0), {kBlack, kSwatchFont, u""}),
       Picture2(*this, SwatchPlace(1), {kBlack, kSwatchFont, u""}),
       Picture3(*this, SwatchPlace(2), {kBlack, kSwatchFont, u""}),
@@ -147,9 +147,7 @@ void Form1::Form_QueryUnload() {
   RemoveCaptionPainter();
 }
 
-void Form1::Form_Paint() {
-  PaintGroove(*this);
-}
+void Form1::Form_Paint() { PaintGroove(*this); }
 
 ScrollBar& Form1::Bar(std::size_t channel) {
   ScrollBar* bars[kChannelCount] = {&red1, &green1, &blue1, &red2, &green2, &blue2, &red3, &green3, &blue3};
@@ -176,7 +174,8 @@ void Form1::ShowChannel(std::size_t channel) {
   const std::size_t stop = channel / 3;
   Swatch(stop).SetBackColor(
       ColorValue(Bar(stop * 3).Value(), Bar(stop * 3 + 1).Value(), Bar(stop * 3 + 2).Value()));
-  ChannelLabel(channel).SetCaption(std::u16string(kChannelPrefix[channel % 3]) + Decimal(Bar(channel).Value()));
+  ChannelLabel(channel).SetCaption(std::u16string(kChannelPrefix[channel % 3]) +
+                                   Decimal(Bar(channel).Value()));
 }
 
 void Form1::Command1_Click() {
