@@ -92,6 +92,8 @@ void TextView::Create() {
 
 void TextView::OnDestroyed() {
   Control::OnDestroyed();
+  hwnd_ = nullptr;
+  scrollShown_.reset();
   measureFont_.reset();
   measureDc_.reset();
   widths_.SetDc(nullptr);
@@ -107,7 +109,7 @@ void TextView::SetText(std::u16string_view text) {
   EnsureLoaded();
   document_.SetText(text);
   topLine_ = 0;
-  if (Window()) Edited();
+  if (hwnd_) Edited();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,14 +126,14 @@ void TextView::ApplyFont(HFONT font) {
   document_.SetTabWidth(std::max<int>(1, 8 * metrics.tmAveCharWidth));
   document_.FontChanged();
   if (focused_) {
-    CreateCaret(Window(), nullptr, CaretWidth(), lineHeight_);
-    ShowCaret(Window());
+    CreateCaret(hwnd_, nullptr, CaretWidth(), lineHeight_);
+    ShowCaret(hwnd_);
   }
 }
 
 RECT TextView::TextArea() const {
   RECT client{};
-  if (Window()) GetClientRect(Window(), &client);
+  if (hwnd_) GetClientRect(hwnd_, &client);
   client.left += kMargin;
   client.right = std::max(client.left, client.right - kMargin);
   return client;
@@ -149,7 +151,7 @@ std::size_t TextView::MaxTopLine() const {
 }
 
 void TextView::UpdateScrollBar() {
-  if (!Window()) return;
+  if (!hwnd_) return;
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   // Always there, disabled while everything shows, so that the text width never changes.
@@ -158,7 +160,13 @@ void TextView::UpdateScrollBar() {
   info.nMax = static_cast<int>(document_.Layout().LineCount()) - 1;
   info.nPage = static_cast<UINT>(VisibleLines());
   info.nPos = static_cast<int>(topLine_);
-  SetScrollInfo(Window(), SB_VERT, &info, TRUE);
+  // Setting the bar repaints it, which costs more than a key's whole edit: only on a change.
+  if (scrollShown_ && info.nMax == scrollShown_->nMax && info.nPage == scrollShown_->nPage &&
+      info.nPos == scrollShown_->nPos) {
+    return;
+  }
+  scrollShown_ = info;
+  SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
 }
 
 void TextView::ScrollTo(std::ptrdiff_t line) {
@@ -167,7 +175,7 @@ void TextView::ScrollTo(std::ptrdiff_t line) {
   if (target == topLine_) return;
   topLine_ = target;
   UpdateScrollBar();
-  InvalidateRect(Window(), nullptr, FALSE);
+  InvalidateRect(hwnd_, nullptr, FALSE);
   UpdateCaret();
 }
 
@@ -193,30 +201,30 @@ POINT TextView::CaretPoint() const {
 }
 
 void TextView::UpdateCaret() {
-  if (!focused_ || !Window()) return;
+  if (!focused_ || !hwnd_) return;
   const POINT point = CaretPoint();
   SetCaretPos(point.x, point.y);
-  if (HIMC context = ImmGetContext(Window())) {
+  if (HIMC context = ImmGetContext(hwnd_)) {
     COMPOSITIONFORM form{};
     form.dwStyle = CFS_POINT;
     form.ptCurrentPos = point;
     ImmSetCompositionWindow(context, &form);
-    ImmReleaseContext(Window(), context);
+    ImmReleaseContext(hwnd_, context);
   }
 }
 
 void TextView::Refresh(bool scrollToCaret) {
-  if (!Window()) return;
+  if (!hwnd_) return;
   if (scrollToCaret) ScrollCaretIntoView();
   topLine_ = std::min(topLine_, MaxTopLine());
   UpdateScrollBar();
-  InvalidateRect(Window(), nullptr, FALSE);
+  InvalidateRect(hwnd_, nullptr, FALSE);
   UpdateCaret();
 }
 
 void TextView::Edited() {
   Refresh(true);
-  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, Window(), OBJID_CLIENT, CHILDID_SELF);
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 TextView::Hit TextView::HitTest(int x, int y) const {
@@ -237,6 +245,14 @@ TextView::Hit TextView::HitTest(int x, int y) const {
 
 LRESULT TextView::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      // The control learns its window only when CreateWindowEx returns; the size and font
+      // arrive before that.
+      hwnd_ = hwnd;
+      break;
+    case WM_NCDESTROY:
+      hwnd_ = nullptr;
+      break;
     case WM_SETFONT:
       ApplyFont(reinterpret_cast<HFONT>(wParam));
       Refresh(false);
@@ -558,6 +574,12 @@ bool TextView::OnKeyDown(WPARAM key) {
       document_.DeleteForward();
       Edited();
       return true;
+    case VK_TAB:
+      // Tab itself moves the focus; Ctrl+Tab types one, as in a multi-line edit box.
+      if (!control) return false;
+      document_.ReplaceSelection(u"\t", true);
+      Edited();
+      return true;
     case VK_INSERT:
       if (shift) {
         Paste();
@@ -602,15 +624,16 @@ void TextView::OnChar(wchar_t c) {
     default:
       break;
   }
-  // Other control characters (Esc, Ctrl+Backspace's 0x7F) type nothing; a tab does.
-  if ((c < 0x20 && c != L'\t') || c == 0x7F) return;
+  // Other control characters (Esc, Ctrl+Backspace's 0x7F) type nothing; a tab does, unless
+  // it comes from the Ctrl+Tab that typed one already.
+  if ((c < 0x20 && c != L'\t') || c == 0x7F || (c == L'\t' && KeyDown(VK_CONTROL))) return;
   const char16_t unit = static_cast<char16_t>(c);
   document_.ReplaceSelection(std::u16string_view(&unit, 1), true);
   Edited();
 }
 
 void TextView::OnImeComposition(LPARAM) {
-  HIMC context = ImmGetContext(Window());
+  HIMC context = ImmGetContext(hwnd_);
   if (!context) return;
   const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
   std::u16string result;
@@ -618,7 +641,7 @@ void TextView::OnImeComposition(LPARAM) {
     result.resize(static_cast<std::size_t>(bytes) / sizeof(wchar_t));
     ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
   }
-  ImmReleaseContext(Window(), context);
+  ImmReleaseContext(hwnd_, context);
   if (result.empty()) return;
   document_.ReplaceSelection(result, true);
   Edited();
@@ -632,9 +655,9 @@ void TextView::DragTo(int x, int y) {
   if (outside) ScrollTo(static_cast<std::ptrdiff_t>(topLine_) + (y < area.top ? -1 : 1));
   if (outside != dragTimer_) {
     if (outside) {
-      SetTimer(Window(), kDragTimer, kDragInterval, nullptr);
+      SetTimer(hwnd_, kDragTimer, kDragInterval, nullptr);
     } else {
-      KillTimer(Window(), kDragTimer);
+      KillTimer(hwnd_, kDragTimer);
     }
     dragTimer_ = outside;
   }
@@ -671,7 +694,7 @@ void TextView::OnVerticalScroll(WORD code) {
       SCROLLINFO info{};
       info.cbSize = sizeof(info);
       info.fMask = SIF_TRACKPOS;
-      if (GetScrollInfo(Window(), SB_VERT, &info)) ScrollTo(info.nTrackPos);
+      if (GetScrollInfo(hwnd_, SB_VERT, &info)) ScrollTo(info.nTrackPos);
       break;
     }
     default:
@@ -691,7 +714,7 @@ void TextView::OnMouseWheel(int delta) {
 }
 
 void TextView::ShowContextMenu(int screenX, int screenY) {
-  HWND hwnd = Window();
+  HWND hwnd = hwnd_;
   if (GetFocus() != hwnd) SetFocus(hwnd);
   const bool selection = document_.HasSelection();
   bool canPaste = false;
@@ -742,7 +765,7 @@ void TextView::ShowContextMenu(int screenX, int screenY) {
 
 void TextView::Copy() {
   if (!document_.HasSelection()) return;
-  Clipboard clipboard(Window());
+  Clipboard clipboard(hwnd_);
   if (clipboard.Empty()) clipboard.SetText(document_.SelectedText());
 }
 
@@ -755,7 +778,7 @@ void TextView::Cut() {
 void TextView::Paste() {
   std::optional<std::u16string> text;
   {
-    const Clipboard clipboard(Window());
+    const Clipboard clipboard(hwnd_);
     text = clipboard.Text();
   }
   if (!text || text->empty()) return;
@@ -777,7 +800,7 @@ void TextView::Undo() {
 // Drawing
 
 void TextView::PaintContent(HDC target) {
-  HWND hwnd = Window();
+  HWND hwnd = hwnd_;
   if (!hwnd || !target) return;
   RECT client{};
   GetClientRect(hwnd, &client);
@@ -790,12 +813,10 @@ void TextView::PaintContent(HDC target) {
   const SelectScope selectedFont(memory.Get(), font_);
   const RECT area = TextArea();
   const auto& layout = document_.Layout();
-  const std::size_t last =
-      std::min(layout.LineCount(), topLine_ + static_cast<std::size_t>(VisibleLines()) + 1);
+  // Whole lines only, as the edit box shows them.
+  const std::size_t last = std::min(layout.LineCount(), topLine_ + static_cast<std::size_t>(VisibleLines()));
   for (std::size_t line = topLine_; line < last; ++line) {
-    const int y = area.top + static_cast<int>(line - topLine_) * lineHeight_;
-    if (y >= area.bottom) break;
-    DrawLine(memory.Get(), line, y, area);
+    DrawLine(memory.Get(), line, area.top + static_cast<int>(line - topLine_) * lineHeight_, area);
   }
   BitBlt(target, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
 }

@@ -94,6 +94,7 @@ class TextView : public Control {
                const RECT& area, bool selected);
 
   TextViewDesign design_;
+  HWND hwnd_ = nullptr;
   DcCharWidths widths_;
   textview::TextDocument document_;
   std::optional<MemoryDc> measureDc_;
@@ -105,6 +106,8 @@ class TextView : public Control {
   bool selecting_ = false;
   bool dragTimer_ = false;
   int wheelRemainder_ = 0;
+  // What the scroll bar was last given.
+  std::optional<SCROLLINFO> scrollShown_;
   // The text and advances of the line being drawn, kept between lines to save allocations.
   std::u16string lineText_;
   std::vector<int> advances_;
