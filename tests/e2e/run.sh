@@ -120,6 +120,33 @@ shot
 probe "$kMain"
 crop "$shots/main-window.png" "$L" "$T" "$R" "$B"
 
+echo "-- the markup box: typing, selecting, copying"
+box_l=1080 box_t=1620 box_w=2775 box_h=1300
+click_control $box_l $box_t $box_w $box_h
+key ctrl+End Return
+xdotool type --delay 30 "typed by hand"
+sleep 0.3
+key shift+Home ctrl+c
+check "Shift+Home selects the typed line and Ctrl+C copies it" equal "$(clipboard)" "typed by hand"
+shot
+probe "$kMain"
+crop "$work/box.png" $((CX + $(px $box_l))) $((CY + $(px $box_t))) $((CX + $(px "$box_l + $box_w"))) $((CY + $(px "$box_t + $box_h")))
+dark=$(convert "$work/box.png" -fill white +opaque black -fill black -opaque black -format '%[fx:int(w*h*(1-mean))]' info:)
+check "the box shows the markup's glyphs" test "$dark" -gt 400
+key ctrl+Home
+# A double-click on the first word of the first line selects it: the style tags and "<Font".
+probe "$kMain"
+xdotool mousemove $((CX + $(px $box_l) + 6)) $((CY + $(px $box_t) + 6))
+sleep 0.1
+xdotool click --repeat 2 --delay 80 1
+sleep 0.4
+key ctrl+c
+check "a double-click selects a word" equal "$(clipboard)" "<B><U><Font"
+key Delete
+click_control 120 1620 855 255  # Copy
+check "Copy takes the hand edits" \
+  equal "$(clipboard | head -c 60)" "$("$fade" --preset Blue-White --bold --underline "Hello, fade world" | cut -c 12- | head -c 60)"
+
 echo "-- presets through the menu"
 presets=("255 255 0 37 255 108 0 255 0" "0 0 178 0 100 255 0 186 255" "255 108 0 255 201 0 255 62 0"
          "62 0 255 255 0 255 62 108 255")

@@ -55,7 +55,8 @@ TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) 
 
   EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
   const Pixels preview(main.Picture4.Hwnd());
-  EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height()) << "the preview is not black and blank";
+  EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height())
+      << "the preview is not black and blank";
 
   // First in the tab order.
   EXPECT_EQ(GetFocus(), main.red1.Hwnd());
@@ -149,7 +150,9 @@ TEST_F(ChannelBars, ThumbDragArrowsAndKeysFollowContinuously) {
     std::function<void()> act;
     int value;
   };
-  const auto scroll = [&](WORD code) { SendMessageW(main.Hwnd(), WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(barWindow)); };
+  const auto scroll = [&](WORD code) {
+    SendMessageW(main.Hwnd(), WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(barWindow));
+  };
   const auto key = [&](UINT virtualKey) {
     SetFocus(barWindow);
     PostKey(barWindow, virtualKey);
@@ -187,7 +190,8 @@ using Generate = MainWindowTest;
 TEST_F(Generate, WritesTheFadeOfTheBarsIntoTheMarkupBoxAndDrawsIt) {
   // The bars set one by one, as the user would: nothing is generated until Generate.
   const FadeSettings settings = FromValues({255, 255, 0, 37, 255, 108, 0, 255, 0});
-  for (std::size_t channel = 0; channel < kChannelCount; ++channel) Bars()[channel]->SetValue(settings[channel]);
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel)
+    Bars()[channel]->SetValue(settings[channel]);
   EXPECT_EQ(main.Text2.Text(), u"");
   const Pixels before(main.Picture4.Hwnd());
   ASSERT_EQ(before.Count(RGB(0, 0, 0)), before.Width() * before.Height());
@@ -204,7 +208,8 @@ TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
   const std::u16string markup = main.Text2.Text();
   EXPECT_EQ(markup, FadeText(FadeSettings{}, u"Text To Fade...", {}));
   std::size_t elements = 0;
-  for (std::size_t at = markup.find(u"#000000"); at != std::u16string::npos; at = markup.find(u"#000000", at + 1)) {
+  for (std::size_t at = markup.find(u"#000000"); at != std::u16string::npos;
+       at = markup.find(u"#000000", at + 1)) {
     ++elements;
   }
   EXPECT_EQ(elements, 15u);
@@ -256,7 +261,8 @@ TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
     EXPECT_FALSE(after == before) << "the preview was not redrawn in the new style";
     ExpectPreviewShows(after, markup, RGB(0, 0, 0));
   }
-  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == plain) << "without styles the preview differs from the first drawing";
+  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == plain)
+      << "without styles the preview differs from the first drawing";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -305,12 +311,13 @@ TEST_P(Presets, SetTheNineBarsAndRegenerateEvenWhenChosenAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     FourFades, Presets,
-    ::testing::Values(PresetCase{"YellowGreen", &Form1::fade1, L"Yellow-Green", {255, 255, 0, 37, 255, 108, 0, 255, 0}},
-                      PresetCase{"BlueWhite", &Form1::fade2, L"Blue-White", {0, 0, 178, 0, 100, 255, 0, 186, 255}},
-                      PresetCase{"OrangeYellowRed", &Form1::fade3, L"Orange-Yellow-Red",
-                                 {255, 108, 0, 255, 201, 0, 255, 62, 0}},
-                      PresetCase{"BlueVioletBlue", &Form1::fade4, L"Blue-Violet-Blue",
-                                 {62, 0, 255, 255, 0, 255, 62, 108, 255}}),
+    ::testing::Values(
+        PresetCase{"YellowGreen", &Form1::fade1, L"Yellow-Green", {255, 255, 0, 37, 255, 108, 0, 255, 0}},
+        PresetCase{"BlueWhite", &Form1::fade2, L"Blue-White", {0, 0, 178, 0, 100, 255, 0, 186, 255}},
+        PresetCase{
+            "OrangeYellowRed", &Form1::fade3, L"Orange-Yellow-Red", {255, 108, 0, 255, 201, 0, 255, 62, 0}},
+        PresetCase{
+            "BlueVioletBlue", &Form1::fade4, L"Blue-Violet-Blue", {62, 0, 255, 255, 0, 255, 62, 108, 255}}),
     [](const ::testing::TestParamInfo<PresetCase>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -358,6 +365,49 @@ TEST_F(MarkupBox, ClearEmptiesTheBoxKeepsTheDrawingAndCopyThenCopiesNothing) {
   ASSERT_TRUE(PutOnClipboard(L"left from before"));
   Click(main.Command2.Hwnd());
   EXPECT_EQ(ClipboardText(), L"");
+}
+
+// Glyphs in the text colour in the top, middle and bottom third of the markup box: lines are
+// drawn all the way down, whatever the length (a single unwrapped line of long markup is
+// wider than X11's 16-bit coordinates and shows nothing at all).
+void ExpectBoxShowsText(HWND box, const char* what) {
+  const Pixels pixels(box);
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  for (int third = 0; third < 3; ++third) {
+    int glyphs = 0;
+    for (int y = third * pixels.Height() / 3; y < (third + 1) * pixels.Height() / 3; ++y) {
+      for (int x = 0; x < pixels.Width(); ++x) glyphs += pixels.At(x, y) == text ? 1 : 0;
+    }
+    EXPECT_GT(glyphs, pixels.Width()) << what << ": third " << third << " of the box is blank";
+  }
+}
+
+TEST_F(MarkupBox, ShowsTheMarkupAtEveryLengthGeneratedOrPasted) {
+  for (std::size_t length : {300u, 1200u, 32767u}) {
+    std::u16string input;
+    const std::u16string_view words = u"Text To Fade... ";
+    while (input.size() < length) input.push_back(words[input.size() % words.size()]);
+    main.Text1.SetText(input);
+    Click(main.Command1.Hwnd());
+    ASSERT_EQ(main.Text2.Text().size(), 28 * length);
+    ExpectBoxShowsText(main.Text2.Hwnd(), ("Generate at " + std::to_string(length)).c_str());
+  }
+
+  // Pasted into the box after Clear, with Ctrl+V.
+  Click(main.Command3.Hwnd());
+  const std::wstring pasted =
+      Wide(FadeText(PresetSettings(1), std::u16string(32767, u'x'), {true, true, true})).substr(0, 900000);
+  ASSERT_TRUE(PutOnClipboard(pasted));
+  HWND box = main.Text2.Hwnd();
+  SetFocus(box);
+  {
+    CtrlHeld ctrl;
+    PostKey(box, 'V');
+    DoEvents();
+  }
+  ASSERT_EQ(main.Text2.Text().size(), 900000u);
+  EXPECT_TRUE(Wide(main.Text2.Text()) == pasted);
+  ExpectBoxShowsText(box, "900,000 characters pasted");
 }
 
 TEST_F(MarkupBox, CopyPutsExactlyTheBoxsTextOnTheClipboard) {
@@ -432,8 +482,12 @@ TEST_F(ApplyFade, ValuesTheBarsCannotHoldChangeNothingAtAll) {
     double value;
   };
   const std::vector<Case> cases{
-      {"NaN last", 8, nan},          {"256 first", 0, 256.0},       {"-1 in the middle", 4, -1.0},
-      {"255.5 rounds to 256", 2, 255.5}, {"-0.6 rounds to -1", 6, -0.6}, {"infinity", 3, infinity},
+      {"NaN last", 8, nan},
+      {"256 first", 0, 256.0},
+      {"-1 in the middle", 4, -1.0},
+      {"255.5 rounds to 256", 2, 255.5},
+      {"-0.6 rounds to -1", 6, -0.6},
+      {"infinity", 3, infinity},
       {"40000 beyond 16 bits", 7, 40000.0},
   };
   for (const Case& c : cases) {
@@ -518,8 +572,8 @@ TEST_F(Shortcuts, CtrlXInTheInputBoxRunsExitAndCutsNothing) {
   const HWND input = main.Text1.Hwnd();
   InputBoxRecord record;
   gInputBox = &record;
-  record.previous =
-      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(input, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingEditProc)));
+  record.previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(input, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingEditProc)));
   ASSERT_TRUE(PutOnClipboard(L"clipboard before"));
 
   SetFocus(input);
@@ -559,12 +613,15 @@ TEST_F(Frame, CannotBeMaximisedOrResizedButMinimisesAndRestores) {
 
   RECT frame{};
   GetWindowRect(window, &frame);
-  const POINT edges[] = {{frame.right - 1, frame.bottom - 1}, {frame.left, (frame.top + frame.bottom) / 2},
-                         {frame.right - 1, (frame.top + frame.bottom) / 2}, {(frame.left + frame.right) / 2, frame.bottom - 1},
+  const POINT edges[] = {{frame.right - 1, frame.bottom - 1},
+                         {frame.left, (frame.top + frame.bottom) / 2},
+                         {frame.right - 1, (frame.top + frame.bottom) / 2},
+                         {(frame.left + frame.right) / 2, frame.bottom - 1},
                          {frame.left, frame.top}};
   for (const POINT edge : edges) {
     const LRESULT hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y));
-    EXPECT_TRUE(hit < HTSIZEFIRST || hit > HTSIZELAST) << "hit-test " << hit << " at " << edge.x << "," << edge.y;
+    EXPECT_TRUE(hit < HTSIZEFIRST || hit > HTSIZELAST)
+        << "hit-test " << hit << " at " << edge.x << "," << edge.y;
   }
 
   RECT client{};
@@ -616,7 +673,8 @@ TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
 
   const std::u16string markup = main.Text2.Text();
   EXPECT_EQ(markup.size(), 917476u);
-  EXPECT_TRUE(markup == FadeText(PresetSettings(1), longest, {})) << "the markup box does not hold the whole markup";
+  EXPECT_TRUE(markup == FadeText(PresetSettings(1), longest, {}))
+      << "the markup box does not hold the whole markup";
   EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), 917476);
   ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
 
