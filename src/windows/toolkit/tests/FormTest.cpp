@@ -7,8 +7,9 @@
 #include <cmath>
 #include <optional>
 
+#include "EventForm.h"
 #include "Gdi.h"
-#include "ToolkitTestSupport.h"
+#include "Pixels.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/Units.h"
@@ -16,10 +17,10 @@
 namespace huesway::win {
 namespace {
 
-using testing::ClientPixels;
-using testing::EventForm;
-using testing::RepaintNow;
-using testing::TestFormDesign;
+using test::EventForm;
+using test::Pixels;
+using test::RepaintNow;
+using test::TestFormDesign;
 
 int Expected(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
@@ -56,7 +57,7 @@ TEST_P(FormClose, RaisesQueryUnloadWhileTheWindowExistsThenDestroysIt) {
   form.Show();
   HWND hwnd = form.Hwnd();
   GetParam().close(form);
-  testing::Pump();
+  DoEvents();
   EXPECT_EQ(form.queryUnloads, 1);
   EXPECT_TRUE(form.windowAliveInQueryUnload);
   EXPECT_FALSE(form.IsLoaded());
@@ -221,7 +222,7 @@ TEST(FormLine, TheEtchedGrooveRunsAcrossTheTopTwoRows) {
   EXPECT_EQ(form.CurrentX(), -5.0f);
   EXPECT_EQ(form.CurrentY(), 20.0f);
 
-  const ClientPixels pixels(form.Hwnd());
+  const Pixels pixels(form.Hwnd());
   const int shadowRow = 0;
   const int highlightRow = TwipsToPixelRow(20);
   ASSERT_NE(shadowRow, highlightRow);
@@ -240,7 +241,7 @@ TEST(FormLine, OutsidePaintItDrawsOnTheWindowInAnRgbColor) {
   form.Line(1500, 300, 1500, 600, RGB(10, 200, 30));
   EXPECT_EQ(form.CurrentX(), 1500.0f);
   EXPECT_EQ(form.CurrentY(), 600.0f);
-  const ClientPixels pixels(form.Hwnd());
+  const Pixels pixels(form.Hwnd());
   const int x = TwipsToPixelColumn(1500);
   EXPECT_EQ(pixels.At(x, TwipsToPixelRow(450)), RGB(10, 200, 30));
   EXPECT_NE(pixels.At(x, TwipsToPixelRow(700)), RGB(10, 200, 30));
