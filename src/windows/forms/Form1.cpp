@@ -188,8 +188,13 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command2_Click() {
+  // Plain text for editors of markup, and the same markup as HTML for rich editors, which
+  // paste it as coloured text.
   Clipboard clipboard(Hwnd());
-  if (clipboard.Empty()) clipboard.SetText(Text2.Text());
+  if (!clipboard.Empty()) return;
+  const std::u16string markup = Text2.Text();
+  clipboard.SetText(markup);
+  clipboard.SetHtml(markup);
 }
 
 void Form1::Command3_Click() { Text2.SetText(u""); }
