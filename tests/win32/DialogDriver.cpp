@@ -11,8 +11,7 @@
 namespace huesway::test {
 namespace {
 
-// The file dialog's name box (cmb13) and the colour dialog's red, green and blue boxes.
-constexpr int kFileNameBox = 0x47C;
+// The colour dialog's red, green and blue boxes, there even while the dialog hides them.
 constexpr int kRedBox = 0x2C2;
 constexpr int kGreenBox = 0x2C3;
 constexpr int kBlueBox = 0x2C4;

@@ -58,6 +58,9 @@ class DialogDriver {
   std::thread thread_;
 };
 
+// The file dialog's name box (cmb13).
+inline constexpr int kFileNameBox = 0x47C;
+
 // Common answers.
 void PressOk(HWND dialog);
 void PressCancel(HWND dialog);

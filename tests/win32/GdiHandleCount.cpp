@@ -14,10 +14,10 @@ namespace {
 constexpr bool k64Bit = sizeof(void*) == 8;
 constexpr std::size_t kTableOffsetInPeb = k64Bit ? 0xF8 : 0x94;  // PEB::GdiSharedHandleTable
 constexpr std::size_t kEntrySize = k64Bit ? 24 : 16;
-constexpr std::size_t kEntryCount = 0x10000;  // a GDI handle's index is its low 16 bits
+constexpr std::size_t kEntryCount = 0x10000;            // a GDI handle's index is its low 16 bits
 constexpr std::size_t kUniqueOffset = k64Bit ? 12 : 8;  // USHORT
 constexpr std::size_t kTypeOffset = kUniqueOffset + 2;  // UCHAR; 0 for a free slot
-constexpr std::uint16_t kStockBit = 0x80;  // stock objects are never freed and never leak
+constexpr std::uint16_t kStockBit = 0x80;               // stock objects are never freed and never leak
 
 using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
 

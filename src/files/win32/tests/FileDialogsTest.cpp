@@ -46,7 +46,7 @@ TEST(FileDialogs, SaveKeepsATypedExtensionAndStartsWithAnEmptyName) {
   DialogDriver driver;
   driver.On(Wide(kSaveTitle), [&](HWND d) {
     wchar_t text[512] = {};
-    GetDlgItemTextW(d, 0x47C, text, 512);
+    GetDlgItemTextW(d, test::kFileNameBox, text, 512);
     shown = text;
     test::ChooseFile(d, dir / L"named.HSW");
   });
