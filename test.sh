@@ -20,10 +20,8 @@ scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe 
 echo "== end to end under Wine"
 scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- tests/e2e/run.sh || failed=1
 
-if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzzers (brief)"
-  scripts/fuzz.sh --seconds "${HUESWAY_FUZZ_SECONDS:-5}" || failed=1
-fi
+echo "== fuzzers (brief)"
+scripts/fuzz.sh --seconds "${HUESWAY_FUZZ_SECONDS:-5}" || failed=1
 
 if [ "$failed" -ne 0 ]; then
   echo "test.sh: FAILED"

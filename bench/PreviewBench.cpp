@@ -7,6 +7,7 @@
 
 #include "FadeText.h"
 #include "RenderPreview.h"
+#include "ReplaceAll.h"
 
 namespace {
 

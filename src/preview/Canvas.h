@@ -1,8 +1,7 @@
-// The drawing surface the markup preview renders onto, and the event-loop callback.
+// The drawing surface the markup preview renders onto.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -45,8 +44,5 @@ class Canvas {
   };
   virtual std::optional<Reach> PixelReach() const { return std::nullopt; }
 };
-
-// One pass over the pending window messages.
-using EventPump = std::function<void()>;
 
 }  // namespace huesway
