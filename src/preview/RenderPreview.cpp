@@ -16,7 +16,6 @@ namespace huesway {
 namespace {
 
 constexpr std::size_t kNone = std::u16string_view::npos;
-constexpr int kPixelScaleMode = 3;
 constexpr float kLineOrigin = 2.0f;
 constexpr std::int64_t kLinePitch = 16;
 constexpr std::size_t kColorDigits = 6;
@@ -338,7 +337,7 @@ class Renderer {
 // Puts the saved scale mode back when an exception leaves the render.
 class ScaleModeRestorer {
  public:
-  ScaleModeRestorer(Canvas& canvas, int mode) : canvas_(canvas), mode_(mode) {}
+  ScaleModeRestorer(Canvas& canvas, ScaleUnit mode) : canvas_(canvas), mode_(mode) {}
   ScaleModeRestorer(const ScaleModeRestorer&) = delete;
   ScaleModeRestorer& operator=(const ScaleModeRestorer&) = delete;
   ~ScaleModeRestorer() {
@@ -357,7 +356,7 @@ class ScaleModeRestorer {
 
  private:
   Canvas& canvas_;
-  int mode_;
+  ScaleUnit mode_;
   bool armed_ = true;
 };
 
@@ -380,12 +379,14 @@ void RenderPreview(Canvas& canvas, std::u16string_view markup, const EventPump& 
   std::u16string working;
   std::u16string_view text = markup;
   if (markup.find(u'\r') != kNone) {
+    const bool loaded = canvas.IsLoaded();
     working = ReplaceAll(markup, u"\r", kLineBreakMarker, pump);
+    if (loaded && !canvas.IsLoaded()) return;
     text = working;
   }
 
-  const int savedScaleMode = canvas.ScaleMode();
-  canvas.SetScaleMode(kPixelScaleMode);
+  const ScaleUnit savedScaleMode = canvas.ScaleMode();
+  canvas.SetScaleMode(ScaleUnit::Pixels);
   ScaleModeRestorer restorer(canvas, savedScaleMode);
   ResetCanvas(canvas);
   Renderer(canvas, text).Run();

@@ -34,6 +34,8 @@ inline constexpr std::u16string_view kLineBreakMarker = u"+chr13+";
 //   canvas are those of a full render. This relies on TextWidth never being negative and not
 //   depending on the colour, and on the reach depending only on the canvas's font. Only the
 //   canvas's text position after the last Print may differ, which the renderer never uses.
+// - When the pumps let the canvas's window close (the canvas was loaded before them and is
+//   not after), the render ends there without touching the canvas.
 // markup must stay unchanged during the call; the pump may change the caller's buffers,
 // since the text is copied before the first pump.
 void RenderPreview(Canvas& canvas, std::u16string_view markup, const EventPump& pump);

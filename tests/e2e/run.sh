@@ -132,6 +132,7 @@ crop_control() {  # crop_control OUT "left top right bottom"
   crop "$1" $((CX + l)) $((CY + t)) $((CX + r)) $((CY + b))
 }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+clipboard_html() { xclip -o -selection clipboard -t text/html 2>/dev/null; }
 
 start_program() {
   "$WINE" "$exe" </dev/null >/dev/null 2>&1 &
@@ -164,6 +165,8 @@ click_control "$kGenerate"
 click_control "$kCopy"
 check "the clipboard holds the generated markup" \
   equal "$(clipboard)" "$("$fade" --preset Blue-White "Hello, fade world")"
+check "a rich editor pastes the same markup as HTML" \
+  equal "$(clipboard_html)" "$("$fade" --preset Blue-White "Hello, fade world")"
 
 echo "-- Bold and Underline regenerate at once"
 click_check_box "$kBold"

@@ -2,7 +2,7 @@
 #include "ClipboardText.h"
 
 #include "Clipboard.h"
-#include "Strings.h"
+#include "Text.h"
 
 namespace huesway::test {
 
@@ -10,12 +10,12 @@ std::optional<std::wstring> ClipboardText() {
   const win::Clipboard clipboard(nullptr);
   const std::optional<std::u16string> text = clipboard.Text();
   if (!text) return std::nullopt;
-  return Wide(*text);
+  return win::ToWide(*text);
 }
 
 bool PutOnClipboard(std::wstring_view text, HWND owner) {
   win::Clipboard clipboard(owner);
-  return clipboard.Empty() && clipboard.SetText(U16(text));
+  return clipboard.Empty() && clipboard.SetText(win::FromWide(text));
 }
 
 }  // namespace huesway::test

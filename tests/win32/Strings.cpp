@@ -1,13 +1,11 @@
-// Wide and UTF-16 strings, and window text.
+// Failure-message text, lower case and window text.
 #include "Strings.h"
 
 #include <cwctype>
 
+#include "Text.h"
+
 namespace huesway::test {
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
 
 std::string Narrow(std::wstring_view text) {
   std::string narrow;
@@ -20,10 +18,6 @@ std::wstring Lower(std::wstring text) {
   return text;
 }
 
-std::wstring TextOf(HWND hwnd) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::wstring TextOf(HWND hwnd) { return win::ToWide(win::WindowText(hwnd)); }
 
 }  // namespace huesway::test

@@ -1,4 +1,4 @@
-// The program's UTF-16 text as the wide strings of the Win32 tests, and a window's text.
+// Text helpers of the Win32 tests: messages, case-blind file names, a window's text.
 #pragma once
 
 #include <windows.h>
@@ -8,9 +8,6 @@
 
 namespace huesway::test {
 
-// On Windows wchar_t and char16_t are both UTF-16 code units.
-std::wstring Wide(std::u16string_view text);
-std::u16string U16(std::wstring_view text);
 // For failure messages: ASCII as it is, anything else as '?'.
 std::string Narrow(std::wstring_view text);
 // File names compare without regard to case.

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "Strings.h"
+#include "Text.h"
 
 namespace huesway::test {
 namespace {
@@ -26,7 +26,7 @@ TempFolder::~TempFolder() {
   RemoveDirectoryW(path_.c_str());
 }
 
-std::u16string TempFolder::U16(const std::wstring& name) const { return test::U16(*this / name); }
+std::u16string TempFolder::U16(const std::wstring& name) const { return win::FromWide(*this / name); }
 
 std::vector<std::wstring> TempFolder::Files() const {
   std::vector<std::wstring> names;

@@ -36,7 +36,7 @@ class CaptionPainterHook : public testing::Test {
 };
 
 TEST_F(CaptionPainterHook, InstallSubclassesTheWindowAndRecordsIt) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow window({.title = L"Hooked"});
   InstallCaptionPainter(window.Get(), icon.Get(), kMagenta);
 
@@ -54,7 +54,7 @@ TEST_F(CaptionPainterHook, InstallSubclassesTheWindowAndRecordsIt) {
 }
 
 TEST_F(CaptionPainterHook, SecondInstallChangesNothing) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow first({.title = L"", .x = 40});
   TestWindow second({.title = L"", .x = 500});
   RepaintFrameNow(second.Get());
@@ -93,7 +93,7 @@ TEST_F(CaptionPainterHook, RemoveWithNothingHookedDoesNothing) {
 }
 
 TEST_F(CaptionPainterHook, RemoveThenInstallMovesTheHook) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow first({.title = L"", .x = 40});
   TestWindow second({.title = L"", .x = 500});
   const CaptionLayout firstLayout = LayoutOf(first.Get(), true);
@@ -139,7 +139,7 @@ TEST_F(CaptionPainterHook, FailedSubclassLeavesThePainterUnhooked) {
       {"window of another process", GetDesktopWindow()},
       {"destroyed window", destroyed},
   };
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InstallCaptionPainter(c.window, icon.Get(), kOrange);
@@ -184,7 +184,7 @@ class LoadingForm final : public CaptionHost {
 };
 
 TEST_F(CaptionPainterHook, InstallThatLoadsAndHooksTheWindowSubclassesOnce) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   LoadingForm form(kMagenta, icon.Get());
   InstallCaptionPainter(form, kOrange);
 

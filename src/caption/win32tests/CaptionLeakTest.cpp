@@ -48,7 +48,7 @@ TEST(CaptionPainterLeak, TenThousandPaintsKeepTheHandleCount) {
                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                                    L"Tahoma"));
   ownFont = font.Get();
-  test::SolidIcon icon(RGB(10, 200, 30));
+  const win::Icon icon = test::SolidIcon(RGB(10, 200, 30));
   {
     TestWindow window({.title = L"Huesway leak check", .proc = OwnFontProc, .icon = icon.Get()});
     InstallCaptionPainter(window.Get(), icon.Get(), kMagenta);

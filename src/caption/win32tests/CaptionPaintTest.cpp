@@ -59,7 +59,7 @@ class CaptionPainterPaint : public testing::Test {
 };
 
 TEST_F(CaptionPainterPaint, BandsFollowActivation) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow hooked({.title = L"", .x = 40, .icon = icon.Get()});
   TestWindow other({.title = L"Other", .x = 600});
   InstallCaptionPainter(hooked.Get(), icon.Get(), kMagenta);
@@ -161,7 +161,7 @@ TEST_F(CaptionPainterPaint, IconAndWhiteTextSitWhereTheLayoutPutsThem) {
       {"leading spaces are not drawn", true, L"    Huesway", true},
       {"empty text", true, L"", false},
   };
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestWindow window({.title = c.title, .icon = c.withIcon ? icon.Get() : nullptr});
@@ -293,7 +293,7 @@ TEST_F(CaptionPainterPaint, CaptionTextFont) {
 // The frame and the caption buttons stay as the window's own procedure paints them, and that
 // painting leaves the gradient alone.
 TEST_F(CaptionPainterPaint, OwnNonClientPaintingKeepsButtonsAndSparesTheBands) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow window({.title = L"", .icon = icon.Get()});
   ASSERT_TRUE(Activate(window.Get()));
   const CaptionLayout layout = LayoutOf(window.Get(), true);
@@ -359,7 +359,7 @@ TEST_F(CaptionPainterPaint, SizeChangeRepaintsTheCaption) {
 // empty or inverted one left out: outside them the window keeps the caption its own procedure
 // paints. A one-band caption shows its band wherever it is both copied and excluded.
 TEST_F(CaptionPainterPaint, NarrowCaptions) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   const int f = metrics.frame;
   for (int captionWidth : {-20, -8, -7, 0, 7, 8, 15}) {
     SCOPED_TRACE(testing::Message() << "caption width " << captionWidth);

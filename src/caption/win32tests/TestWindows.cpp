@@ -4,28 +4,16 @@
 #include "Gdi.h"
 #include "Gradient.h"
 #include "Pump.h"
+#include "WindowClass.h"
 
 namespace huesway::test {
 namespace {
 
 constexpr wchar_t kClassName[] = L"HueswayCaptionTestWindow";
 
-void RegisterTestClass() {
-  static const ATOM atom = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClassName;
-    return RegisterClassW(&wc);
-  }();
-  (void)atom;
-}
-
 }  // namespace
 
-SolidIcon::SolidIcon(COLORREF color, int size) {
+win::Icon SolidIcon(COLORREF color, int size) {
   const win::WindowDc screen(nullptr, win::WindowDc::Area::Client);
   const win::Bitmap image(CreateCompatibleBitmap(screen.Get(), size, size));
   {
@@ -44,15 +32,13 @@ SolidIcon::SolidIcon(COLORREF color, int size) {
   info.hbmMask = mask.Get();
   info.hbmColor = image.Get();
   // The icon holds copies of the two bitmaps.
-  icon_ = CreateIconIndirect(&info);
-}
-
-SolidIcon::~SolidIcon() {
-  if (icon_) DestroyIcon(icon_);
+  return win::Icon(CreateIconIndirect(&info));
 }
 
 TestWindow::TestWindow(const WindowOptions& options) {
-  RegisterTestClass();
+  win::RegisterClassOnce({.name = kClassName,
+                          .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                          .background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)});
   hwnd_ = CreateWindowExW(0, kClassName, options.title.c_str(), options.style, options.x, options.y,
                           options.width, options.height, options.parent, nullptr, GetModuleHandleW(nullptr),
                           nullptr);

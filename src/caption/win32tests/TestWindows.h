@@ -9,23 +9,14 @@
 #include <vector>
 
 #include "CaptionGeometry.h"
+#include "Icons.h"
 #include "Pixels.h"
 
 namespace huesway::test {
 
 // An icon whose image is one solid colour and whose AND mask is all ones: drawn with its mask the
 // colour would be combined with what lies beneath, drawn as image only it shows unchanged.
-class SolidIcon {
- public:
-  explicit SolidIcon(COLORREF color, int size = 32);
-  SolidIcon(const SolidIcon&) = delete;
-  SolidIcon& operator=(const SolidIcon&) = delete;
-  ~SolidIcon();
-  HICON Get() const { return icon_; }
-
- private:
-  HICON icon_ = nullptr;
-};
+win::Icon SolidIcon(COLORREF color, int size = 32);
 
 struct WindowOptions {
   std::wstring title;

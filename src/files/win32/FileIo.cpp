@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "Text.h"
+
 namespace huesway::win {
 namespace {
 
 // A fade file is one short line; anything near this size is not one.
 constexpr LONGLONG kMaxFileBytes = 16 * 1024 * 1024;
-
-const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 class FileHandle {
  public:
@@ -45,13 +45,15 @@ std::u16string LastError() { return SystemErrorText(GetLastError()); }
 
 std::u16string SystemErrorText(unsigned long code) {
   wchar_t* buffer = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::u16string text;
-  if (length != 0 && buffer) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
+  if (length != 0 && buffer) text = FromWide(std::wstring_view(buffer, length));
   if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) text.pop_back();
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) {
+    text.pop_back();
+  }
   if (text.empty()) {
     const std::string number = std::to_string(code);
     text = u"system error " + std::u16string(number.begin(), number.end());
@@ -62,13 +64,13 @@ std::u16string SystemErrorText(unsigned long code) {
 std::optional<std::u16string> WriteFileReplacing(const std::u16string& path, std::string_view bytes) {
   const std::u16string folder = FolderOf(path);
   std::vector<wchar_t> temp(MAX_PATH + folder.size() + 16, L'\0');
-  if (GetTempFileNameW(Wide(folder), L"hsw", 0, temp.data()) == 0) return LastError();
-  const std::u16string tempPath(reinterpret_cast<const char16_t*>(temp.data()));
+  if (GetTempFileNameW(WidePtr(folder), L"hsw", 0, temp.data()) == 0) return LastError();
+  const std::u16string tempPath = FromWide(temp.data());
 
   std::optional<std::u16string> failure;
   {
-    FileHandle file(CreateFileW(Wide(tempPath), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
+    FileHandle file(CreateFileW(WidePtr(tempPath), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
       failure = LastError();
     } else {
@@ -80,17 +82,18 @@ std::optional<std::u16string> WriteFileReplacing(const std::u16string& path, std
       if (!file.Close() && !failure) failure = LastError();
     }
   }
-  if (!failure && !MoveFileExW(Wide(tempPath), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!failure &&
+      !MoveFileExW(WidePtr(tempPath), WidePtr(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     failure = LastError();
   }
-  if (failure) DeleteFileW(Wide(tempPath));
+  if (failure) DeleteFileW(WidePtr(tempPath));
   return failure;
 }
 
 std::optional<std::u16string> ReadWholeFile(const std::u16string& path, std::string& bytes) {
   bytes.clear();
-  FileHandle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(CreateFileW(WidePtr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return LastError();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size)) return LastError();

@@ -423,6 +423,25 @@ TEST(RenderPreview, RenderInsideThePrePass) {
   EXPECT_EQ(canvas.attributes.scaleMode, 1);
 }
 
+// A handler inside the pre-pass may close the window (Exit): the render stops without a touch
+// of the canvas, which would load the window again. A canvas that was not loaded to begin
+// with is drawn on as usual.
+TEST(RenderPreview, WindowClosedInsideThePrePassEndsTheRenderUntouched) {
+  RecordingCanvas closing;
+  int pumps = 0;
+  RenderPreview(closing, u"a\r\nb\r\nc", [&] {
+    ++pumps;
+    closing.loaded = false;
+  });
+  EXPECT_EQ(pumps, 2);
+  EXPECT_TRUE(closing.calls.empty()) << closing.Log().front();
+
+  RecordingCanvas unloaded;
+  unloaded.loaded = false;
+  RenderPreview(unloaded, u"a\rb", {});
+  EXPECT_EQ(unloaded.Count(Call::Op::Print), 2);
+}
+
 TEST(RenderPreview, BackgroundIsNeverTouchedAndNoReachMeansEverythingIsDrawn) {
   RecordingCanvas canvas;  // reach off: PixelReach gives no value
   const std::u16string markup = FadeText(kPresets[0].settings, std::u16string(300, u'W'), {});

@@ -7,6 +7,7 @@
 #include "FadeCommands.h"
 #include "Strings.h"
 #include "TempFolder.h"
+#include "Text.h"
 
 namespace huesway::win {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 using test::DialogDriver;
 using test::Lower;
 using test::TempFolder;
-using test::Wide;
 
 TEST(ConvertFilter, EveryBarBecomesANul) {
   EXPECT_EQ(ConvertFilter(u"Huesway Files (*.HSW)|*.HSW"),
@@ -26,25 +26,25 @@ TEST(ConvertFilter, EveryBarBecomesANul) {
 
 std::u16string Save(const std::wstring& typed) {
   DialogDriver driver;
-  driver.On(Wide(kSaveTitle), [typed](HWND d) { test::ChooseFile(d, typed); });
+  driver.On(ToWide(kSaveTitle), [typed](HWND d) { test::ChooseFile(d, typed); });
   std::u16string path;
   const auto seen =
       driver.Drive([&] { path = ShowSaveDialog(nullptr, kSaveFilter, kSaveExtension, kSaveTitle, u""); });
-  EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{Wide(kSaveTitle)});
+  EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{ToWide(kSaveTitle)});
   return path;
 }
 
 TEST(FileDialogs, SaveAppendsTheDefaultExtension) {
   TempFolder dir;
   const std::u16string path = Save(dir / L"plain");
-  EXPECT_EQ(Lower(Wide(path)), Lower(dir / L"plain.hsw"));
+  EXPECT_EQ(Lower(ToWide(path)), Lower(dir / L"plain.hsw"));
 }
 
 TEST(FileDialogs, SaveKeepsATypedExtensionAndStartsWithAnEmptyName) {
   TempFolder dir;
   std::wstring shown = L"unset";
   DialogDriver driver;
-  driver.On(Wide(kSaveTitle), [&](HWND d) {
+  driver.On(ToWide(kSaveTitle), [&](HWND d) {
     wchar_t text[512] = {};
     GetDlgItemTextW(d, test::kFileNameBox, text, 512);
     shown = text;
@@ -53,14 +53,14 @@ TEST(FileDialogs, SaveKeepsATypedExtensionAndStartsWithAnEmptyName) {
   std::u16string path;
   const auto seen =
       driver.Drive([&] { path = ShowSaveDialog(nullptr, kSaveFilter, kSaveExtension, kSaveTitle, u""); });
-  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{Wide(kSaveTitle)});
+  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{ToWide(kSaveTitle)});
   EXPECT_EQ(shown, L"");
-  EXPECT_EQ(Lower(Wide(path)), Lower(dir / L"named.hsw"));
+  EXPECT_EQ(Lower(ToWide(path)), Lower(dir / L"named.hsw"));
 }
 
 TEST(FileDialogs, CancelGivesNothing) {
   for (bool open : {false, true}) {
-    const std::wstring title = Wide(open ? kLoadTitle : kSaveTitle);
+    const std::wstring title = ToWide(open ? kLoadTitle : kSaveTitle);
     DialogDriver driver;
     driver.On(title, test::PressCancel);
     std::u16string path = u"unset";
@@ -77,11 +77,11 @@ TEST(FileDialogs, OpenReturnsTheChosenExistingFile) {
   TempFolder dir;
   TempFolder::Write(dir / L"there.hsw", "0,0,0,0,0,0,0,0,0\r\n");
   DialogDriver driver;
-  driver.On(Wide(kLoadTitle), [&](HWND d) { test::ChooseFile(d, dir / L"there.hsw"); });
+  driver.On(ToWide(kLoadTitle), [&](HWND d) { test::ChooseFile(d, dir / L"there.hsw"); });
   std::u16string path;
   const auto seen = driver.Drive([&] { path = ShowOpenDialog(nullptr, kLoadFilter, kLoadTitle, u""); });
-  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{Wide(kLoadTitle)});
-  EXPECT_EQ(Lower(Wide(path)), Lower(dir / L"there.hsw"));
+  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{ToWide(kLoadTitle)});
+  EXPECT_EQ(Lower(ToWide(path)), Lower(dir / L"there.hsw"));
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) 
   EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 
   ExpectMirrors(FadeSettings{});
-  EXPECT_EQ(Wide(main.Text1.Text()), kDefaultInput);
+  EXPECT_EQ(ToWide(main.Text1.Text()), kDefaultInput);
   EXPECT_EQ(main.Text2.Text(), u"");
   for (CheckBox* box : {&main.bold, &main.italic, &main.underline}) {
-    EXPECT_EQ(box->Value(), 0);
+    EXPECT_EQ(box->Value(), CheckState::Unchecked);
     EXPECT_EQ(SendMessageW(box->Hwnd(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   }
 
@@ -90,7 +90,7 @@ TEST_F(ChannelBars, ProgramWritesMoveOnlyTheirSwatchAndLabel) {
   SendMessageW(main.Text1.Hwnd(), EM_SETSEL, 15, 15);
   PostTyping(main.Text1.Hwnd(), L"abc");
   DoEvents();
-  EXPECT_EQ(Wide(main.Text1.Text()), std::wstring(kDefaultInput) + L"abc");
+  EXPECT_EQ(ToWide(main.Text1.Text()), std::wstring(kDefaultInput) + L"abc");
 
   EXPECT_EQ(generates.count, 0);
   EXPECT_EQ(main.Text2.Text(), markup);
@@ -323,12 +323,12 @@ TEST_F(MarkupBox, HandEditsSurviveCopyAndAPreviewClickAndGoAtGenerate) {
   Choose(main.fade1);
   const std::wstring hand = L"<Font Color=#FF0000>WWW HAND</font>";
   HandEditMarkup(hand);
-  ASSERT_EQ(Wide(main.Text2.Text()), hand);
+  ASSERT_EQ(ToWide(main.Text2.Text()), hand);
 
   ASSERT_TRUE(PutOnClipboard(L"before"));
   Click(main.Command2.Hwnd());
   EXPECT_EQ(ClipboardText(), hand);
-  EXPECT_EQ(Wide(main.Text2.Text()), hand);
+  EXPECT_EQ(ToWide(main.Text2.Text()), hand);
 
   // The click draws the hand edit, also when the colour dialog is cancelled.
   DialogDriver dialogs;
@@ -336,9 +336,9 @@ TEST_F(MarkupBox, HandEditsSurviveCopyAndAPreviewClickAndGoAtGenerate) {
   dialogs.Start();
   MouseClick(main.Picture4.Hwnd());
   EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::wstring>{kColorDialog});
-  EXPECT_EQ(Wide(main.Text2.Text()), hand);
+  EXPECT_EQ(ToWide(main.Text2.Text()), hand);
   EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
-  ExpectPreviewShows(Shown(main.Picture4.Hwnd()), U16(hand), RGB(0, 0, 0));
+  ExpectPreviewShows(Shown(main.Picture4.Hwnd()), FromWide(hand), RGB(0, 0, 0));
 
   Click(main.Command1.Hwnd());
   const std::u16string generated = FadeText(PresetSettings(0), u"Text To Fade...", {});
@@ -379,7 +379,7 @@ TEST_F(MarkupBox, CopyPutsExactlyTheBoxsTextOnTheClipboard) {
     ASSERT_EQ(main.Text2.Text(), markup);
     ASSERT_TRUE(PutOnClipboard(L"before"));
     Click(main.Command2.Hwnd());
-    EXPECT_EQ(ClipboardText(), Wide(markup));
+    EXPECT_EQ(ClipboardText(), ToWide(markup));
   }
 
   // Typed over several lines, with characters that are not ASCII.
@@ -387,7 +387,7 @@ TEST_F(MarkupBox, CopyPutsExactlyTheBoxsTextOnTheClipboard) {
   SendMessageW(main.Text2.Hwnd(), EM_SETSEL, 0, -1);
   PostTyping(main.Text2.Hwnd(), L"première\rligne ☺");
   DoEvents();
-  ASSERT_EQ(Wide(main.Text2.Text()), L"première\r\nligne ☺");
+  ASSERT_EQ(ToWide(main.Text2.Text()), L"première\r\nligne ☺");
   Click(main.Command2.Hwnd());
   EXPECT_EQ(ClipboardText(), L"première\r\nligne ☺");
 }
@@ -580,7 +580,7 @@ TEST_F(Frame, CannotBeMaximisedOrResizedButMinimisesAndRestores) {
   ShowWindow(window, SW_MINIMIZE);
   DoEvents();
   EXPECT_TRUE(IsIconic(window));
-  EXPECT_EQ(main.WindowState(), 1);
+  EXPECT_EQ(main.WindowState(), FormState::Minimized);
   ShowWindow(window, SW_RESTORE);
   DoEvents();
   EXPECT_FALSE(IsIconic(window));
@@ -634,7 +634,7 @@ TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
   const auto copied = ClipboardText();
   ASSERT_TRUE(copied.has_value());
   EXPECT_EQ(copied->size(), 917476u);
-  EXPECT_TRUE(*copied == Wide(markup));
+  EXPECT_TRUE(*copied == ToWide(markup));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -230,7 +230,7 @@ TEST_F(AboutWindowTest, ParagraphBeginsWithTheTwoSentencesExactly) {
   EXPECT_EQ(shown.substr(0, expected.size()), expected);
   // Three more sentences follow after two blanks, one of them with the contact address.
   EXPECT_EQ(shown.substr(expected.size(), 2), L"  ");
-  EXPECT_NE(shown.find(Wide(kContactAddress), expected.size()), std::wstring::npos);
+  EXPECT_NE(shown.find(ToWide(kContactAddress), expected.size()), std::wstring::npos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -343,7 +343,7 @@ class SchemeHandler {
   std::optional<Value> machineValue_;
 };
 
-std::wstring SchemeOf(std::u16string_view address) { return Wide(address.substr(0, address.find(u':'))); }
+std::wstring SchemeOf(std::u16string_view address) { return ToWide(address.substr(0, address.find(u':'))); }
 
 std::wstring SelfPath() {
   wchar_t path[MAX_PATH] = {};
@@ -407,7 +407,7 @@ TEST_F(AboutLinkTest, ClickOpensTheHomePageHiddenAndClosesTheAboutWindow) {
 
   const std::size_t newline = recorded->find(L'\n');
   ASSERT_NE(newline, std::wstring::npos) << "record: " << Narrow(*recorded);
-  EXPECT_EQ(recorded->substr(0, newline), Wide(kHomePageAddress));
+  EXPECT_EQ(recorded->substr(0, newline), ToWide(kHomePageAddress));
   EXPECT_EQ(recorded->substr(newline + 1), L"show " + std::to_wstring(SW_HIDE))
       << "the browser's start was not hidden";
 }
@@ -424,7 +424,7 @@ TEST_F(AboutLinkTest, WhenTheHomePageCannotBeOpenedTheAddressIsShownAndTheAboutW
 
   ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kAboutCaption})
       << "no message about the failed start";
-  EXPECT_NE(seen[0].text.find(Wide(kHomePageAddress)), std::wstring::npos) << Narrow(seen[0].text);
+  EXPECT_NE(seen[0].text.find(ToWide(kHomePageAddress)), std::wstring::npos) << Narrow(seen[0].text);
   ExpectMainBack(aboutWindow);
 }
 

@@ -26,6 +26,7 @@
 #include "Keys.h"
 #include "Pixels.h"
 #include "Strings.h"
+#include "Text.h"
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "toolkit/MessageLoop.h"
@@ -41,8 +42,6 @@ using test::PostKey;
 using test::PostTyping;
 using test::PutOnClipboard;
 using test::TextOf;
-using test::U16;
-using test::Wide;
 
 inline int TwipsToPixels(int twips, int axis) {
   const WindowDc screen(nullptr, WindowDc::Area::Client);
@@ -62,7 +61,7 @@ inline std::set<COLORREF> MarkupColors(std::u16string_view markup) {
   std::set<COLORREF> colors;
   for (std::size_t at = markup.find(u'#'); at != std::u16string_view::npos && at + 7 <= markup.size();
        at = markup.find(u'#', at + 1)) {
-    const std::wstring digits = Wide(markup.substr(at + 1, 6));
+    const std::wstring digits = ToWide(markup.substr(at + 1, 6));
     wchar_t* end = nullptr;
     const unsigned long rrggbb = std::wcstoul(digits.c_str(), &end, 16);
     if (end != digits.c_str() + 6) continue;
@@ -178,7 +177,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   FadeStyle Style() {
-    return {main.bold.Value() == 1, main.italic.Value() == 1, main.underline.Value() == 1};
+    return {main.bold.Value() == CheckState::Checked, main.italic.Value() == CheckState::Checked,
+            main.underline.Value() == CheckState::Checked};
   }
 
   // What Generate makes of the window's current bars, input text and style boxes.
@@ -189,7 +189,7 @@ class MainWindowTest : public ::testing::Test {
     static constexpr const wchar_t* kPrefix[3] = {L"Red: ", L"Green: ", L"Blue: "};
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
       EXPECT_EQ(Bars()[channel]->Value(), settings[channel]) << "bar " << channel;
-      EXPECT_EQ(Wide(ValueLabel(channel).Caption()),
+      EXPECT_EQ(ToWide(ValueLabel(channel).Caption()),
                 kPrefix[channel % 3] + std::to_wstring(settings[channel]))
           << "label of channel " << channel;
       EXPECT_EQ(TextOf(ValueLabel(channel).Hwnd()), kPrefix[channel % 3] + std::to_wstring(settings[channel]))

@@ -17,6 +17,7 @@
 #include "toolkit/PictureBox.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
+#include "toolkit/Units.h"
 
 namespace huesway::win {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 class EveryControlForm : public test::EventForm {
  public:
   EveryControlForm() : EventForm(test::TestFormDesign()) {
-    paint = [this] { Line(0, 0, static_cast<float>(Width()), 0, 0x80000000u | COLOR_BTNSHADOW); };
+    paint = [this] { Line(0, 0, static_cast<float>(Width()), 0, SystemColor(COLOR_BTNSHADOW)); };
     bar.onChange = [this] { swatch.SetBackColor(RGB(bar.Value(), 0, 0)); };
   }
   Menu file{*this, u"&File"};
@@ -58,7 +59,7 @@ void Exercise() {
   form.markup.SetText(std::u16string(20000, u'x'));
   form.markup.SetText(u"short again");
   PictureBox& canvas = form.preview;
-  canvas.SetScaleMode(3);
+  canvas.SetScaleMode(ScaleUnit::Pixels);
   canvas.SetAutoRedraw(true);
   canvas.Cls();
   const char16_t* faces[] = {u"arial", u"courier new", u"Times New Roman"};
