@@ -2,6 +2,7 @@
 #include "Pixels.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace huesway::test {
 namespace {
@@ -26,16 +27,35 @@ Pixels::Pixels(HWND hwnd, Surface surface, const RECT& part)
       top_(part.top),
       width_(std::max<int>(part.right - part.left, 0)),
       height_(std::max<int>(part.bottom - part.top, 0)) {
-  pixels_.resize(static_cast<std::size_t>(width_) * height_);
-  const win::WindowDc dc(hwnd, surface);
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x)
-      pixels_[static_cast<std::size_t>(y) * width_ + x] = GetPixel(dc.Get(), left_ + x, top_ + y);
+  if (width_ == 0 || height_ == 0) return;
+  // One block copy into a top-down 32-bit DIB, far quicker than a GetPixel for each pixel.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width_;
+  info.bmiHeader.biHeight = -height_;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const win::Bitmap copy(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!copy || !bits) return;
+  {
+    const win::WindowDc dc(hwnd, surface);
+    const win::MemoryDc memory(dc.Get());
+    const win::SelectScope selection(memory.Get(), copy.Get());
+    BitBlt(memory.Get(), 0, 0, width_, height_, dc.Get(), left_, top_, SRCCOPY);
+    GdiFlush();
   }
+  // The DIB holds 0x00RRGGBB; COLORREF is 0x00BBGGRR.
+  const auto* rows = static_cast<const std::uint32_t*>(bits);
+  pixels_.reserve(static_cast<std::size_t>(width_) * height_);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width_) * height_; ++i)
+    pixels_.push_back(RGB((rows[i] >> 16) & 0xFF, (rows[i] >> 8) & 0xFF, rows[i] & 0xFF));
 }
 
 COLORREF Pixels::At(int x, int y) const {
-  if (x < left_ || y < top_ || x >= left_ + width_ || y >= top_ + height_) return CLR_INVALID;
+  if (x < left_ || y < top_ || x >= left_ + width_ || y >= top_ + height_ || pixels_.empty())
+    return CLR_INVALID;
   return pixels_[static_cast<std::size_t>(y - top_) * width_ + (x - left_)];
 }
 

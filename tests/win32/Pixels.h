@@ -1,4 +1,4 @@
-// A window's pixels as its device context holds them, read back with GetPixel.
+// A window's pixels as its device context holds them, copied out in one block.
 #pragma once
 
 #include <windows.h>
@@ -23,7 +23,8 @@ class Pixels {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // CLR_INVALID outside the part read, as GetPixel gives outside a DC.
+  // CLR_INVALID outside the part read (and everywhere when it could not be read), as GetPixel
+  // gives outside a DC.
   COLORREF At(int x, int y) const;
   COLORREF Centre() const { return At(left_ + width_ / 2, top_ + height_ / 2); }
 
