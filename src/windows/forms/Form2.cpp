@@ -86,7 +86,7 @@ void Form2::Label2_Click() {
   // on a search path.
   const std::wstring address(kHomePageAddress.begin(), kHomePageAddress.end());
   const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_HIDE));
+      ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (result <= 32) {
     const std::wstring text = L"The home page could not be opened. Its address is:\r\n\r\n" + address;
     MessageBoxW(Form::Hwnd(), text.c_str(), L"About Huesway", MB_OK | MB_ICONINFORMATION);
