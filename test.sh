@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test suite: native, under Wine, and the fuzzers briefly.
+# Sets everything up and runs every test suite: native, under Wine, the release packages, fuzzers briefly.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
@@ -20,10 +20,16 @@ scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe 
 echo "== end to end under Wine"
 scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- tests/e2e/run.sh || failed=1
 
-if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzzers (brief)"
-  scripts/fuzz.sh --seconds "${HUESWAY_FUZZ_SECONDS:-5}" || failed=1
+echo "== release packages"
+if scripts/package.sh; then
+  scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- tests/release/package-test.sh ||
+    failed=1
+else
+  failed=1
 fi
+
+echo "== fuzzers (brief)"
+scripts/fuzz.sh --seconds "${HUESWAY_FUZZ_SECONDS:-5}" || failed=1
 
 if [ "$failed" -ne 0 ]; then
   echo "test.sh: FAILED"

@@ -1,9 +1,42 @@
 // The clipboard scope.
 #include "Clipboard.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "Text.h"
+
 namespace huesway::win {
+
+UINT HtmlClipboardFormat() {
+  static const UINT format = RegisterClipboardFormatW(L"HTML Format");
+  return format;
+}
+
+std::string HtmlFormatData(std::string_view utf8Fragment) {
+  constexpr std::string_view kBefore = "<html>\r\n<body>\r\n<!--StartFragment-->";
+  constexpr std::string_view kAfter = "<!--EndFragment-->\r\n</body>\r\n</html>";
+  // Every offset is written with ten digits, so the header's length is known before its values.
+  const auto header = [](std::size_t startHtml, std::size_t endHtml, std::size_t startFragment,
+                         std::size_t endFragment) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Version:0.9\r\nStartHTML:%010zu\r\nEndHTML:%010zu\r\nStartFragment:%010zu\r\n"
+                  "EndFragment:%010zu\r\n",
+                  startHtml, endHtml, startFragment, endFragment);
+    return std::string(text);
+  };
+  const std::size_t startHtml = header(0, 0, 0, 0).size();
+  const std::size_t startFragment = startHtml + kBefore.size();
+  const std::size_t endFragment = startFragment + utf8Fragment.size();
+  const std::size_t endHtml = endFragment + kAfter.size();
+  std::string data = header(startHtml, endHtml, startFragment, endFragment);
+  data.reserve(endHtml);
+  data += kBefore;
+  data += utf8Fragment;
+  data += kAfter;
+  return data;
+}
 
 Clipboard::Clipboard(HWND owner) {
   for (int attempt = 0; attempt < 10 && !(open_ = OpenClipboard(owner) != 0); ++attempt) Sleep(20);
@@ -42,6 +75,11 @@ bool Clipboard::SetMemory(UINT format, const void* data, std::size_t size) {
     return false;
   }
   return true;
+}
+
+bool Clipboard::SetHtml(std::u16string_view fragment) {
+  const UINT format = HtmlClipboardFormat();
+  return format != 0 && SetBytes(format, HtmlFormatData(ToUtf8(fragment)));
 }
 
 std::optional<std::u16string> Clipboard::Text() const {

@@ -9,6 +9,14 @@
 
 namespace huesway::win {
 
+// The registered clipboard format of HTML, "HTML Format".
+UINT HtmlClipboardFormat();
+
+// The data of "HTML Format" for a UTF-8 fragment: the description header, whose offsets count
+// bytes from the start of the data, then a document that holds the fragment between the
+// StartFragment and EndFragment comments.
+std::string HtmlFormatData(std::string_view utf8Fragment);
+
 class Clipboard {
  public:
   // Opens the clipboard for owner (null: this task). Another program may hold it for a
@@ -26,6 +34,9 @@ class Clipboard {
   bool SetText(std::u16string_view text);
   // Puts bytes in the given format; a terminating zero byte is added.
   bool SetBytes(UINT format, std::string_view bytes);
+  // Puts an HTML fragment on the clipboard as "HTML Format", which rich editors paste as
+  // formatted text.
+  bool SetHtml(std::u16string_view fragment);
 
   std::optional<std::u16string> Text() const;
   // The data of a format as bytes, up to its first zero byte.

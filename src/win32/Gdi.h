@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "Borrowed.h"
+
 namespace huesway::win {
 
 // Owns a GDI object (brush, pen, font, bitmap, region) and deletes it.
@@ -38,6 +40,8 @@ using Pen = GdiObject<HPEN>;
 using Font = GdiObject<HFONT>;
 using Bitmap = GdiObject<HBITMAP>;
 using Region = GdiObject<HRGN>;
+// A font that another owner (a window, another control) deletes.
+using FontRef = Borrowed<HFONT>;
 
 // A memory device context, deleted at the end of its scope.
 class MemoryDc {

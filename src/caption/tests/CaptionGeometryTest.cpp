@@ -49,7 +49,9 @@ testing::AssertionResult BandsTileTheCaption(const CaptionLayout& layout, const 
   return testing::AssertionSuccess();
 }
 
-TEST(CaptionLayout, WorkedExample) {
+// A 400-pixel window with an icon: 42 bands of 8 pixels and a last one of 6 that ends at the right
+// limit, every rectangle the paint uses, and the first, next-to-last and last colours of the ramp.
+TEST(CaptionLayout, FourHundredPixelWindowWithIcon) {
   const CaptionLayout layout = LayoutCaption(400, kMetrics, true);
   EXPECT_EQ(layout.captionWidth, 346);
   EXPECT_EQ(layout.rightLimit, 345);

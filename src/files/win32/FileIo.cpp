@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Text.h"
+
 namespace huesway::win {
 namespace {
 
@@ -18,8 +20,6 @@ constexpr int kTemporaryNameAttempts = 64;
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 constexpr std::u16string_view kReadOnlyReason = u"The file is read-only.";
-
-const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 class FileHandle {
  public:
@@ -59,10 +59,10 @@ std::optional<std::u16string> ExtendedPath(const std::u16string& path, std::u16s
     return std::nullopt;
   }
   std::vector<wchar_t> full(kMaxPathUnits, L'\0');
-  const DWORD length = GetFullPathNameW(Wide(path), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  const DWORD length = GetFullPathNameW(WidePtr(path), static_cast<DWORD>(full.size()), full.data(), nullptr);
   if (length == 0) return LastError();
   if (length >= full.size()) return SystemErrorText(ERROR_FILENAME_EXCED_RANGE);
-  const std::u16string_view absolute(reinterpret_cast<const char16_t*>(full.data()), length);
+  const std::u16string_view absolute(Utf16Ptr(full.data()), length);
   if (StartsWith(absolute, u"\\\\")) {
     extended = u"\\\\?\\UNC\\" + std::u16string(absolute.substr(2));
   } else {
@@ -83,7 +83,7 @@ std::optional<std::u16string> FindTarget(const std::u16string& path, Target& tar
   std::u16string finalPath;
   {
     // Reading attributes meets no sharing conflict, and the open follows links.
-    FileHandle file(CreateFileW(Wide(target.path), FILE_READ_ATTRIBUTES,
+    FileHandle file(CreateFileW(WidePtr(target.path), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
@@ -100,13 +100,13 @@ std::optional<std::u16string> FindTarget(const std::u16string& path, Target& tar
                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     // Wine gives no final name past MAX_PATH; there the name as given is the best there is.
     if (length != 0 && length < name.size()) {
-      finalPath.assign(reinterpret_cast<const char16_t*>(name.data()), length);
+      finalPath.assign(Utf16Ptr(name.data()), length);
     }
   }
   if (!finalPath.empty()) target.path = finalPath;
   // Meets what would keep ReplaceFileW from opening the file before anything is written:
   // failing there, Wine's ReplaceFileW leaves a temporary file of its own beside the target.
-  FileHandle probe(CreateFileW(Wide(target.path), GENERIC_READ | DELETE | SYNCHRONIZE,
+  FileHandle probe(CreateFileW(WidePtr(target.path), GENERIC_READ | DELETE | SYNCHRONIZE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!probe.Valid()) return LastError();
@@ -124,9 +124,9 @@ HANDLE CreateTemporaryFile(const std::u16string& folder, std::u16string& path) {
                                 static_cast<std::uint32_t>(now.QuadPart) ^ (++serial << 20);
     wchar_t digits[9] = {};
     for (int i = 7; i >= 0; --i) digits[7 - i] = L"0123456789abcdef"[(mixed >> (4 * i)) & 0xF];
-    path = folder + u"\\~hsw" + std::u16string(reinterpret_cast<const char16_t*>(digits), 8) + u".tmp";
+    path = folder + u"\\~hsw" + FromWide(std::wstring_view(digits, 8)) + u".tmp";
     const HANDLE file =
-        CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        CreateFileW(WidePtr(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
@@ -143,7 +143,7 @@ std::u16string SystemErrorText(unsigned long code) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
       code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::u16string text;
-  if (length != 0 && buffer) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
+  if (length != 0 && buffer) text = FromWide(std::wstring_view(buffer, length));
   if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) {
     text.pop_back();
@@ -177,22 +177,22 @@ std::optional<std::u16string> WriteFileReplacing(const std::u16string& path, std
   // The temporary file is hidden only while it is incomplete. Wine's ReplaceFileW gives the
   // result the replacement's attributes, so the target's own are put on it first.
   const DWORD attributes = FILE_ATTRIBUTE_ARCHIVE | (target.exists ? target.attributes & kKeptAttributes : 0);
-  if (!failure && !SetFileAttributesW(Wide(tempPath), attributes)) failure = LastError();
+  if (!failure && !SetFileAttributesW(WidePtr(tempPath), attributes)) failure = LastError();
   if (!failure) {
-    const BOOL moved = target.exists ? ReplaceFileW(Wide(target.path), Wide(tempPath), nullptr,
+    const BOOL moved = target.exists ? ReplaceFileW(WidePtr(target.path), WidePtr(tempPath), nullptr,
                                                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                                     : MoveFileExW(Wide(tempPath), Wide(target.path),
+                                     : MoveFileExW(WidePtr(tempPath), WidePtr(target.path),
                                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!moved) {
       const DWORD error = GetLastError();
       // Without a backup name this error means the old file is already gone; the new one can
       // still take its name.
       const bool placed = error == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
-                          MoveFileExW(Wide(tempPath), Wide(target.path), MOVEFILE_WRITE_THROUGH);
+                          MoveFileExW(WidePtr(tempPath), WidePtr(target.path), MOVEFILE_WRITE_THROUGH);
       if (!placed) failure = SystemErrorText(error);
     }
   }
-  if (failure) DeleteFileW(Wide(tempPath));
+  if (failure) DeleteFileW(WidePtr(tempPath));
   return failure;
 }
 
@@ -200,7 +200,7 @@ std::optional<std::u16string> ReadWholeFile(const std::u16string& path, std::str
   bytes.clear();
   std::u16string extended;
   if (auto failure = ExtendedPath(path, extended)) return failure;
-  FileHandle file(CreateFileW(Wide(extended), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  FileHandle file(CreateFileW(WidePtr(extended), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return LastError();
   LARGE_INTEGER size{};

@@ -2,7 +2,7 @@
 // wrap for very long text.
 #include "TextBox.h"
 
-#include "Units.h"
+#include "Text.h"
 
 namespace huesway::win {
 namespace {
@@ -41,7 +41,8 @@ DWORD TextBox::EditStyle() const {
 
 void TextBox::Prepare(HWND window) {
   // 0 lifts the default limit of 32767 characters to the most the control can hold.
-  SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(design_.maxLength > 0 ? design_.maxLength : 0), 0);
+  SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(design_.maxLength > 0 ? design_.maxLength : 0),
+               0);
   if (design_.multiLine) {
     // An edit box in dialog mode turns Esc into WM_CLOSE for its parent; a form closes only
     // by its own commands.

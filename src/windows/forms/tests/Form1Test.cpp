@@ -49,7 +49,7 @@ TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) 
   EXPECT_EQ(Wide(main.Text1.Text()), kDefaultInput);
   EXPECT_EQ(main.Text2.Text(), u"");
   for (CheckBox* box : {&main.bold, &main.italic, &main.underline}) {
-    EXPECT_EQ(box->Value(), 0);
+    EXPECT_EQ(box->Value(), CheckState::Unchecked);
     EXPECT_EQ(SendMessageW(box->Hwnd(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   }
 
@@ -572,7 +572,7 @@ TEST_F(Frame, CannotBeMaximisedOrResizedButMinimisesAndRestores) {
   ShowWindow(window, SW_MINIMIZE);
   DoEvents();
   EXPECT_TRUE(IsIconic(window));
-  EXPECT_EQ(main.WindowState(), 1);
+  EXPECT_EQ(main.WindowState(), FormState::Minimized);
   ShowWindow(window, SW_RESTORE);
   DoEvents();
   EXPECT_FALSE(IsIconic(window));

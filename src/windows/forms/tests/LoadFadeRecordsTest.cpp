@@ -64,7 +64,7 @@ class LoadFadeRecords : public MainWindowTest {
   // The state a load starts from: a preset, Bold, and a hand edit in the markup box.
   void StartState() {
     Choose(main.fade2);
-    if (main.bold.Value() == 0) Click(main.bold.Hwnd());
+    if (main.bold.Value() == CheckState::Unchecked) Click(main.bold.Hwnd());
     HandEditMarkup(L"hand edit");
   }
 };

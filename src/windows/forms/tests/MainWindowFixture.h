@@ -401,7 +401,10 @@ class MainWindowTest : public ::testing::Test {
     return settings;
   }
 
-  FadeStyle Style() { return {main.bold.Value() == 1, main.italic.Value() == 1, main.underline.Value() == 1}; }
+  FadeStyle Style() {
+    return {main.bold.Value() == CheckState::Checked, main.italic.Value() == CheckState::Checked,
+            main.underline.Value() == CheckState::Checked};
+  }
 
   // What Generate makes of the window's current bars, input text and style boxes.
   std::u16string ExpectedMarkup() { return FadeText(BarValues(), main.Text1.Text(), Style()); }

@@ -40,7 +40,7 @@ class PictureCanvas : public ::testing::Test {
  protected:
   void SetUp() override {
     form_.Show();
-    box().SetScaleMode(3);
+    box().SetScaleMode(ScaleUnit::Pixels);
     box().SetAutoRedraw(true);
     box().SetFontName(u"Arial");
     box().SetFontSize(kPoints);
@@ -221,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(AutoRedraw, CanvasKeptImage,
                          [](const ::testing::TestParamInfo<KeepCase>& param) { return param.param.name; });
 
 TEST_F(PictureCanvas, ScaleModeSetsTheUnitOfPositionsAndWidths) {
-  box().SetScaleMode(3);
+  box().SetScaleMode(ScaleUnit::Pixels);
   const float pixels = box().TextWidth(u"Hello");
-  box().SetScaleMode(1);
+  box().SetScaleMode(ScaleUnit::Twips);
   const float twips = box().TextWidth(u"Hello");
   EXPECT_FLOAT_EQ(twips, static_cast<float>(PixelsToTwipsX(pixels)));
   if (ScreenDpiX() == 96) {
@@ -231,11 +231,11 @@ TEST_F(PictureCanvas, ScaleModeSetsTheUnitOfPositionsAndWidths) {
   }
 
   // The same glyph printed at (20, 10) pixels and at the same point in twips.
-  box().SetScaleMode(3);
+  box().SetScaleMode(ScaleUnit::Pixels);
   PrintAt(Style{"Plain"}, 20, 10);
   const ClientPixels inPixels = Shown();
   box().Cls();
-  box().SetScaleMode(1);
+  box().SetScaleMode(ScaleUnit::Twips);
   box().SetCurrentX(static_cast<float>(PixelsToTwipsX(20)));
   box().SetCurrentY(static_cast<float>(PixelsToTwipsY(10)));
   box().Print(u"H");

@@ -183,7 +183,7 @@ class ClickForm : public EventForm {
   Button button{*this, {120, 1320, 855, 255}, {.caption = u"Generate", .font = {u"Small Fonts", 6.0f}}};
   CheckBox box{*this, {120, 2270, 855, 210}, {.caption = u"Bold"}};
   int clicks = 0;
-  std::vector<int> seenValues;
+  std::vector<CheckState> seenValues;
 };
 
 TEST(ButtonValue, TrueRunsClickInsideTheWriteFalseNothing) {
@@ -201,10 +201,10 @@ TEST(ButtonValue, TrueRunsClickInsideTheWriteFalseNothing) {
 TEST(CheckBoxValue, HasAlreadyChangedWhenClickRuns) {
   ClickForm form;
   form.Show();
-  EXPECT_EQ(form.box.Value(), 0);
+  EXPECT_EQ(form.box.Value(), CheckState::Unchecked);
   SendMessageW(form.box.Hwnd(), BM_CLICK, 0, 0);
   SendMessageW(form.box.Hwnd(), BM_CLICK, 0, 0);
-  EXPECT_EQ(form.seenValues, (std::vector<int>{1, 0}));
+  EXPECT_EQ(form.seenValues, (std::vector<CheckState>{CheckState::Checked, CheckState::Unchecked}));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -421,8 +421,8 @@ TEST(TabOrder, TheFocusComesBackAfterMinimiseAndRestore) {
   form.Show();
   Pump();
   SetFocus(form.input.Hwnd());
-  form.SetWindowState(1);
-  form.SetWindowState(0);
+  form.SetWindowState(FormState::Minimized);
+  form.SetWindowState(FormState::Normal);
   Pump();
   EXPECT_EQ(GetFocus(), form.input.Hwnd());
 }

@@ -92,21 +92,21 @@ TEST(FormLifecycle, NamingAnUnloadedFormLoadsItAgainHidden) {
 TEST(FormState, MinimisesAndRestores) {
   EventForm form(TestFormDesign());
   form.Show();
-  EXPECT_EQ(form.WindowState(), 0);
-  form.SetWindowState(1);
+  EXPECT_EQ(form.WindowState(), FormState::Normal);
+  form.SetWindowState(FormState::Minimized);
   EXPECT_TRUE(IsIconic(form.Hwnd()));
-  EXPECT_EQ(form.WindowState(), 1);
-  form.SetWindowState(0);
+  EXPECT_EQ(form.WindowState(), FormState::Minimized);
+  form.SetWindowState(FormState::Normal);
   EXPECT_FALSE(IsIconic(form.Hwnd()));
   EXPECT_TRUE(IsWindowVisible(form.Hwnd()));
-  EXPECT_EQ(form.WindowState(), 0);
+  EXPECT_EQ(form.WindowState(), FormState::Normal);
 }
 
 TEST(FormState, AHiddenFormKeepsTheStateUntilItIsShown) {
   EventForm form(TestFormDesign());
-  form.SetWindowState(1);
+  form.SetWindowState(FormState::Minimized);
   EXPECT_FALSE(IsWindowVisible(form.Hwnd()));
-  EXPECT_EQ(form.WindowState(), 1);
+  EXPECT_EQ(form.WindowState(), FormState::Minimized);
   form.Show();
   EXPECT_TRUE(IsIconic(form.Hwnd()));
 }

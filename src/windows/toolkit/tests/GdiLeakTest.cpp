@@ -87,7 +87,7 @@ void Exercise() {
   form.markup.SetText(std::u16string(20000, u'x'));
   form.markup.SetText(u"short again");
   PictureBox& canvas = form.preview;
-  canvas.SetScaleMode(3);
+  canvas.SetScaleMode(ScaleUnit::Pixels);
   canvas.SetAutoRedraw(true);
   canvas.Cls();
   const char16_t* faces[] = {u"arial", u"courier new", u"Times New Roman"};
