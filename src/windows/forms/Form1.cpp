@@ -224,12 +224,17 @@ void Form1::loadfade_Click() {
   const std::u16string path = ShowOpenDialog(Hwnd(), kLoadFilter, kLoadTitle, u"");
   if (path.empty()) return;
   const auto records = LoadFadeFrom(Hwnd(), path);
-  if (!records) return;
-  for (const FadeSettings& record : *records) {
-    std::array<double, kChannelCount> values{};
-    for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = record[i];
-    ApplyFade(values);
-  }
+  if (records) ApplyFadeRecords(*records);
+}
+
+void Form1::ApplyFadeRecords(const std::vector<FadeSettings>& records) {
+  // Each application sets all nine bars and regenerates from them alone, and the render
+  // starts the preview afresh, so applying every record in turn leaves exactly what applying
+  // the last one does; the records before it would only cost a repaint and a render each.
+  if (records.empty()) return;
+  std::array<double, kChannelCount> values{};
+  for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = records.back()[i];
+  ApplyFade(values);
 }
 
 void Form1::Picture4_Click() {

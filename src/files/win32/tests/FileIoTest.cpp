@@ -4,17 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "DialogDriver.h"
+#include "MessageOf.h"
 #include "TempFolder.h"
 
 namespace huesway::win {
 namespace {
 
-using test::DialogDriver;
+using test::MessageOf;
 using test::TempFolder;
 
 TEST(WriteFileReplacing, WritesAndReplacesLeavingNoTemporaryFile) {
@@ -56,15 +55,6 @@ TEST(ReadWholeFile, ReadsBytesOrReportsWhy) {
   EXPECT_EQ(bytes, std::string("1,2\0,3", 6));
   EXPECT_TRUE(ReadWholeFile(dir.U16(L"missing.hsw"), bytes).has_value());
   EXPECT_TRUE(bytes.empty());
-}
-
-// Runs a command that may show one message box titled `title`; returns the box's text.
-std::wstring MessageOf(const wchar_t* title, const std::function<void()>& command) {
-  DialogDriver driver;
-  driver.On(title, test::PressOk);
-  const auto seen = driver.Drive(command);
-  EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{title}) << "no message box";
-  return seen.empty() ? std::wstring() : seen[0].text;
 }
 
 TEST(FadeCommands, SaveThenLoadGivesTheValuesBack) {

@@ -90,11 +90,11 @@ class FadeFiles : public MainWindowTest {
     std::u16string markup;
     Pixels preview;
   };
-  WindowState Snapshot() { return {BarValues(), main.Text2.Text(), Shown(main.Picture4.Hwnd())}; }
+  WindowState Snapshot() { return {BarValues(), main.Text2.Text(), OnScreen(main.Picture4.Hwnd())}; }
   void ExpectUnchanged(const WindowState& before) {
     ExpectMirrors(before.bars);
     EXPECT_EQ(main.Text2.Text(), before.markup);
-    EXPECT_TRUE(Shown(main.Picture4.Hwnd()) == before.preview) << "the preview was redrawn";
+    EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == before.preview) << "the preview was redrawn";
   }
 
   // A fade on the window and a hand edit in the markup box, so that a regeneration shows.
@@ -141,7 +141,7 @@ TEST_F(FadeFiles, SaveThenLoadByTheirShortcutsGivesBackTheNineValues) {
   ExpectMirrors(saved);
   const std::u16string markup = FadeText(saved, u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), markup);
-  ExpectPreviewShows(Shown(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
+  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
 }
 
 TEST_F(FadeFiles, SaveWritesOneRecordLineAndAddsTheExtensionToATypedName) {
@@ -237,21 +237,19 @@ TEST_F(FadeFiles, CancelInEitherDialogChangesNothingOnTheWindowOrTheDisk) {
 // ---------------------------------------------------------------------------------------------
 // Loading files of several records.
 
-TEST_F(FadeFiles, EveryRecordIsAppliedInTurnAndTheLastOneStays) {
+TEST_F(FadeFiles, SeveralRecordsEndOnTheLastOnesFadeAfterOneRegeneration) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<FadeSettings> records;
+    FadeSettings last;
   };
   const FadeSettings first = FromValues({1, 2, 3, 4, 5, 6, 7, 8, 9});
-  const FadeSettings second = FromValues({10, 20, 30, 40, 50, 60, 70, 80, 90});
   const FadeSettings third = FromValues({255, 0, 255, 0, 255, 0, 255, 0, 255});
   const std::vector<Case> cases{
       {"three record lines",
-       "1,2,3,4,5,6,7,8,9\r\n10,20,30,40,50,60,70,80,90\r\n255,0,255,0,255,0,255,0,255\r\n",
-       {first, second, third}},
-      {"eighteen values on one line", "10,20,30,40,50,60,70,80,90,1,2,3,4,5,6,7,8,9\r\n", {second, first}},
-      {"one record over two lines", "255,0,255,0,255\r\n0,255,0,255\r\n", {third}},
+       "1,2,3,4,5,6,7,8,9\r\n10,20,30,40,50,60,70,80,90\r\n255,0,255,0,255,0,255,0,255\r\n", third},
+      {"eighteen values on one line", "10,20,30,40,50,60,70,80,90,1,2,3,4,5,6,7,8,9\r\n", first},
+      {"one record over two lines", "255,0,255,0,255\r\n0,255,0,255\r\n", third},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -262,24 +260,15 @@ TEST_F(FadeFiles, EveryRecordIsAppliedInTurnAndTheLastOneStays) {
 
     // What the window holds at each regeneration.
     std::vector<FadeSettings> generated;
-    std::vector<std::u16string> markups;
-    CallCounter generates(main.Command1.onClick, [&] {
-      generated.push_back(BarValues());
-      markups.push_back(main.Text2.Text());
-    });
+    CallCounter generates(main.Command1.onClick, [&] { generated.push_back(BarValues()); });
     const auto seen = Load(folder / name);
     EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kLoadDialog});
 
-    EXPECT_EQ(generates.count, static_cast<int>(c.records.size()));
-    ASSERT_EQ(generated.size(), c.records.size());
-    for (std::size_t i = 0; i < c.records.size(); ++i) {
-      EXPECT_EQ(generated[i], c.records[i]) << "record " << i + 1;
-      EXPECT_EQ(markups[i], FadeText(c.records[i], u"Text To Fade...", {})) << "record " << i + 1;
-    }
-    ExpectMirrors(c.records.back());
-    const std::u16string last = FadeText(c.records.back(), u"Text To Fade...", {});
+    EXPECT_EQ(generated, std::vector<FadeSettings>{c.last});
+    ExpectMirrors(c.last);
+    const std::u16string last = FadeText(c.last, u"Text To Fade...", {});
     EXPECT_EQ(main.Text2.Text(), last);
-    ExpectPreviewShows(Shown(main.Picture4.Hwnd()), last, RGB(0, 0, 0));
+    ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), last, RGB(0, 0, 0));
     EXPECT_EQ(TempFolder::Read(folder / name), c.bytes) << "loading changed the file";
   }
 }

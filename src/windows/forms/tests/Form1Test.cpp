@@ -48,7 +48,7 @@ TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) 
   }
 
   EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
-  const Pixels preview = Shown(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height())
       << "the preview is not black and blank";
 
@@ -65,7 +65,7 @@ TEST_F(ChannelBars, ProgramWritesMoveOnlyTheirSwatchAndLabel) {
   Choose(main.fade3);
   const std::u16string markup = main.Text2.Text();
   ASSERT_FALSE(markup.empty());
-  const Pixels preview = Shown(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   const auto changes = CountBarChanges();
   CallCounter generates(main.Command1.onClick);
 
@@ -94,13 +94,13 @@ TEST_F(ChannelBars, ProgramWritesMoveOnlyTheirSwatchAndLabel) {
 
   EXPECT_EQ(generates.count, 0);
   EXPECT_EQ(main.Text2.Text(), markup);
-  EXPECT_TRUE(Shown(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
 }
 
 TEST_F(ChannelBars, ThumbDragArrowsAndKeysFollowContinuously) {
   Choose(main.fade1);
   const std::u16string markup = main.Text2.Text();
-  const Pixels preview = Shown(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   CallCounter generates(main.Command1.onClick);
 
   // The middle stop's blue, at 108: room to move both ways.
@@ -173,7 +173,7 @@ TEST_F(ChannelBars, ThumbDragArrowsAndKeysFollowContinuously) {
 
   EXPECT_EQ(generates.count, 0);
   EXPECT_EQ(main.Text2.Text(), markup);
-  EXPECT_TRUE(Shown(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,14 +187,14 @@ TEST_F(Generate, WritesTheFadeOfTheBarsIntoTheMarkupBoxAndDrawsIt) {
   for (std::size_t channel = 0; channel < kChannelCount; ++channel)
     Bars()[channel]->SetValue(settings[channel]);
   EXPECT_EQ(main.Text2.Text(), u"");
-  const Pixels before = Shown(main.Picture4.Hwnd());
+  const Pixels before = OnScreen(main.Picture4.Hwnd());
   ASSERT_EQ(before.Count(RGB(0, 0, 0)), before.Width() * before.Height());
 
   Click(main.Command1.Hwnd());
 
   const std::u16string expected = FadeText(settings, u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), expected);
-  ExpectPreviewShows(Shown(main.Picture4.Hwnd()), expected, RGB(0, 0, 0));
+  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), expected, RGB(0, 0, 0));
 }
 
 TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
@@ -207,7 +207,7 @@ TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
     ++elements;
   }
   EXPECT_EQ(elements, 15u);
-  const Pixels preview = Shown(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height());
 }
 
@@ -215,7 +215,7 @@ TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
 // what was drawn before it was ticked.
 TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
   Choose(main.fade2);
-  const Pixels plain = Shown(main.Picture4.Hwnd());
+  const Pixels plain = OnScreen(main.Picture4.Hwnd());
   CallCounter generates(main.Command1.onClick);
 
   struct Toggle {
@@ -237,7 +237,7 @@ TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
     SCOPED_TRACE(::testing::Message() << "click " << ++clicks);
     // A hand edit in the box shows that the click regenerated rather than left the text.
     HandEditMarkup(L"hand edit");
-    const Pixels before = Shown(main.Picture4.Hwnd());
+    const Pixels before = OnScreen(main.Picture4.Hwnd());
     Click(toggle.box->Hwnd());
 
     EXPECT_EQ(generates.count, clicks);
@@ -251,11 +251,11 @@ TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
     EXPECT_EQ(markup.substr(0, head.size()), head);
     ASSERT_GE(markup.size(), tail.size());
     EXPECT_EQ(markup.substr(markup.size() - tail.size()), tail);
-    const Pixels after = Shown(main.Picture4.Hwnd());
+    const Pixels after = OnScreen(main.Picture4.Hwnd());
     EXPECT_FALSE(after == before) << "the preview was not redrawn in the new style";
     ExpectPreviewShows(after, markup, RGB(0, 0, 0));
   }
-  EXPECT_TRUE(Shown(main.Picture4.Hwnd()) == plain)
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == plain)
       << "without styles the preview differs from the first drawing";
 }
 
@@ -287,7 +287,7 @@ TEST_P(Presets, SetTheNineBarsAndRegenerateEvenWhenChosenAgain) {
   ExpectMirrors(settings);
   const std::u16string expected = FadeText(settings, u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), expected);
-  const Pixels drawn = Shown(main.Picture4.Hwnd());
+  const Pixels drawn = OnScreen(main.Picture4.Hwnd());
   ExpectPreviewShows(drawn, expected, RGB(0, 0, 0));
 
   // Again, after a hand edit: no bar moves, and Generate still runs.
@@ -300,7 +300,7 @@ TEST_P(Presets, SetTheNineBarsAndRegenerateEvenWhenChosenAgain) {
   EXPECT_EQ(generates.count, 1);
   ExpectMirrors(settings);
   EXPECT_EQ(main.Text2.Text(), expected);
-  EXPECT_TRUE(Shown(main.Picture4.Hwnd()) == drawn);
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,23 +338,23 @@ TEST_F(MarkupBox, HandEditsSurviveCopyAndAPreviewClickAndGoAtGenerate) {
   EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::wstring>{kColorDialog});
   EXPECT_EQ(ToWide(main.Text2.Text()), hand);
   EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
-  ExpectPreviewShows(Shown(main.Picture4.Hwnd()), FromWide(hand), RGB(0, 0, 0));
+  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), FromWide(hand), RGB(0, 0, 0));
 
   Click(main.Command1.Hwnd());
   const std::u16string generated = FadeText(PresetSettings(0), u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), generated);
-  const Pixels preview = Shown(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   EXPECT_EQ(preview.Count(RGB(255, 0, 0)), 0);
   ExpectPreviewShows(preview, generated, RGB(0, 0, 0));
 }
 
 TEST_F(MarkupBox, ClearEmptiesTheBoxKeepsTheDrawingAndCopyThenCopiesNothing) {
   Choose(main.fade4);
-  const Pixels drawn = Shown(main.Picture4.Hwnd());
+  const Pixels drawn = OnScreen(main.Picture4.Hwnd());
   Click(main.Command3.Hwnd());
   EXPECT_EQ(main.Text2.Text(), u"");
   EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), 0);
-  EXPECT_TRUE(Shown(main.Picture4.Hwnd()) == drawn) << "Clear touched the preview";
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == drawn) << "Clear touched the preview";
 
   ASSERT_TRUE(PutOnClipboard(L"left from before"));
   Click(main.Command2.Hwnd());
@@ -421,7 +421,7 @@ TEST_F(ApplyFade, RoundsHalfToEvenAndRegenerates) {
 TEST_F(ApplyFade, ValuesTheBarsCannotHoldChangeNothingAtAll) {
   Choose(main.fade1);
   HandEditMarkup(L"hand edit");
-  const Pixels preview = Shown(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   const auto changes = CountBarChanges();
   CallCounter generates(main.Command1.onClick);
 
@@ -452,7 +452,7 @@ TEST_F(ApplyFade, ValuesTheBarsCannotHoldChangeNothingAtAll) {
     EXPECT_EQ(generates.count, 0);
     ExpectMirrors(PresetSettings(0));
     EXPECT_EQ(main.Text2.Text(), u"hand edit");
-    EXPECT_TRUE(Shown(main.Picture4.Hwnd()) == preview);
+    EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == preview);
   }
 }
 
@@ -475,7 +475,7 @@ TEST_F(PreviewColor, ChosenColorBecomesTheBackgroundBehindTheRedrawnMarkupAndCan
   EXPECT_EQ(seen[0].owner, main.Hwnd()) << "the colour dialog is not modal to the main window";
 
   EXPECT_EQ(main.Picture4.BackColor(), chosen);
-  const Pixels picked = Shown(main.Picture4.Hwnd());
+  const Pixels picked = OnScreen(main.Picture4.Hwnd());
   EXPECT_EQ(picked.Count(RGB(0, 0, 0)), 0) << "black is left of the old background";
   EXPECT_EQ(picked.At(0, 0), chosen);
   ExpectPreviewShows(picked, markup, chosen);
@@ -487,7 +487,7 @@ TEST_F(PreviewColor, ChosenColorBecomesTheBackgroundBehindTheRedrawnMarkupAndCan
   MouseClick(main.Picture4.Hwnd());
   EXPECT_EQ(DialogDriver::Titles(cancel.Stop()), std::vector<std::wstring>{kColorDialog});
   EXPECT_EQ(main.Picture4.BackColor(), chosen);
-  EXPECT_TRUE(Shown(main.Picture4.Hwnd()) == picked);
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == picked);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -627,7 +627,7 @@ TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
   EXPECT_TRUE(markup == FadeText(PresetSettings(1), longest, {}))
       << "the markup box does not hold the whole markup";
   EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), 917476);
-  ExpectPreviewShows(Shown(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
+  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
 
   ASSERT_TRUE(PutOnClipboard(L"before"));
   Click(main.Command2.Hwnd());

@@ -383,7 +383,7 @@ class AboutLinkTest : public AboutWindowTest {
   std::wstring record_ = folder_ / L"home-page.txt";
 };
 
-TEST_F(AboutLinkTest, ClickOpensTheHomePageHiddenAndClosesTheAboutWindow) {
+TEST_F(AboutLinkTest, ClickOpensTheHomePageInAShownWindowAndClosesTheAboutWindow) {
   SchemeHandler handler(SchemeOf(kHomePageAddress), RecorderCommand());
   ASSERT_TRUE(handler.Active()) << "the shell would start " << Narrow(handler.ClassesCommand());
   OpenAbout();
@@ -408,8 +408,10 @@ TEST_F(AboutLinkTest, ClickOpensTheHomePageHiddenAndClosesTheAboutWindow) {
   const std::size_t newline = recorded->find(L'\n');
   ASSERT_NE(newline, std::wstring::npos) << "record: " << Narrow(*recorded);
   EXPECT_EQ(recorded->substr(0, newline), ToWide(kHomePageAddress));
-  EXPECT_EQ(recorded->substr(newline + 1), L"show " + std::to_wstring(SW_HIDE))
-      << "the browser's start was not hidden";
+  // A browser started cold takes its first window's show style from here: hidden would
+  // leave it invisible.
+  EXPECT_EQ(recorded->substr(newline + 1), L"show " + std::to_wstring(SW_SHOWNORMAL))
+      << "the browser was not started shown";
 }
 
 TEST_F(AboutLinkTest, WhenTheHomePageCannotBeOpenedTheAddressIsShownAndTheAboutWindowStillCloses) {

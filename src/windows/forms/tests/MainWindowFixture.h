@@ -51,7 +51,7 @@ inline int TwipsToPixels(int twips, int axis) {
 
 // What the screen shows of the client area of `hwnd`, once every pending repaint of it and its
 // children is done.
-inline Pixels Shown(HWND hwnd) {
+inline Pixels OnScreen(HWND hwnd) {
   RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   return Pixels(hwnd);
 }
@@ -199,7 +199,7 @@ class MainWindowTest : public ::testing::Test {
       const Rgb rgb = settings.Stop(stop);
       const COLORREF expected = RGB(rgb.red, rgb.green, rgb.blue);
       EXPECT_EQ(Swatch(stop).BackColor(), expected) << "BackColor of swatch " << stop;
-      const Pixels shown = Shown(Swatch(stop).Hwnd());
+      const Pixels shown = OnScreen(Swatch(stop).Hwnd());
       EXPECT_EQ(shown.Count(expected), shown.Width() * shown.Height())
           << "swatch " << stop << " shows " << std::hex << shown.Centre() << ", not " << expected;
     }
