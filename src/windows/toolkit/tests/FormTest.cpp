@@ -9,6 +9,7 @@
 
 #include "EventForm.h"
 #include "Gdi.h"
+#include "OffscreenBitmap.h"
 #include "Pixels.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MessageLoop.h"
@@ -253,17 +254,16 @@ TEST(FormLine, PaintContentDrawsIntoAMemoryDc) {
   form.paint = [&] { form.Line(0, 150, 1500, 150, RGB(255, 0, 0)); };
   form.Load();
   const WindowDc screen(nullptr, WindowDc::Area::Client);
-  MemoryDc memory(screen.Get());
-  Bitmap bitmap(CreateCompatibleBitmap(screen.Get(), 200, 20));
-  SelectScope selected(memory.Get(), bitmap.Get());
+  const OffscreenBitmap memory(screen.Get(), 200, 20);
+  ASSERT_TRUE(memory);
   RECT all{0, 0, 200, 20};
-  FillRect(memory.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  form.PaintContent(memory.Get());
+  FillRect(memory.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  form.PaintContent(memory.Dc());
   const int row = TwipsToPixelRow(150);
-  EXPECT_EQ(GetPixel(memory.Get(), 0, row), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(memory.Get(), TwipsToPixelColumn(1500) - 1, row), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(memory.Get(), TwipsToPixelColumn(1500) + 1, row), RGB(255, 255, 255));
-  EXPECT_EQ(GetPixel(memory.Get(), 0, row + 1), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(memory.Dc(), 0, row), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(memory.Dc(), TwipsToPixelColumn(1500) - 1, row), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(memory.Dc(), TwipsToPixelColumn(1500) + 1, row), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(memory.Dc(), 0, row + 1), RGB(255, 255, 255));
 }
 
 // Ends the loop from outside should it fail to end by itself.
