@@ -9,6 +9,7 @@
 
 #include "Gdi.h"
 #include "Gradient.h"
+#include "Pixels.h"
 #include "TestWindows.h"
 
 namespace huesway {
@@ -17,38 +18,6 @@ namespace {
 constexpr COLORREF kMagenta = 0x00FF00FF;
 // What the window showed before the paint; no band or caption colour is this.
 constexpr COLORREF kBefore = RGB(1, 2, 3);
-
-// The pixels of area in the window, read in one block copy (a GetPixel each would take minutes
-// over all the widths).
-std::vector<COLORREF> Capture(HWND hwnd, const Rect& area) {
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const win::Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  std::vector<COLORREF> pixels;
-  if (!bitmap || !bits) return pixels;
-  {
-    const win::WindowDc window(hwnd, win::WindowDc::Area::Whole);
-    const win::MemoryDc memory(window.Get());
-    const win::SelectScope selection(memory.Get(), bitmap.Get());
-    BitBlt(memory.Get(), 0, 0, width, height, window.Get(), area.left, area.top, SRCCOPY);
-    GdiFlush();
-  }
-  const auto* rows = static_cast<const std::uint32_t*>(bits);
-  pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (int i = 0; i < width * height; ++i) {
-    const std::uint32_t bgr = rows[i];
-    pixels.push_back(RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF));
-  }
-  return pixels;
-}
 
 void FillWindow(HWND hwnd, COLORREF color) {
   const win::WindowDc dc(hwnd, win::WindowDc::Area::Whole);
@@ -98,22 +67,20 @@ TEST_P(CaptionCoverage, ExcludedRectangleIsPaintedEverywhereAtEveryWidth) {
     const std::vector<std::uint32_t> colors = test::ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION);
 
     FillWindow(window.Get(), kBefore);
-    test::Redraw(window.Get());
-    const std::vector<COLORREF> pixels = Capture(window.Get(), excluded);
-    ASSERT_EQ(pixels.size(),
-              static_cast<std::size_t>((excluded.right - excluded.left) * (excluded.bottom - excluded.top)));
+    test::RepaintFrameNow(window.Get());
+    const test::Pixels pixels(window.Get(), test::Surface::Whole, test::ToRect(excluded));
     int wrong = 0;
-    std::size_t at = 0;
     for (int y = excluded.top; y < excluded.bottom; ++y) {
-      for (int x = excluded.left; x < excluded.right; ++x, ++at) {
+      for (int x = excluded.left; x < excluded.right; ++x) {
         COLORREF expected = end;
         for (std::size_t i = 0; i < layout.bands.size() && i < colors.size(); ++i) {
           const Rect& band = layout.bands[i];
           if (x >= band.left && x < band.right && y >= band.top && y < band.bottom) expected = colors[i];
         }
-        if (pixels[at] != expected && wrong++ < 3) {
-          ADD_FAILURE() << "pixel (" << x << ", " << y << ") is 0x" << std::hex << pixels[at] << ", not 0x"
-                        << expected << (pixels[at] == kBefore ? ": left as it was" : "");
+        const COLORREF pixel = pixels.At(x, y);
+        if (pixel != expected && wrong++ < 3) {
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") is 0x" << std::hex << pixel << ", not 0x"
+                        << expected << (pixel == kBefore ? ": left as it was" : "");
         }
       }
     }

@@ -8,23 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "DialogDriver.h"
+#include "MessageOf.h"
+#include "Strings.h"
 #include "TempFolder.h"
+#include "Text.h"
 
 namespace huesway::win {
 namespace {
 
-using test::DialogScript;
+using test::MessageOf;
+using test::Narrow;
 using test::TempFolder;
 
 constexpr char kOldRecord[] = "1,1,1,1,1,1,1,1,1\r\n";
-
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
-std::string Narrow(const std::wstring& text) {
-  std::string narrow;
-  for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
-  return narrow;
-}
 
 DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
 
@@ -85,26 +81,11 @@ std::string MakeSymbolicLink(const std::wstring& link, const std::wstring& targe
 
 // True when path is still a link to target: a change made to the target shows through it.
 bool StillLinks(const std::wstring& link, const std::wstring& target) {
-  const std::string before = TempFolder::Read(target);
+  const std::string before = TempFolder::Read(target).value_or("");
   TempFolder::Write(target, "changed behind the link");
   const bool linked = TempFolder::Read(link) == "changed behind the link";
   TempFolder::Write(target, before);
   return linked;
-}
-
-// Runs a command that may show one message box titled `title`; returns the box's text.
-template <typename Command>
-std::wstring MessageOf(const wchar_t* title, Command command) {
-  std::wstring text;
-  DialogScript script;
-  script.Then(title, [&text](HWND box) {
-    text = test::MessageText(box);
-    test::PressOk(box);
-  });
-  script.Start();
-  command();
-  EXPECT_TRUE(script.Finish()) << "no message box";
-  return text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,7 +114,7 @@ TEST(SaveOverReadOnlyFile, IsRefusedWithThePathAndNothingChangesOnDisk) {
 
     bool saved = true;
     const std::wstring text =
-        MessageOf(L"Save Fade", [&] { saved = SaveFadeTo(nullptr, U16(named), kPresets[0].settings); });
+        MessageOf(L"Save Fade", [&] { saved = SaveFadeTo(nullptr, FromWide(named), kPresets[0].settings); });
     EXPECT_FALSE(saved);
     EXPECT_NE(text.find(named), std::wstring::npos) << Narrow(text);
     EXPECT_NE(text.find(L"read-only"), std::wstring::npos) << Narrow(text);
@@ -171,7 +152,7 @@ TEST(WriteFileReplacing, TheSavedFileKeepsTheTargetsAttributesAndNeverTheTempora
       TempFolder::Write(file, kOldRecord);
       ASSERT_TRUE(SetFileAttributesW(file.c_str(), c.before));
     }
-    ASSERT_EQ(WriteFileReplacing(U16(file), "2\r\n"), std::nullopt);
+    ASSERT_EQ(WriteFileReplacing(FromWide(file), "2\r\n"), std::nullopt);
     EXPECT_EQ(TempFolder::Read(file), "2\r\n");
     const DWORD after = Attributes(file);
     EXPECT_EQ((after & FILE_ATTRIBUTE_HIDDEN) != 0, c.hiddenAfter) << std::hex << after;
@@ -218,7 +199,7 @@ TEST(WriteFileReplacing, ThroughASymbolicLinkReplacesTheFileItPointsAtAndKeepsTh
       named = L"Z:" + std::wstring(unixLink.begin(), unixLink.end());
     }
 
-    ASSERT_EQ(WriteFileReplacing(U16(named), "9,8,7,6,5,4,3,2,1\r\n"), std::nullopt);
+    ASSERT_EQ(WriteFileReplacing(FromWide(named), "9,8,7,6,5,4,3,2,1\r\n"), std::nullopt);
     EXPECT_EQ(TempFolder::Read(target), "9,8,7,6,5,4,3,2,1\r\n")
         << "the file the link points at was not replaced";
     EXPECT_TRUE(StillLinks(link, target)) << "the link was replaced by a plain file";
@@ -294,11 +275,11 @@ TEST(WriteFileReplacing, SavesIntoAFolderOf300CharactersAndReadsItBack) {
   // A new file, then the same one replaced, both named as the save dialog names them.
   for (const char* record : {"1,2,3,4,5,6,7,8,9\r\n", "9,8,7,6,5,4,3,2,1\r\n"}) {
     SCOPED_TRACE(record);
-    ASSERT_EQ(WriteFileReplacing(U16(file), record), std::nullopt);
+    ASSERT_EQ(WriteFileReplacing(FromWide(file), record), std::nullopt);
     EXPECT_EQ(TempFolder::Read(LongFolder::Extended(file)), record);
     EXPECT_EQ(folder.Files(), std::vector<std::wstring>{L"fade.hsw"});
   }
-  const auto records = LoadFadeFrom(nullptr, U16(file));
+  const auto records = LoadFadeFrom(nullptr, FromWide(file));
   ASSERT_TRUE(records.has_value());
   ASSERT_EQ(records->size(), 1u);
   EXPECT_EQ((*records)[0][0], 9);
@@ -307,7 +288,7 @@ TEST(WriteFileReplacing, SavesIntoAFolderOf300CharactersAndReadsItBack) {
   HANDLE held =
       CreateFileW(LongFolder::Extended(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(WriteFileReplacing(U16(file), "0,0,0,0,0,0,0,0,0\r\n").has_value());
+  EXPECT_TRUE(WriteFileReplacing(FromWide(file), "0,0,0,0,0,0,0,0,0\r\n").has_value());
   CloseHandle(held);
   EXPECT_EQ(TempFolder::Read(LongFolder::Extended(file)), "9,8,7,6,5,4,3,2,1\r\n");
   EXPECT_EQ(folder.Files(), std::vector<std::wstring>{L"fade.hsw"});

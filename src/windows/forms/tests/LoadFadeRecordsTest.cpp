@@ -7,21 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "../../../files/win32/tests/TempFolder.h"
 #include "FadeCommands.h"
 #include "FadeFile.h"
 #include "MainWindowFixture.h"
+#include "TempFolder.h"
 
 namespace huesway::win::formtest {
 namespace {
 
 using test::TempFolder;
-
-FadeSettings FromValues(const std::array<int, kChannelCount>& values) {
-  FadeSettings settings;
-  for (std::size_t i = 0; i < kChannelCount; ++i) settings[i] = static_cast<std::int16_t>(values[i]);
-  return settings;
-}
 
 // Records of scattered values, the same at every run.
 std::vector<FadeSettings> ScatteredRecords(std::size_t count) {
@@ -49,14 +43,14 @@ class LoadFadeRecords : public MainWindowTest {
     bool operator==(const Shown&) const = default;
   };
   Shown Snapshot() {
-    Shown shown{BarValues(), {}, {}, {}, main.Text2.Text(), Pixels(main.Picture4.Hwnd())};
+    Shown shown{BarValues(), {}, {}, {}, main.Text2.Text(), OnScreen(main.Picture4.Hwnd())};
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
-      shown.labels.push_back(Wide(ValueLabel(channel).Caption()));
+      shown.labels.push_back(ToWide(ValueLabel(channel).Caption()));
       shown.labels.push_back(TextOf(ValueLabel(channel).Hwnd()));
     }
     for (std::size_t stop = 0; stop < kStopCount; ++stop) {
       shown.swatchColors.push_back(Swatch(stop).BackColor());
-      shown.swatches.emplace_back(Swatch(stop).Hwnd());
+      shown.swatches.push_back(OnScreen(Swatch(stop).Hwnd()));
     }
     return shown;
   }
@@ -126,7 +120,7 @@ TEST_F(LoadFadeRecords, AFileOfManyRecordsRegeneratesOnceAndChangesEachBarAtMost
   ExpectMirrors(records.back());
   const std::u16string markup = FadeText(records.back(), u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), markup);
-  ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
+  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
 }
 
 }  // namespace
