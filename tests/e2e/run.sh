@@ -18,22 +18,8 @@ trap 'rm -rf "$work"' EXIT
 
 kMain="Huesway 2.0 - Velmar"
 kAbout="About Huesway"
-passed=0
-failed=0
+source tests/lib/checks.sh
 pid=""
-
-check() {  # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "  ok   $name"
-  else
-    failed=$((failed + 1))
-    echo "  FAIL $name"
-  fi
-}
-equal() { [ "$1" = "$2" ] || { echo "       expected: ${2:0:200}"; echo "       got:      ${1:0:200}"; return 1; }; }
 
 # Where a window is: sets L T R B (window), CX CY (client origin), ICONIC, VISIBLE.
 probe() {

@@ -14,20 +14,7 @@ work=$(mktemp -d /tmp/huesway-package-test.XXXXXX)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "  ok   $name"
-  else
-    failed=$((failed + 1))
-    echo "  FAIL $name"
-  fi
-}
-equal() { [ "$1" = "$2" ] || { echo "       expected: ${2:0:300}"; echo "       got:      ${1:0:300}"; return 1; }; }
+source tests/lib/checks.sh
 
 for f in "$zip" "$tarball"; do
   [ -f "$f" ] || { echo "package-test: $f is missing; scripts/package.sh makes it" >&2; exit 1; }

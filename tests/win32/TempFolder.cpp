@@ -28,10 +28,12 @@ TempFolder::~TempFolder() {
 
 std::u16string TempFolder::U16(const std::wstring& name) const { return win::FromWide(*this / name); }
 
-std::vector<std::wstring> TempFolder::Files() const {
+std::vector<std::wstring> TempFolder::Files() const { return FileNamesIn(path_); }
+
+std::vector<std::wstring> FileNamesIn(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((path_ + L"\\*").c_str(), &data);
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return names;
   do {
     if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);

@@ -7,6 +7,10 @@
 
 namespace huesway::test {
 
+// The names of the files in a folder, in the order the file system lists them; the folder's
+// path is taken as it is, so a \\?\ path reaches folders past MAX_PATH.
+std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
+
 class TempFolder {
  public:
   TempFolder();

@@ -16,6 +16,7 @@
 namespace huesway::win {
 namespace {
 
+using test::FileNamesIn;
 using test::MessageOf;
 using test::Narrow;
 using test::TempFolder;
@@ -248,17 +249,7 @@ class LongFolder {
   static std::wstring Extended(const std::wstring& path) { return L"\\\\?\\" + path; }
   const std::wstring& Path() const { return path_; }
 
-  std::vector<std::wstring> Files() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(Extended(path_ + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-  }
+  std::vector<std::wstring> Files() const { return FileNamesIn(Extended(path_)); }
 
  private:
   TempFolder base_;
