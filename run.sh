@@ -7,8 +7,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
 
 scripts/setup.sh
-cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
-cmake --build build/win --target huesway huesway-keepalive >/dev/null
+scripts/build.sh win huesway huesway-keepalive >/dev/null
 exe=build/win/src/windows/huesway.exe
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test suite: native, under Wine, and the fuzzers briefly.
+# Sets everything up and runs every test suite: native, under Wine, the release packages, fuzzers briefly.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
@@ -9,6 +9,9 @@ scripts/build.sh all || exit 1
 
 jobs=$(nproc 2>/dev/null || echo 2)
 failed=0
+
+echo "== formatting"
+scripts/check-format.sh || { echo "format: run scripts/check-format.sh --fix"; failed=1; }
 
 echo "== native suites"
 ctest --test-dir build/native --output-on-failure --timeout 300 -j "$jobs" || failed=1
@@ -20,10 +23,16 @@ scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe 
 echo "== end to end under Wine"
 scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- tests/e2e/run.sh || failed=1
 
-if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzzers (brief)"
-  scripts/fuzz.sh --seconds "${HUESWAY_FUZZ_SECONDS:-5}" || failed=1
+echo "== release packages"
+if scripts/package.sh; then
+  scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- tests/release/package-test.sh ||
+    failed=1
+else
+  failed=1
 fi
+
+echo "== fuzzers (brief)"
+scripts/fuzz.sh --seconds "${HUESWAY_FUZZ_SECONDS:-5}" || failed=1
 
 if [ "$failed" -ne 0 ]; then
   echo "test.sh: FAILED"

@@ -19,8 +19,9 @@ using namespace huesway::win;
 // A form holding a preview strip of the main window's size.
 class PreviewForm : public Form {
  public:
-  PreviewForm() : Form(FormDesign{u"Preview bench", BorderStyle::FixedSingle, 3990, 600, {u"Small Fonts", 6.75f}}),
-                  strip(*this, {120, 120, 3735, 330}, {0x000000, {}, u""}) {}
+  PreviewForm()
+      : Form(FormDesign{u"Preview bench", BorderStyle::FixedSingle, 3990, 600, {u"Small Fonts", 6.75f}}),
+        strip(*this, {120, 120, 3735, 330}, {0x000000, {}, u""}) {}
   PictureBox strip;
 };
 
@@ -49,8 +50,8 @@ BENCHMARK(BM_RenderPreviewOnPictureBox)->Unit(benchmark::kMillisecond);
 class EveryCharacter : public Canvas {
  public:
   explicit EveryCharacter(Canvas& inner) : inner_(inner) {}
-  int ScaleMode() const override { return inner_.ScaleMode(); }
-  void SetScaleMode(int mode) override { inner_.SetScaleMode(mode); }
+  ScaleUnit ScaleMode() const override { return inner_.ScaleMode(); }
+  void SetScaleMode(ScaleUnit mode) override { inner_.SetScaleMode(mode); }
   void SetFontName(std::u16string_view name) override { inner_.SetFontName(name); }
   void SetFontSize(float points) override { inner_.SetFontSize(points); }
   void SetFontBold(bool on) override { inner_.SetFontBold(on); }

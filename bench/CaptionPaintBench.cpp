@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Gradient.h"
+#include "WindowClass.h"
 
 namespace {
 
@@ -20,14 +21,10 @@ LRESULT CALLBACK QuietNonClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 class PaintedWindow {
  public:
   PaintedWindow(WNDPROC proc, bool hooked) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = L"HueswayCaptionBench";
-    RegisterClassW(&wc);
-    hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"Huesway - caption paint", WS_OVERLAPPEDWINDOW, 80, 80, 400,
-                            200, nullptr, nullptr, wc.hInstance, nullptr);
+    constexpr wchar_t kClass[] = L"HueswayCaptionBench";
+    huesway::win::RegisterClassOnce({kClass, DefWindowProcW, LoadCursorW(nullptr, IDC_ARROW)});
+    hwnd_ = CreateWindowExW(0, kClass, L"Huesway - caption paint", WS_OVERLAPPEDWINDOW, 80, 80, 400, 200,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     SetForegroundWindow(hwnd_);

@@ -7,10 +7,12 @@
 
 #include "FadeText.h"
 #include "RenderPreview.h"
+#include "ReplaceAll.h"
 
 namespace {
 
 using huesway::Canvas;
+using huesway::ScaleUnit;
 
 // Counts what reaches it; every character is 7 pixels wide, about Arial 10 at 96 DPI.
 class CountingCanvas : public Canvas {
@@ -20,8 +22,8 @@ class CountingCanvas : public Canvas {
   std::int64_t widths = 0;
   std::uint32_t color = 0;
 
-  int ScaleMode() const override { return scaleMode_; }
-  void SetScaleMode(int mode) override { scaleMode_ = mode; }
+  ScaleUnit ScaleMode() const override { return scaleMode_; }
+  void SetScaleMode(ScaleUnit mode) override { scaleMode_ = mode; }
   void SetFontName(std::u16string_view) override {}
   void SetFontSize(float) override {}
   void SetFontBold(bool) override {}
@@ -41,7 +43,7 @@ class CountingCanvas : public Canvas {
   std::optional<Reach> PixelReach() const override { return reach; }
 
  private:
-  int scaleMode_ = 1;
+  ScaleUnit scaleMode_ = ScaleUnit::Twips;
 };
 
 std::u16string SampleText(std::size_t length) {

@@ -52,6 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const FadeFileContents contents = ReadFadeFile(bytes);
 
+  // A byte-order mark in front of a file that has none changes nothing, the lines included.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (!bytes.starts_with(kByteOrderMark)) {
+    const FadeFileContents marked = ReadFadeFile(std::string(kByteOrderMark) + std::string(bytes));
+    Check(marked.records == contents.records && marked.error == contents.error);
+  }
+
   if (contents.error) {
     const FadeFileError& error = *contents.error;
     Check(contents.records.empty());

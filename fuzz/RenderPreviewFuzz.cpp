@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RenderPreview.h"
+#include "ReplaceAll.h"
 #include "tests/RecordingCanvas.h"
 
 namespace {
@@ -22,7 +23,8 @@ bool SameSetter(const Call& a, const Call& b) {
   return a.op == b.op && a.text == b.text && a.number == b.number && a.attributes == b.attributes;
 }
 
-// The Part's loop, for short texts only, giving up after a number of steps.
+// Search from the start, replace the first occurrence, again: the behaviour at its plainest,
+// for short texts only, giving up after a number of steps.
 std::optional<std::u16string> NaiveReplaceAll(std::u16string s, std::u16string_view find,
                                               std::u16string_view replacement, int& pumps) {
   for (std::size_t pos = s.find(find); pos != std::u16string::npos; pos = s.find(find)) {

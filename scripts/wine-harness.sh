@@ -16,17 +16,26 @@ prefix="$root/build/wine"
 keepalive=""
 screen="1280x1024x24"
 own_display=0
+usage() {
+  [ -n "${1:-}" ] && echo "wine-harness: $1" >&2
+  echo "usage: $0 [--prefix DIR] [--keepalive EXE] [--screen WxHxD] [--own-display] -- COMMAND [ARGS...]" >&2
+  exit 2
+}
+needs_value() {  # needs_value ARGC OPTION
+  [ "$1" -ge 2 ] || usage "$2 needs a value"
+}
 while [ $# -gt 0 ]; do
   case "$1" in
-    --prefix) prefix=$2; shift 2 ;;
-    --keepalive) keepalive=$2; shift 2 ;;
-    --screen) screen=$2; shift 2 ;;
+    --prefix) needs_value $# "$1"; prefix=$2; shift 2 ;;
+    --keepalive) needs_value $# "$1"; keepalive=$2; shift 2 ;;
+    --screen) needs_value $# "$1"; screen=$2; shift 2 ;;
     --own-display) own_display=1; shift ;;
     --) shift; break ;;
+    -*) usage "unknown option $1" ;;
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--prefix DIR] [--keepalive EXE] -- COMMAND..." >&2; exit 2; }
+[ $# -gt 0 ] || usage "no command"
 
 WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}

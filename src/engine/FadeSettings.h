@@ -56,15 +56,24 @@ struct FadeSettings {
  private:
   static constexpr std::int16_t* Slot(FadeSettings& s, std::size_t index) {
     switch (index) {
-      case 0: return &s.red1;
-      case 1: return &s.green1;
-      case 2: return &s.blue1;
-      case 3: return &s.red2;
-      case 4: return &s.green2;
-      case 5: return &s.blue2;
-      case 6: return &s.red3;
-      case 7: return &s.green3;
-      default: return &s.blue3;
+      case 0:
+        return &s.red1;
+      case 1:
+        return &s.green1;
+      case 2:
+        return &s.blue1;
+      case 3:
+        return &s.red2;
+      case 4:
+        return &s.green2;
+      case 5:
+        return &s.blue2;
+      case 6:
+        return &s.red3;
+      case 7:
+        return &s.green3;
+      default:
+        return &s.blue3;
     }
   }
 };

@@ -20,7 +20,8 @@ std::size_t CharacterLength(std::u16string_view text, std::size_t i) {
 }
 
 // A run's per-channel step: the channel difference divided in double precision, then held
-// in single precision, as the generator's arithmetic has always done.
+// in single precision. The single-precision step decides the ties: a rising and a falling run
+// of the same length can round their middle character differently.
 struct RunSteps {
   float red, green, blue;
 };
@@ -45,43 +46,45 @@ int RoundChannel(float v) {
 
 // The channel of the i-th character of a run: single-precision product and sum, then
 // rounded half-even.
-int RunChannel(int s, float step, int i) {
+std::int16_t RunChannel(int s, float step, int i) {
   const float p = static_cast<float>(static_cast<double>(i) * static_cast<double>(step));
   const float v = static_cast<float>(static_cast<double>(p) + s);
-  return RoundChannel(v);
+  return static_cast<std::int16_t>(RoundChannel(v));
+}
+
+// Calls visit(character, colour) for the characters of `length` characters of text from
+// `begin` on, running from `from` to `to`; `begin` moves past the run.
+template <typename Visit>
+void VisitRun(std::u16string_view text, std::size_t& begin, std::size_t length, const Rgb& from,
+              const Rgb& to, Visit& visit) {
+  if (length == 0) return;
+  const int runLength = static_cast<int>(length);
+  const RunSteps steps = StepsOf(from, to, runLength);
+  std::size_t pos = begin;
+  for (int i = 1; i <= runLength; ++i) {
+    const Rgb color{RunChannel(from.red, steps.red, i), RunChannel(from.green, steps.green, i),
+                    RunChannel(from.blue, steps.blue, i)};
+    const std::size_t units = CharacterLength(text, pos);
+    visit(std::u16string_view(text.data() + pos, units), color);
+    pos += units;
+  }
+  begin = pos;
+}
+
+// The one place where text is split into head and tail and each character gets its colour:
+// the head runs from stop 1 to stop 2, the tail from stop 2 to stop 3.
+template <typename Visit>
+void VisitFadeCharacters(const FadeSettings& settings, std::u16string_view text, std::size_t characters,
+                         Visit visit) {
+  const auto h = static_cast<std::size_t>(RoundHalfEven(static_cast<double>(characters) / 2.0));
+  std::size_t pos = 0;
+  VisitRun(text, pos, h, settings.Stop(0), settings.Stop(1), visit);
+  VisitRun(text, pos, characters - h, settings.Stop(1), settings.Stop(2), visit);
 }
 
 char16_t* Put(char16_t* out, std::u16string_view piece) {
   std::memcpy(out, piece.data(), piece.size() * sizeof(char16_t));
   return out + piece.size();
-}
-
-// Writes the elements of one run at out: the characters of text from `begin`, `length` of
-// them. Returns where the next output goes; `begin` moves past the run.
-char16_t* WriteRun(char16_t* out, std::u16string_view text, std::size_t& begin, std::size_t length, const Rgb& from,
-                   const Rgb& to) {
-  if (length == 0) return out;
-  const int runLength = static_cast<int>(length);
-  const RunSteps steps = StepsOf(from, to, runLength);
-  std::size_t pos = begin;
-  for (int i = 1; i <= runLength; ++i) {
-    const auto red = static_cast<std::uint32_t>(RunChannel(from.red, steps.red, i));
-    const auto green = static_cast<std::uint32_t>(RunChannel(from.green, steps.green, i));
-    const auto blue = static_cast<std::uint32_t>(RunChannel(from.blue, steps.blue, i));
-    out = Put(out, kOpenElement);
-    for (const std::uint32_t channel : {red, green, blue}) {
-      *out++ = kHexDigits[channel >> 4];
-      *out++ = kHexDigits[channel & 0xFu];
-    }
-    *out++ = u'>';
-    const std::size_t units = CharacterLength(text, pos);
-    *out++ = text[pos];
-    if (units == 2) *out++ = text[pos + 1];
-    out = Put(out, kCloseElement);
-    pos += units;
-  }
-  begin = pos;
-  return out;
 }
 
 }  // namespace
@@ -108,18 +111,35 @@ std::size_t FadeMarkupLength(std::size_t codeUnits, std::size_t characters, Fade
   return codeUnits + 27 * characters + tags;
 }
 
+std::vector<FadeCharacter> FadeCharacters(const FadeSettings& settings, std::u16string_view text) {
+  const std::size_t n = FadeCharacterCount(text);
+  std::vector<FadeCharacter> characters;
+  characters.reserve(n);
+  VisitFadeCharacters(settings, text, n, [&characters](std::u16string_view character, const Rgb& color) {
+    characters.push_back({character, color});
+  });
+  return characters;
+}
+
 std::u16string FadeText(const FadeSettings& settings, std::u16string_view text, FadeStyle style) {
   const std::size_t n = FadeCharacterCount(text);
-  const auto h = static_cast<std::size_t>(RoundHalfEven(static_cast<double>(n) / 2.0));
-
   std::u16string markup(FadeMarkupLength(text.size(), n, style), u'\0');
   char16_t* out = markup.data();
   if (style.bold) out = Put(out, u"<B>");
   if (style.italic) out = Put(out, u"<I>");
   if (style.underline) out = Put(out, u"<U>");
-  std::size_t pos = 0;
-  out = WriteRun(out, text, pos, h, settings.Stop(0), settings.Stop(1));
-  out = WriteRun(out, text, pos, n - h, settings.Stop(1), settings.Stop(2));
+  VisitFadeCharacters(settings, text, n, [&out](std::u16string_view character, const Rgb& color) {
+    out = Put(out, kOpenElement);
+    for (const std::int16_t channel : {color.red, color.green, color.blue}) {
+      const auto c = static_cast<unsigned>(channel);
+      *out++ = kHexDigits[c >> 4];
+      *out++ = kHexDigits[c & 0xFu];
+    }
+    *out++ = u'>';
+    *out++ = character[0];
+    if (character.size() == 2) *out++ = character[1];
+    out = Put(out, kCloseElement);
+  });
   if (style.bold) out = Put(out, u"</B>");
   if (style.italic) out = Put(out, u"</I>");
   if (style.underline) Put(out, u"</U>");

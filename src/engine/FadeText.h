@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FadeSettings.h"
 
@@ -24,6 +25,18 @@ std::u16string ColorToHex(std::uint32_t number);
 // stop 3, every character in its own element, wrapped in the chosen style tags.
 // A character is one UTF-16 code unit, except that a valid surrogate pair is one character.
 std::u16string FadeText(const FadeSettings& settings, std::u16string_view text, FadeStyle style);
+
+// One character of a fade as FadeText colours it: its code units (two for a surrogate pair,
+// otherwise one) and its colour.
+struct FadeCharacter {
+  std::u16string_view text;
+  Rgb color;
+  friend constexpr bool operator==(const FadeCharacter&, const FadeCharacter&) = default;
+};
+
+// The characters of text in order, split and coloured exactly as FadeText splits and colours
+// them, for writers of other markup. The views point into text.
+std::vector<FadeCharacter> FadeCharacters(const FadeSettings& settings, std::u16string_view text);
 
 // Number of characters FadeText sees in text (surrogate pairs count once).
 std::size_t FadeCharacterCount(std::u16string_view text);

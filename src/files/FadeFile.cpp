@@ -11,6 +11,8 @@
 namespace huesway {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -130,6 +132,8 @@ std::size_t PrintableSequenceLength(std::string_view text) {
   }
   // U+0080..U+009F are control characters too.
   if (lead == 0xC2 && byte(1) < 0xA0) return 0;
+  // A byte-order mark shows nothing, so a message quoting one would hide it.
+  if (text.starts_with(kByteOrderMark)) return 0;
   return length;
 }
 
@@ -184,6 +188,7 @@ std::string FormatFadeRecord(const FadeSettings& settings) {
 }
 
 FadeFileContents ReadFadeFile(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   FadeFileContents contents;
   FadeSettings record;
   std::size_t filled = 0;  // fields of `record` read so far

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ inline constexpr std::array<std::string_view, kChannelCount> kFadeFieldNames{
     "middle colour, red", "middle colour, green", "middle colour, blue",
     "end colour, red",    "end colour, green",    "end colour, blue",
 };
+
+// The largest fade file any reader takes. A fade file is one short line; anything near this
+// size is not one, and reading stops here instead of following an endless source.
+inline constexpr std::size_t kMaxFadeFileBytes = 16 * 1024 * 1024;
 
 // A field longer than this is shown cut, with "..." after it.
 inline constexpr std::size_t kMaxShownFieldBytes = 32;
@@ -50,9 +55,10 @@ struct FadeFileContents {
 // commas, ended by CR LF. The values must lie in 0..255.
 std::string FormatFadeRecord(const FadeSettings& settings);
 
-// Reads a whole fade file. Fields are separated by commas and line ends (CR LF, LF or CR), nine
-// to a record wherever the lines break; blank lines hold no field. Each field is a decimal
-// number, blanks around it allowed, rounded half-even to a channel value 0..255.
+// Reads a whole fade file. One UTF-8 byte-order mark at the very start is skipped, as editors
+// write it in front of text saved as UTF-8. Fields are separated by commas and line ends (CR LF, LF or CR),
+// nine to a record wherever the lines break; blank lines hold no field. Each field is a decimal number,
+// blanks around it allowed, rounded half-even to a channel value 0..255.
 FadeFileContents ReadFadeFile(std::string_view bytes);
 
 // One English line (UTF-8, no line break) saying where the error is and what is wrong, to be

@@ -1,21 +1,34 @@
-// The drawing surface the markup preview renders onto, and the event-loop callback.
+// The drawing surface the markup preview renders onto.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 
 namespace huesway {
 
+// The unit of a canvas's coordinates and widths, numbered as picture boxes number their scale
+// modes. A canvas may be in any of them, or in a number beyond them; the renderer draws in
+// pixels and gives the canvas back the mode it had.
+enum class ScaleUnit : int {
+  User = 0,
+  Twips = 1,
+  Points = 2,
+  Pixels = 3,
+  Characters = 4,
+  Inches = 5,
+  Millimeters = 6,
+  Centimeters = 7,
+};
+
 // A canvas with the properties and methods of a picture box that the renderer uses.
-// Coordinates and widths are in the canvas's current scale mode (3 selects pixels).
+// Coordinates and widths are in the canvas's current scale mode.
 class Canvas {
  public:
   virtual ~Canvas() = default;
 
-  virtual int ScaleMode() const = 0;
-  virtual void SetScaleMode(int mode) = 0;
+  virtual ScaleUnit ScaleMode() const = 0;
+  virtual void SetScaleMode(ScaleUnit mode) = 0;
 
   // Face names are matched without regard to case.
   virtual void SetFontName(std::u16string_view name) = 0;
@@ -44,9 +57,10 @@ class Canvas {
     float bottom;
   };
   virtual std::optional<Reach> PixelReach() const { return std::nullopt; }
-};
 
-// One pass over the pending window messages.
-using EventPump = std::function<void()>;
+  // False once the window the canvas belongs to has been closed. A render whose pump let the
+  // window close stops there: any touch of the canvas would load the window again.
+  virtual bool IsLoaded() const { return true; }
+};
 
 }  // namespace huesway

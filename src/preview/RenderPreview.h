@@ -1,12 +1,10 @@
-// The markup preview renderer: the tag interpreter, its line-break pre-pass and
-// the colour-digit readers.
+// The markup preview renderer: the line-break pre-pass and the tag interpreter.
 #pragma once
 
-#include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "Canvas.h"
+#include "EventPump.h"
 
 namespace huesway {
 
@@ -20,7 +18,7 @@ inline constexpr std::u16string_view kLineBreakMarker = u"+chr13+";
 // mode is set to pixels for the render and restored on every path out, exceptions included;
 // the text attributes are left as the markup left them.
 //
-// Beyond the Part:
+// Also guaranteed:
 // - Lower-casing of tag texts is Unicode's simple mapping, unit by unit (TextCase.h), as the
 //   platform's is: "<B>" and "<İ>" (U+0130) are tags of the table too, and face names arrive
 //   lower-cased beyond ASCII ("Ärial" gives "ärial").
@@ -36,29 +34,10 @@ inline constexpr std::u16string_view kLineBreakMarker = u"+chr13+";
 //   canvas are those of a full render. This relies on TextWidth never being negative and not
 //   depending on the colour, and on the reach depending only on the canvas's font. Only the
 //   canvas's text position after the last Print may differ, which the renderer never uses.
-// - An empty pump is not called.
+// - When the pumps let the canvas's window close (the canvas was loaded before them and is
+//   not after), the render ends there without touching the canvas.
 // markup must stay unchanged during the call; the pump may change the caller's buffers,
 // since the text is copied before the first pump.
 void RenderPreview(Canvas& canvas, std::u16string_view markup, const EventPump& pump);
-
-// Replaces every occurrence of find in text by replacement, always the leftmost one of the
-// text as it stands, so that an occurrence that a replacement forms with the text around it
-// is replaced too; pump runs once before each replacement. Linear for a one-unit find (the
-// renderer's case); otherwise O((n + r * |replacement|) * |find|) for r replacements.
-// Contract: find is not empty and does not occur in replacement. The Part's loop never ends
-// when that is broken (and find occurs in text); this returns text unchanged, without a pump.
-// Positions are not limited to 16 bits.
-std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find, std::u16string_view replacement,
-                          const EventPump& pump);
-
-// The value of text read as hexadecimal digits: of a text longer than 8 units only the last 8
-// count; it is upper-cased; each digit's value times its power of 16 is added in double
-// precision and the sum kept in single precision after every step, from the rightmost digit.
-// Characters that are not hex digits count 0.
-float HexToNumber(std::u16string_view text);
-
-// "0" to "9" give 0 to 9 and "A" to "F" give 10 to 15; any other text gives 0 (lower-case
-// letters, other characters, empty or longer text).
-std::int16_t HexDigitValue(std::u16string_view text);
 
 }  // namespace huesway

@@ -4,20 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Text.h"
+
 namespace huesway::win {
-namespace {
-
-std::string Utf8(std::u16string_view text) {
-  if (text.empty()) return {};
-  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-  const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) WideCharToMultiByte(CP_UTF8, 0, wide, size, out.data(), length, nullptr, nullptr);
-  return out;
-}
-
-}  // namespace
 
 UINT HtmlClipboardFormat() {
   static const UINT format = RegisterClipboardFormatW(L"HTML Format");
@@ -90,7 +79,7 @@ bool Clipboard::SetMemory(UINT format, const void* data, std::size_t size) {
 
 bool Clipboard::SetHtml(std::u16string_view fragment) {
   const UINT format = HtmlClipboardFormat();
-  return format != 0 && SetBytes(format, HtmlFormatData(Utf8(fragment)));
+  return format != 0 && SetBytes(format, HtmlFormatData(ToUtf8(fragment)));
 }
 
 std::optional<std::u16string> Clipboard::Text() const {

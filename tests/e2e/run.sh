@@ -18,22 +18,8 @@ trap 'rm -rf "$work"' EXIT
 
 kMain="Huesway 2.0 - Velmar"
 kAbout="About Huesway"
-passed=0
-failed=0
+source tests/lib/checks.sh
 pid=""
-
-check() {  # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "  ok   $name"
-  else
-    failed=$((failed + 1))
-    echo "  FAIL $name"
-  fi
-}
-equal() { [ "$1" = "$2" ] || { echo "       expected: ${2:0:200}"; echo "       got:      ${1:0:200}"; return 1; }; }
 
 # Where a window is: sets L T R B (window), CX CY (client origin), ICONIC, VISIBLE.
 probe() {
@@ -54,14 +40,64 @@ wait_window() {  # wait_window TITLE [gone]
   return 1
 }
 
-# Twips of the main window's client area to screen pixels (96 dots per inch: 15 twips).
-px() { echo $(((($1) + 7) / 15)); }
-click_control() {  # click_control LEFT TOP WIDTH HEIGHT  (twips, client area of the main window)
+# The main window's controls as the probe lists them, in client pixels of the main window:
+# "class left top right bottom text" each. Read once the window is up; they never move.
+controls=""
+read_controls() {
+  controls=$("$WINE" "$probe" "$kMain" --controls 2>/dev/null | tr -d '\r') && [ -n "$controls" ]
+}
+with_class() {  # with_class CLASS -> its controls' lines
+  awk -v class="$1" 'tolower($1) == tolower(class)' <<<"$controls"
+}
+rect_of() {  # rect_of CLASS TEXT -> "left top right bottom" of the control that shows TEXT
+  with_class "$1" | awk -v text="$2" '{ t = $0; for (i = 0; i < 5; i++) sub(/^[^ ]* /, "", t) }
+    t == text { print $2, $3, $4, $5; exit }'
+}
+# Sets the rectangles the suite works with, from what a person sees: the buttons and check
+# boxes by their captions, the input box as the shorter of the two text boxes, the swatches as
+# the picture boxes of the top row from the left and the preview as the one below them, and
+# the first stop's red bar as the top left scroll bar (with the length of its arrow).
+find_controls() {
+  read_controls || { echo "the probe lists no controls"; return 1; }
+  kGenerate=$(rect_of Button Generate)
+  kCopy=$(rect_of Button Copy)
+  kBold=$(rect_of Button Bold)
+  kUnderline=$(rect_of Button Underline)
+  kInput=$(with_class Edit | awk '{ print $5 - $3, $2, $3, $4, $5 }' | sort -n | head -n 1 | cut -d' ' -f2-)
+  kMarkup=$(with_class HueswayTextView | awk '{ print $2, $3, $4, $5; exit }')
+  local pictures l t r b
+  pictures=$(with_class HueswayPictureBox | sort -k3,3n -k2,2n | awk '{ print $2, $3, $4, $5 }')
+  mapfile -t kSwatch < <(head -n 3 <<<"$pictures")
+  kPreview=$(sed -n 4p <<<"$pictures")
+  read -r _ l t r b kRedArrow < <(with_class ScrollBar | sort -k3,3n -k2,2n | head -n 1)
+  kRed1="$l $t $r $b"
+  local name
+  for name in kGenerate kCopy kBold kUnderline kInput kMarkup kPreview kRedArrow; do
+    [ -n "${!name}" ] || { echo "no control found for $name"; return 1; }
+  done
+  [ "${#kSwatch[@]}" -eq 3 ] || { echo "found ${#kSwatch[@]} swatches instead of 3"; return 1; }
+}
+center() {  # center "left top right bottom" -> "x y"
+  local l t r b
+  read -r l t r b <<<"$1"
+  echo $(((l + r) / 2)) $(((t + b) / 2))
+}
+click_at() {  # click_at X Y  (client pixels of the main window)
   probe "$kMain"
-  xdotool mousemove $((CX + $(px "$1 + $3 / 2"))) $((CY + $(px "$2 + $4 / 2")))
+  xdotool mousemove $((CX + $1)) $((CY + $2))
   sleep 0.1
   xdotool click 1
   sleep 0.4
+}
+click_control() {  # click_control "left top right bottom": at its centre
+  local x y
+  read -r x y <<<"$(center "$1")"
+  click_at "$x" "$y"
+}
+click_check_box() {  # click_check_box "left top right bottom": on the box, at the control's left
+  local l t r b
+  read -r l t r b <<<"$1"
+  click_at $((l + (b - t) / 2)) $(((t + b) / 2))
 }
 key() { xdotool key --delay 60 "$@"; sleep 0.4; }
 
@@ -69,13 +105,21 @@ shot() { import -window root "$work/screen.png"; }
 pixel() {  # pixel X Y  -> RRGGBB of the last screenshot
   convert "$work/screen.png" -format '%[hex:p{'"$1,$2"'}]' info: | cut -c1-6
 }
-control_pixel() {  # control_pixel LEFT TOP WIDTH HEIGHT -> colour at the control's centre
-  pixel $((CX + $(px "$1 + $3 / 2"))) $((CY + $(px "$2 + $4 / 2")))
+control_pixel() {  # control_pixel "left top right bottom" -> colour at the control's centre
+  local x y
+  read -r x y <<<"$(center "$1")"
+  pixel $((CX + x)) $((CY + y))
 }
 crop() {  # crop OUT LEFT TOP RIGHT BOTTOM (screen pixels)
   convert "$work/screen.png" -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage "$1"
 }
+crop_control() {  # crop_control OUT "left top right bottom"
+  local l t r b
+  read -r l t r b <<<"$2"
+  crop "$1" $((CX + l)) $((CY + t)) $((CX + r)) $((CY + b))
+}
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+clipboard_html() { xclip -o -selection clipboard -t text/html 2>/dev/null; }
 
 start_program() {
   "$WINE" "$exe" </dev/null >/dev/null 2>&1 &
@@ -84,9 +128,7 @@ start_program() {
   sleep 0.5
 }
 
-# The swatch centres, stops 1..3, and the preview strip.
-kSwatch=(120 1440 2760)
-swatch() { control_pixel "${kSwatch[$1]}" 120 495 495; }
+swatch() { control_pixel "${kSwatch[$1]}"; }  # swatch STOP (0..2)
 hex_stop() {  # hex_stop R G B -> RRGGBB
   printf '%02X%02X%02X' "$1" "$2" "$3"
 }
@@ -98,22 +140,25 @@ choose_preset() {  # choose_preset INDEX (0..3) through the Presets menu
 
 echo "== end to end"
 start_program || exit 1
+find_controls || exit 1
 
 echo "-- type, Generate, Copy"
 choose_preset 1
-click_control 1080 1320 2775 255
+click_control "$kInput"
 key End shift+Home
 xdotool type --delay 30 "Hello, fade world"
 sleep 0.3
-click_control 120 1320 855 255  # Generate
-click_control 120 1620 855 255  # Copy
+click_control "$kGenerate"
+click_control "$kCopy"
 check "the clipboard holds the generated markup" \
   equal "$(clipboard)" "$("$fade" --preset Blue-White "Hello, fade world")"
+check "a rich editor pastes the same markup as HTML" \
+  equal "$(clipboard_html)" "$("$fade" --preset Blue-White "Hello, fade world")"
 
 echo "-- Bold and Underline regenerate at once"
-click_control 120 2270 300 210  # Bold, on its box
-click_control 120 2680 300 210  # Underline
-click_control 120 1620 855 255  # Copy
+click_check_box "$kBold"
+click_check_box "$kUnderline"
+click_control "$kCopy"
 check "the markup follows the styles" \
   equal "$(clipboard)" "$("$fade" --preset Blue-White --bold --underline "Hello, fade world")"
 shot
@@ -121,8 +166,7 @@ probe "$kMain"
 crop "$shots/main-window.png" "$L" "$T" "$R" "$B"
 
 echo "-- the markup box: typing, selecting, copying"
-box_l=1080 box_t=1620 box_w=2775 box_h=1300
-click_control $box_l $box_t $box_w $box_h
+click_control "$kMarkup"
 key ctrl+End Return
 xdotool type --delay 30 "typed by hand"
 sleep 0.3
@@ -130,20 +174,20 @@ key shift+Home ctrl+c
 check "Shift+Home selects the typed line and Ctrl+C copies it" equal "$(clipboard)" "typed by hand"
 shot
 probe "$kMain"
-crop "$work/box.png" $((CX + $(px $box_l))) $((CY + $(px $box_t))) $((CX + $(px "$box_l + $box_w"))) $((CY + $(px "$box_t + $box_h")))
-dark=$(convert "$work/box.png" -fill white +opaque black -fill black -opaque black -format '%[fx:int(w*h*(1-mean))]' info:)
+crop_control "$work/box.png" "$kMarkup"
+dark=$(convert "$work/box.png" -fill white +opaque black -format '%[fx:int(w*h*(1-mean))]' info:)
 check "the box shows the markup's glyphs" test "$dark" -gt 400
 key ctrl+Home
 # A double-click on the first word of the first line selects it: the style tags and "<Font".
-probe "$kMain"
-xdotool mousemove $((CX + $(px $box_l) + 6)) $((CY + $(px $box_t) + 6))
+read -r box_l box_t _ <<<"$kMarkup"
+xdotool mousemove $((CX + box_l + 6)) $((CY + box_t + 6))
 sleep 0.1
 xdotool click --repeat 2 --delay 80 1
 sleep 0.4
 key ctrl+c
 check "a double-click selects a word" equal "$(clipboard)" "<B><U><Font"
 key Delete
-click_control 120 1620 855 255  # Copy
+click_control "$kCopy"
 check "Copy takes the hand edits" \
   equal "$(clipboard | head -c 60)" "$("$fade" --preset Blue-White --bold --underline "Hello, fade world" | cut -c 12- | head -c 60)"
 
@@ -164,10 +208,11 @@ echo "-- dragging a scroll bar"
 choose_preset 1  # Blue-White: red1 is 0, its thumb at the left end
 shot
 probe "$kMain"
-crop "$work/preview-before.png" $((CX + $(px 120))) $((CY + $(px 2970))) $((CX + $(px 3855))) $((CY + $(px 3300)))
+crop_control "$work/preview-before.png" "$kPreview"
 before=$(swatch 0)
-thumb_x=$((CX + $(px 120) + 17 + 4))
-bar_y=$((CY + $(px "645 + 100")))
+read -r bar_l bar_t _ bar_b <<<"$kRed1"
+thumb_x=$((CX + bar_l + kRedArrow + 4))
+bar_y=$((CY + (bar_t + bar_b) / 2))
 xdotool mousemove "$thumb_x" "$bar_y" mousedown 1
 sleep 0.2
 xdotool mousemove $((thumb_x + 20)) "$bar_y"
@@ -180,7 +225,7 @@ xdotool mouseup 1
 sleep 0.4
 shot
 after=$(swatch 0)
-crop "$work/preview-after.png" $((CX + $(px 120))) $((CY + $(px 2970))) $((CX + $(px 3855))) $((CY + $(px 3300)))
+crop_control "$work/preview-after.png" "$kPreview"
 check "the swatch follows the thumb while it moves" test "$during" != "$before"
 check "the swatch gains red and keeps green and blue" test "${after:2:4}" = "${before:2:4}" -a "${after:0:2}" != 00
 check "the preview stays as it was" \
@@ -214,7 +259,7 @@ check "loading brings the saved swatches back" \
   equal "$(swatch 0) $(swatch 1) $(swatch 2)" "FF6C00 FFC900 FF3E00"
 
 echo "-- the preview's background from the colour dialog"
-click_control 120 2970 3735 330
+click_control "$kPreview"
 if wait_window "Color"; then
   # Open the custom part, then the red box by its access key and Tab on to green and blue.
   key alt+d
@@ -231,8 +276,9 @@ sleep 0.5
 shot
 probe "$kMain"
 # Near the strip's right end, past the text: only the background.
-check "the preview strip takes the chosen colour" \
-  equal "$(pixel $((CX + $(px 3855) - 6)) $((CY + $(px "2970 + 165"))))" "0C22C8"
+read -r _ strip_y <<<"$(center "$kPreview")"
+read -r _ _ strip_r _ <<<"$kPreview"
+check "the preview strip takes the chosen colour" equal "$(pixel $((CX + strip_r - 6)) $((CY + strip_y)))" "0C22C8"
 
 echo "-- About"
 key ctrl+a
@@ -257,7 +303,7 @@ check "Enter closes About and the main window is back" test "$ICONIC" = 0 -a "$V
 : "$about_l$about_t$about_r$about_b"
 
 echo "-- Exit with Ctrl+X"
-click_control 1080 1320 2775 255
+click_control "$kInput"
 key ctrl+x
 ended=0
 for _ in $(seq 50); do

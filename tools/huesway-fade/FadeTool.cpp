@@ -3,21 +3,24 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FadeFile.h"
+#include "FadeFormats.h"
 #include "FadeSettings.h"
 #include "FadeText.h"
+#include "SystemIo.h"
 #include "Utf8.h"
+
+#ifndef HUESWAY_VERSION
+#error "HUESWAY_VERSION must give the program's version"
+#endif
 
 namespace huesway {
 namespace {
@@ -27,13 +30,17 @@ constexpr std::string_view kMessagePrefix = "huesway-fade: ";
 constexpr std::array<std::string_view, kChannelCount> kChannelNames = {
     "red1", "green1", "blue1", "red2", "green2", "blue2", "red3", "green3", "blue3"};
 
+// What a run does instead of fading, when an option asks for it.
+enum class Action { Fade, Help, ListPresets, Version };
+
 // Everything the arguments decide.
 struct Request {
   FadeSettings settings;  // all 0 unless an option chooses the stops
   FadeStyle style;
+  FadeFormat format = FadeFormat::Font;
   std::optional<std::string_view> text;  // absent: read standard input
   std::string_view stopsOption;          // the option that chose the stops, if one did
-  bool help = false;
+  Action action = Action::Fade;
 };
 
 // Carries out one option; returns false, with the reason in error, to reject its value.
@@ -83,13 +90,38 @@ std::string JoinWithAnd(const std::vector<std::string_view>& items) {
   return joined;
 }
 
+std::string Caption(const Preset& preset) { return Utf16ToUtf8(preset.caption).value(); }
+
 std::string PresetList() {
   std::string list;
   for (const Preset& preset : kPresets) {
     if (!list.empty()) list += ", ";
-    list += Utf16ToUtf8(preset.caption).value();
+    list += Caption(preset);
   }
   return list;
+}
+
+std::string FormatList() {
+  std::string list;
+  for (const FadeFormatName& format : kFadeFormats) {
+    if (!list.empty()) list += ", ";
+    list += format.name;
+  }
+  return list;
+}
+
+// One line per preset: its caption, then its nine values as --stops takes them.
+std::string PresetTable() {
+  std::size_t width = 0;
+  for (const Preset& preset : kPresets) width = std::max(width, Caption(preset).size());
+  std::string table;
+  for (const Preset& preset : kPresets) {
+    const std::string caption = Caption(preset);
+    std::string values = FormatFadeRecord(preset.settings);
+    values.resize(values.size() - 2);  // the record's CR LF
+    table += caption + std::string(width + 2 - caption.size(), ' ') + values + "\n";
+  }
+  return table;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -162,18 +194,17 @@ bool ApplyStops(Request& request, std::string_view value, std::string& error) {
 
 // Takes the stops from the last record of a fade file, read exactly as the window loads it.
 bool ApplyFadeFile(Request& request, std::string_view value, std::string& error) {
-  const std::filesystem::path path(std::u8string(value.begin(), value.end()));
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = FileName(value) + ": " + std::strerror(errno);
+  // One byte past the limit tells a file at the limit from a longer one.
+  const ReadResult file = ReadFilePrefix(value, kMaxFadeFileBytes + 1);
+  if (file.error) {
+    error = FileName(value) + ": " + *file.error;
     return false;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) {
-    error = FileName(value) + ": the file could not be read";
+  if (file.bytes.size() > kMaxFadeFileBytes) {
+    error = FileName(value) + ": the file is too large to be a fade file";
     return false;
   }
-  const FadeFileContents contents = ReadFadeFile(bytes);
+  const FadeFileContents contents = ReadFadeFile(file.bytes);
   if (contents.error) {
     error = FileName(value) + ": " + DescribeFadeFileError(*contents.error);
     return false;
@@ -186,6 +217,16 @@ bool ApplyFadeFile(Request& request, std::string_view value, std::string& error)
   return true;
 }
 
+bool ApplyFormat(Request& request, std::string_view value, std::string& error) {
+  const FadeFormatName* format = FindFadeFormat(value);
+  if (format == nullptr) {
+    error = "unknown format " + Quoted(value) + "; the formats are " + FormatList();
+    return false;
+  }
+  request.format = format->format;
+  return true;
+}
+
 // The table every option is parsed from; the usage is written from it too.
 constexpr std::array kOptions{
     Option{"--preset", "NAME", "take the three stops from a preset (listed below)", true, ApplyPreset},
@@ -193,24 +234,35 @@ constexpr std::array kOptions{
            ApplyStops},
     Option{"--fade", "FILE", "take the three stops from the last fade in a fade file (.HSW)", true,
            ApplyFadeFile},
-    Option{"--bold", "", "wrap the markup in <B>...</B>", false,
+    Option{"--format", "NAME", "write the fade in this format (listed below)", false, ApplyFormat},
+    Option{"--bold", "", "bold: <B>, <b>, [b] or ESC[1m, by format", false,
            [](Request& request, std::string_view, std::string&) {
              request.style.bold = true;
              return true;
            }},
-    Option{"--italic", "", "wrap the markup in <I>...</I>", false,
+    Option{"--italic", "", "italic: <I>, <i>, [i] or ESC[3m, by format", false,
            [](Request& request, std::string_view, std::string&) {
              request.style.italic = true;
              return true;
            }},
-    Option{"--underline", "", "wrap the markup in <U>...</U>", false,
+    Option{"--underline", "", "underline: <U>, <u>, [u] or ESC[4m, by format", false,
            [](Request& request, std::string_view, std::string&) {
              request.style.underline = true;
              return true;
            }},
+    Option{"--list-presets", "", "list the presets and their nine values and exit", false,
+           [](Request& request, std::string_view, std::string&) {
+             request.action = Action::ListPresets;
+             return true;
+           }},
     Option{"--help", "", "show this help and exit", false,
            [](Request& request, std::string_view, std::string&) {
-             request.help = true;
+             request.action = Action::Help;
+             return true;
+           }},
+    Option{"--version", "", "show the version and exit", false,
+           [](Request& request, std::string_view, std::string&) {
+             request.action = Action::Version;
              return true;
            }},
 };
@@ -244,8 +296,14 @@ std::string Usage() {
     usage += "  " + label + std::string(width + 2 - label.size(), ' ') + std::string(help) + "\n";
   }
   usage += "\nOnly one of " + JoinWithAnd(stopsOptions) + " may be given.\n";
-  usage += "Presets: " + PresetList() + ".\n";
-  usage += "Exit status: 0 done, 1 reading or writing failed, 2 bad usage or input.\n";
+  usage += "Presets: " + PresetList() + ".\n\nFormats:\n";
+  std::size_t formatWidth = 0;
+  for (const FadeFormatName& format : kFadeFormats) formatWidth = std::max(formatWidth, format.name.size());
+  for (const FadeFormatName& format : kFadeFormats) {
+    usage += "  " + std::string(format.name) + std::string(formatWidth + 2 - format.name.size(), ' ') +
+             std::string(format.help) + "\n";
+  }
+  usage += "\nExit status: 0 done, 1 reading, writing or memory failed, 2 bad usage or input.\n";
   return usage;
 }
 
@@ -253,6 +311,7 @@ std::string Usage() {
 // Options may come before or after TEXT; "--" ends them.
 bool ParseArguments(const std::vector<std::string>& args, Request& request, std::string& error) {
   bool optionsEnded = false;
+  std::array<bool, kOptions.size()> given{};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (!optionsEnded && arg == "--") {
@@ -292,11 +351,13 @@ bool ParseArguments(const std::vector<std::string>& args, Request& request, std:
       return false;
     }
 
+    const auto index = static_cast<std::size_t>(option - kOptions.data());
+    if (given[index] && !option->valueName.empty()) {
+      error = std::string(name) + " given more than once";
+      return false;
+    }
+    given[index] = true;
     if (option->choosesStops) {
-      if (request.stopsOption == option->name) {
-        error = std::string(name) + " given more than once";
-        return false;
-      }
       if (!request.stopsOption.empty()) {
         error = std::string(request.stopsOption) + " and " + std::string(name) + " cannot be used together";
         return false;
@@ -304,7 +365,7 @@ bool ParseArguments(const std::vector<std::string>& args, Request& request, std:
       request.stopsOption = option->name;
     }
     if (!option->apply(request, value, error)) return false;
-    if (request.help) return true;  // nothing after --help matters
+    if (request.action != Action::Fade) return true;  // nothing after --help and its kind matters
   }
   return true;
 }
@@ -323,12 +384,8 @@ std::string_view WithoutLineEnd(std::string_view s) {
   return s;
 }
 
-}  // namespace
-
-int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
-                std::string& err) {
-  out.clear();
-  err.clear();
+int Run(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
+        std::string& err) {
   // Every argument is checked up front, so that anything echoed in a message is UTF-8.
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::size_t invalidAt = 0;
@@ -341,17 +398,30 @@ int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInp
   Request request;
   std::string error;
   if (!ParseArguments(args, request, error)) return Fail(err, error);
-  if (request.help) {
-    out = Usage();
-    return kExitOk;
+  switch (request.action) {
+    case Action::Help:
+      out = Usage();
+      return kExitOk;
+    case Action::ListPresets:
+      out = PresetTable();
+      return kExitOk;
+    case Action::Version:
+      out = "huesway-fade " HUESWAY_VERSION "\n";
+      return kExitOk;
+    case Action::Fade:
+      break;
   }
 
   std::optional<std::u16string> text;
   if (request.text) {
     text = Utf8ToUtf16(*request.text);
   } else {
-    const std::optional<std::string> input = readInput ? readInput() : std::nullopt;
+    // One byte past the limit tells input at the limit from longer input.
+    const std::optional<std::string> input = readInput ? readInput(kMaxInputBytes + 1) : std::nullopt;
     if (!input) return Fail(err, "cannot read standard input", kExitIoFailure);
+    if (input->size() > kMaxInputBytes) {
+      return Fail(err, "standard input is longer than " + std::to_string(kMaxTextUnits) + " characters");
+    }
     std::size_t invalidAt = 0;
     text = Utf8ToUtf16(WithoutLineEnd(*input), &invalidAt);
     if (!text) {
@@ -363,17 +433,36 @@ int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInp
                          std::to_string(kMaxTextUnits) + " are allowed");
   }
 
-  // The markup holds the text's own code units and ASCII, so it is well-formed whenever the
-  // text is.
-  out = Utf16ToUtf8(FadeText(request.settings, *text, request.style)).value();
+  out = WriteFade(request.format, request.settings, *text, request.style);
   out += '\n';
   return kExitOk;
+}
+
+}  // namespace
+
+int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
+                std::string& err) {
+  out.clear();
+  err.clear();
+  try {
+    return Run(args, readInput, out, err);
+  } catch (const std::bad_alloc&) {
+    out.clear();
+    return Fail(err, "out of memory", kExitIoFailure);
+  } catch (const std::exception& e) {
+    out.clear();
+    return Fail(err, std::string("unexpected failure: ") + e.what(), kExitIoFailure);
+  }
 }
 
 int RunFadeTool(const std::vector<std::string>& args, std::string_view input, std::string& out,
                 std::string& err) {
   return RunFadeTool(
-      args, [input]() -> std::optional<std::string> { return std::string(input); }, out, err);
+      args,
+      [input](std::size_t maxBytes) -> std::optional<std::string> {
+        return std::string(input.substr(0, maxBytes));
+      },
+      out, err);
 }
 
 }  // namespace huesway

@@ -12,20 +12,26 @@ namespace huesway {
 
 // Exit statuses of huesway-fade.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitIoFailure = 1;  // standard input or output failed
-inline constexpr int kExitBadInput = 2;   // bad usage, option value or text
+inline constexpr int kExitIoFailure = 1;  // standard input or output failed, or memory ran out
+inline constexpr int kExitBadInput = 2;   // bad usage, option value, text or fade file
 
 // Longest text, in UTF-16 code units: the main window's input box holds no more.
 inline constexpr std::size_t kMaxTextUnits = 32767;
 
-// Supplies the bytes of standard input, or nothing when reading fails. Called at most once,
-// and only when no TEXT argument was given, so a terminal is never waited on needlessly.
-using InputReader = std::function<std::optional<std::string>()>;
+// The most standard input a text of kMaxTextUnits can take: three bytes of UTF-8 per code unit
+// at most (a pair takes four for two), and the line end that is cut off. More than this is too
+// long whatever it holds, so no more is ever read.
+inline constexpr std::size_t kMaxInputBytes = kMaxTextUnits * 3 + 2;
+
+// Supplies at most maxBytes bytes of standard input, or nothing when reading fails. Called at
+// most once, and only when no TEXT argument was given, so a terminal is never waited on
+// needlessly.
+using InputReader = std::function<std::optional<std::string>(std::size_t maxBytes)>;
 
 // Runs huesway-fade with args (UTF-8, without the program name). On success `out` receives
-// the markup in UTF-8 followed by "\n" (or the usage for --help); otherwise `err` receives
-// one line starting with "huesway-fade: " and `out` stays empty. Both are replaced, not
-// appended to. Returns the exit status.
+// the fade in UTF-8 followed by "\n", or what --help, --list-presets or --version ask for;
+// otherwise `err` receives one line starting with "huesway-fade: " and `out` stays empty.
+// Both are replaced, not appended to. Returns the exit status; no exception leaves it.
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
                 std::string& err);
 

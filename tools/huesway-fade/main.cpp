@@ -1,14 +1,13 @@
 // huesway-fade's entry point: the process's arguments and streams around RunFadeTool.
-#include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "FadeTool.h"
+#include "SystemIo.h"
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
@@ -43,50 +42,42 @@ bool CommandArguments(int, char**, std::vector<std::string>& args, std::string& 
   LocalFree(wide);
   return ok;
 }
-
-// Text mode would turn "\n" into "\r\n" and stop reading at Ctrl+Z; the bytes must pass as
-// they are.
-void UseBinaryStreams() {
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-}
 #else
 bool CommandArguments(int argc, char** argv, std::vector<std::string>& args, std::string&) {
   args.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
   return true;
 }
-
-void UseBinaryStreams() {}
 #endif
 
-std::optional<std::string> ReadStandardInput() {
-  std::string bytes;
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, got);
-  if (std::ferror(stdin)) return std::nullopt;
-  return bytes;
+std::optional<std::string> ReadStandardInput(std::size_t maxBytes) {
+  huesway::ReadResult input = huesway::ReadStandardInputPrefix(maxBytes);
+  if (input.error) return std::nullopt;
+  return std::move(input.bytes);
 }
 
-bool WriteAll(std::FILE* stream, const std::string& bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  UseBinaryStreams();
+int Main(int argc, char** argv) {
   std::vector<std::string> args;
   std::string out;
   std::string err;
   int status = huesway::kExitBadInput;
   if (CommandArguments(argc, argv, args, err))
     status = huesway::RunFadeTool(args, ReadStandardInput, out, err);
-  if (!WriteAll(stdout, out)) {
+  if (!huesway::WriteStandardOutput(out)) {
     err += "huesway-fade: cannot write standard output\n";
     status = huesway::kExitIoFailure;
   }
-  WriteAll(stderr, err);
+  huesway::WriteStandardError(err);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // RunFadeTool catches what it meets; this is for the argument copies around it.
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception&) {
+    huesway::WriteStandardError("huesway-fade: out of memory\n");
+    return huesway::kExitIoFailure;
+  }
 }

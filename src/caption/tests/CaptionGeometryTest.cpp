@@ -49,7 +49,9 @@ testing::AssertionResult BandsTileTheCaption(const CaptionLayout& layout, const 
   return testing::AssertionSuccess();
 }
 
-TEST(CaptionLayout, WorkedExample) {
+// A 400-pixel window with an icon: 42 bands of 8 pixels and a last one of 6 that ends at the right
+// limit, every rectangle the paint uses, and the first, next-to-last and last colours of the ramp.
+TEST(CaptionLayout, FourHundredPixelWindowWithIcon) {
   const CaptionLayout layout = LayoutCaption(400, kMetrics, true);
   EXPECT_EQ(layout.captionWidth, 346);
   EXPECT_EQ(layout.rightLimit, 345);
@@ -67,7 +69,8 @@ TEST(CaptionLayout, WorkedExample) {
 
   EXPECT_EQ(layout.icon, (IconPlacement{4, 4, 16, 16}));
   EXPECT_EQ(layout.text, (Rect{25, 3, 343, 20}));
-  EXPECT_EQ(layout.copy, (BlockCopy{3, 3, 342, 17}));
+  // The copy is exactly the excluded rectangle, the bottom row included.
+  EXPECT_EQ(layout.copy, (BlockCopy{3, 3, 341, 18}));
   EXPECT_EQ(layout.excluded, (Rect{3, 3, 344, 21}));
 
   const std::vector<std::uint32_t> colors = CaptionColors(layout, 0x00FF00FFu, 0x00800000u);

@@ -36,15 +36,16 @@ TEST(Rounding, TiesGoToEven) {
   const struct {
     double in;
     double out;
-  } cases[] = {{2.5, 2}, {3.5, 4}, {12.5, 12}, {13.5, 14}, {255.4, 255}, {-0.5, -0.0},
-               {-1.5, -2}, {0.49999999999999994, 0}, {254.5, 254}, {255.5, 256}};
+  } cases[] = {{2.5, 2},     {3.5, 4},     {12.5, 12}, {13.5, 14},
+               {255.4, 255}, {-0.5, -0.0}, {-1.5, -2}, {0.49999999999999994, 0},
+               {254.5, 254}, {255.5, 256}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
 
 TEST(Rounding, ChannelConversionAcceptsOnly0To255AfterRounding) {
   EXPECT_EQ(ChannelFromNumber(12.5), 12);
   EXPECT_EQ(ChannelFromNumber(255.4), 255);
-  EXPECT_EQ(ChannelFromNumber(-0.5), 0);  // rounds to zero
+  EXPECT_EQ(ChannelFromNumber(-0.5), 0);              // rounds to zero
   EXPECT_EQ(ChannelFromNumber(255.5), std::nullopt);  // rounds to 256
   EXPECT_EQ(ChannelFromNumber(-0.6), std::nullopt);
   EXPECT_EQ(ChannelFromNumber(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
@@ -54,13 +55,17 @@ TEST(Rounding, ChannelConversionAcceptsOnly0To255AfterRounding) {
 TEST(Presets, CaptionsAndValuesInMenuOrder) {
   ASSERT_EQ(kPresets.size(), 4u);
   EXPECT_EQ(kPresets[0].caption, u"Yellow-Green");
-  EXPECT_EQ(kPresets[0].settings.ToArray(), (std::array<std::int16_t, 9>{255, 255, 0, 37, 255, 108, 0, 255, 0}));
+  EXPECT_EQ(kPresets[0].settings.ToArray(),
+            (std::array<std::int16_t, 9>{255, 255, 0, 37, 255, 108, 0, 255, 0}));
   EXPECT_EQ(kPresets[1].caption, u"Blue-White");
-  EXPECT_EQ(kPresets[1].settings.ToArray(), (std::array<std::int16_t, 9>{0, 0, 178, 0, 100, 255, 0, 186, 255}));
+  EXPECT_EQ(kPresets[1].settings.ToArray(),
+            (std::array<std::int16_t, 9>{0, 0, 178, 0, 100, 255, 0, 186, 255}));
   EXPECT_EQ(kPresets[2].caption, u"Orange-Yellow-Red");
-  EXPECT_EQ(kPresets[2].settings.ToArray(), (std::array<std::int16_t, 9>{255, 108, 0, 255, 201, 0, 255, 62, 0}));
+  EXPECT_EQ(kPresets[2].settings.ToArray(),
+            (std::array<std::int16_t, 9>{255, 108, 0, 255, 201, 0, 255, 62, 0}));
   EXPECT_EQ(kPresets[3].caption, u"Blue-Violet-Blue");
-  EXPECT_EQ(kPresets[3].settings.ToArray(), (std::array<std::int16_t, 9>{62, 0, 255, 255, 0, 255, 62, 108, 255}));
+  EXPECT_EQ(kPresets[3].settings.ToArray(),
+            (std::array<std::int16_t, 9>{62, 0, 255, 255, 0, 255, 62, 108, 255}));
 }
 
 TEST(Presets, LookupIsExact) {

@@ -1,4 +1,4 @@
-// The fade markup generator against its worked examples and edge cases.
+// The fade markup generator: exact markup of short texts, the split, rounding ties, edge cases.
 #include "FadeText.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(ColorToHex, PadsToSixDigits) {
   EXPECT_EQ(ColorToHex(0x1000000), u"1000000");  // longer numbers are left as they are
 }
 
-TEST(FadeText, WorkedExampleHello) {
+TEST(FadeText, HelloSplitsTwoAndThreeWithATieToEven) {
   const std::u16string markup = FadeText(kRgb, u"Hello", {});
   EXPECT_EQ(markup,
             u"<Font Color=#808000>H</font><Font Color=#00FF00>e</font><Font Color=#00AA55>l</font>"
@@ -48,7 +48,7 @@ TEST(FadeText, WorkedExampleHello) {
   EXPECT_EQ(markup.size(), 140u);
 }
 
-TEST(FadeText, WorkedExampleYellowGreenDefaultText) {
+TEST(FadeText, InitialTextWithYellowGreenRoundsTiesBothWays) {
   const std::u16string markup = FadeText(kPresets[0].settings, u"Text To Fade...", {});
   EXPECT_EQ(markup.size(), 420u);
   const std::vector<std::u16string> expected = {u"E4FF0E", u"C8FF1B", u"ADFF28", u"92FF36", u"77FF44",
@@ -59,7 +59,7 @@ TEST(FadeText, WorkedExampleYellowGreenDefaultText) {
   EXPECT_EQ(markup.substr(28 * 7, 28), Element(u"25FF6C", u" "));  // the blank after "To"
 }
 
-TEST(FadeText, WorkedExampleSinglePrecisionTie) {
+TEST(FadeText, SinglePrecisionStepDecidesATie) {
   FadeSettings up;
   up.red2 = 255;
   FadeSettings down;
@@ -73,7 +73,7 @@ TEST(FadeText, WorkedExampleSinglePrecisionTie) {
   EXPECT_EQ(std::vector<int>(downReds.begin(), downReds.begin() + 14), downHead);
 }
 
-TEST(FadeText, WorkedExampleBoldUnderline) {
+TEST(FadeText, BoldAndUnderlineAroundTwoCharacters) {
   EXPECT_EQ(FadeText(kRgb, u"Hi", {.bold = true, .italic = false, .underline = true}),
             u"<B><U><Font Color=#00FF00>H</font><Font Color=#0000FF>i</font></B></U>");
 }
@@ -164,8 +164,58 @@ TEST(FadeText, UnpairedSurrogatesStayCharactersOfTheirOwn) {
 TEST(FadeText, MarkupLengthMatchesTheGenerator) {
   const std::u16string text = u"x\U0001F600yz";
   const FadeStyle style{true, false, true};
-  EXPECT_EQ(FadeText(kRgb, text, style).size(), FadeMarkupLength(text.size(), FadeCharacterCount(text), style));
+  EXPECT_EQ(FadeText(kRgb, text, style).size(),
+            FadeMarkupLength(text.size(), FadeCharacterCount(text), style));
   EXPECT_EQ(FadeMarkupLength(32767, 32767, {}), 917476u);
+}
+
+std::u16string Hex(const Rgb& color) {
+  return ColorToHex((static_cast<std::uint32_t>(color.red) << 16) |
+                    (static_cast<std::uint32_t>(color.green) << 8) | static_cast<std::uint32_t>(color.blue));
+}
+
+TEST(FadeCharacters, SplitAndColorsAreThoseOfTheMarkup) {
+  const std::u16string smile = u"\U0001F600";
+  const struct {
+    FadeSettings settings;
+    std::u16string text;
+  } cases[] = {
+      {kRgb, u""},
+      {kRgb, u"x"},
+      {kRgb, u"Hello"},
+      {kPresets[0].settings, u"Text To Fade..."},
+      {kPresets[3].settings, std::u16string(28, u'x')},
+      {FadeSettings::FromArray({0, 0, 0, 255, 255, 255, 0, 0, 0}), u"a<b&\"c"},
+      {kPresets[1].settings, u"a" + smile + u"b" + smile},
+      {kPresets[2].settings, smile + smile + smile},
+      {kRgb, {u'a', char16_t(0xD800), u'b', char16_t(0xDC00), char16_t(0xDC00), char16_t(0xD800)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    const std::vector<FadeCharacter> characters = FadeCharacters(c.settings, c.text);
+    ASSERT_EQ(characters.size(), FadeCharacterCount(c.text));
+    std::u16string elements;
+    std::u16string joined;
+    for (const FadeCharacter& character : characters) {
+      EXPECT_TRUE(character.text.size() == 1 || character.text.size() == 2);
+      elements += Element(Hex(character.color), character.text);
+      joined += character.text;
+    }
+    EXPECT_EQ(joined, c.text);
+    EXPECT_EQ(elements, FadeText(c.settings, c.text, {}));
+  }
+}
+
+TEST(FadeCharacters, ViewsPointIntoTheText) {
+  const std::u16string text = u"a\U0001F600b";
+  const std::vector<FadeCharacter> characters = FadeCharacters(kRgb, text);
+  ASSERT_EQ(characters.size(), 3u);
+  EXPECT_EQ(characters[0], (FadeCharacter{std::u16string_view(text).substr(0, 1), Rgb{128, 128, 0}}));
+  EXPECT_EQ(characters[1].text.data(), text.data() + 1);
+  EXPECT_EQ(characters[1].text.size(), 2u);
+  EXPECT_EQ(characters[1].color, (Rgb{0, 255, 0}));
+  EXPECT_EQ(characters[2].text.data(), text.data() + 3);
+  EXPECT_EQ(characters[2].color, (Rgb{0, 0, 255}));
 }
 
 }  // namespace

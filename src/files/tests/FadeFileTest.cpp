@@ -39,7 +39,7 @@ TEST(FormatFadeRecord, WritesPlainDecimalsCommasAndCrLf) {
     Values values;
     std::string_view bytes;
   } cases[] = {
-      {{255, 255, 0, 37, 255, 108, 0, 255, 0}, "255,255,0,37,255,108,0,255,0\r\n"},
+      {kPresets[0].settings.ToArray(), "255,255,0,37,255,108,0,255,0\r\n"},
       {{0, 0, 0, 0, 0, 0, 0, 0, 0}, "0,0,0,0,0,0,0,0,0\r\n"},
       {{255, 255, 255, 255, 255, 255, 255, 255, 255}, "255,255,255,255,255,255,255,255,255\r\n"},
       {{1, 10, 100, 9, 90, 200, 5, 50, 250}, "1,10,100,9,90,200,5,50,250\r\n"},
@@ -281,6 +281,79 @@ TEST(ReadFadeFile, ReportsTheFirstMalformedFieldAndKeepsNoRecords) {
     if (!c.description.empty()) {
       EXPECT_EQ(DescribeFadeFileError(*contents.error), c.description);
     }
+  }
+}
+
+// Editors that save UTF-8 with a signature put EF BB BF in front of the first line.
+TEST(ReadFadeFile, SkipsOneLeadingByteOrderMark) {
+  const Values first{1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const struct {
+    std::string_view bytes;
+    std::vector<Values> records;
+  } cases[] = {
+      {"\xEF\xBB\xBF"
+       "1,2,3,4,5,6,7,8,9\r\n",
+       {first}},
+      {"\xEF\xBB\xBF"
+       "1,2,3,4,5\r\n6,7,8,9",
+       {first}},
+      {"\xEF\xBB\xBF"
+       "\r\n1,2,3,4,5,6,7,8,9\r\n",
+       {first}},
+      {"\xEF\xBB\xBF"
+       " 1,2,3,4,5,6,7,8,9",
+       {first}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF"
+       "\r\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    const FadeFileContents contents = ReadFadeFile(c.bytes);
+    EXPECT_FALSE(contents.error) << Visible(c.bytes) << ": " << DescribeFadeFileError(*contents.error);
+    EXPECT_EQ(ValuesOf(contents.records), c.records) << Visible(c.bytes);
+  }
+}
+
+// Only one mark, and only at the very start: anywhere else it is part of a field, and the
+// message shows it, since it would be invisible as it is.
+TEST(ReadFadeFile, RefusesAByteOrderMarkAnywhereElse) {
+  using Kind = FadeFileError::Kind;
+  const struct {
+    std::string_view bytes;
+    FadeFileError error;
+    std::string_view description;
+  } cases[] = {
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "255,2,3,4,5,6,7,8,9",
+       {Kind::NotANumber, 1, 1,
+        "\xEF\xBB\xBF"
+        "255"},
+       R"(line 1, field 1 (start colour, red): "\xEF\xBB\xBF255" is not a number)"},
+      {" \xEF\xBB\xBF"
+       "255,2,3,4,5,6,7,8,9",
+       {Kind::NotANumber, 1, 1,
+        "\xEF\xBB\xBF"
+        "255"},
+       R"(line 1, field 1 (start colour, red): "\xEF\xBB\xBF255" is not a number)"},
+      {"1,2,3,4,5,6,7,8,9\r\n\xEF\xBB\xBF"
+       "1,2,3,4,5,6,7,8,9",
+       {Kind::NotANumber, 2, 1,
+        "\xEF\xBB\xBF"
+        "1"},
+       R"(line 2, field 1 (start colour, red): "\xEF\xBB\xBF1" is not a number)"},
+      {"\xEF\xBB"
+       "1,2,3,4,5,6,7,8,9",
+       {Kind::NotANumber, 1, 1,
+        "\xEF\xBB"
+        "1"},
+       R"(line 1, field 1 (start colour, red): "\xEF\xBB1" is not a number)"},
+  };
+  for (const auto& c : cases) {
+    const FadeFileContents contents = ReadFadeFile(c.bytes);
+    ASSERT_TRUE(contents.error) << Visible(c.bytes);
+    EXPECT_EQ(*contents.error, c.error) << Visible(c.bytes);
+    EXPECT_EQ(DescribeFadeFileError(*contents.error), c.description);
   }
 }
 

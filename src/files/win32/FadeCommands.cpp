@@ -1,25 +1,17 @@
 // Saving the current fade to a file and loading fade files, with their messages.
 #include "FadeCommands.h"
 
+#include <utility>
+
 #include "FadeFile.h"
 #include "FileIo.h"
-
-#include <utility>
+#include "Text.h"
 
 namespace huesway::win {
 namespace {
 
-std::u16string FromUtf8(std::string_view text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::u16string out(static_cast<std::size_t>(length), u'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), reinterpret_cast<wchar_t*>(out.data()),
-                      length);
-  return out;
-}
-
 void ShowError(HWND owner, const std::u16string& text, const wchar_t* caption) {
-  MessageBoxW(owner, reinterpret_cast<const wchar_t*>(text.c_str()), caption, MB_OK | MB_ICONERROR);
+  MessageBoxW(owner, WidePtr(text), caption, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -27,8 +19,9 @@ void ShowError(HWND owner, const std::u16string& text, const wchar_t* caption) {
 bool SaveFadeTo(HWND owner, const std::u16string& path, const FadeSettings& settings) {
   const auto failure = WriteFileReplacing(path, FormatFadeRecord(settings));
   if (!failure) return true;
-  ShowError(owner, u"The fade could not be saved to " + path + u".\r\n\r\n" + *failure +
-                       u"\r\n\r\nAny file of that name is as it was.",
+  ShowError(owner,
+            u"The fade could not be saved to " + path + u".\r\n\r\n" + *failure +
+                u"\r\n\r\nAny file of that name is as it was.",
             L"Save Fade");
   return false;
 }
@@ -42,8 +35,8 @@ std::optional<std::vector<FadeSettings>> LoadFadeFrom(HWND owner, const std::u16
   FadeFileContents contents = ReadFadeFile(bytes);
   if (contents.error) {
     ShowError(owner,
-              u"The fade file " + path + u" was not loaded: " + FromUtf8(DescribeFadeFileError(*contents.error)) +
-                  u".\r\n\r\nNothing was changed.",
+              u"The fade file " + path + u" was not loaded: " +
+                  FromUtf8(DescribeFadeFileError(*contents.error)) + u".\r\n\r\nNothing was changed.",
               L"Load Fade");
     return std::nullopt;
   }

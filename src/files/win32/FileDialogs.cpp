@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "Text.h"
+
 namespace huesway::win {
 namespace {
 
 // Room for long paths; the name box starts empty.
 constexpr DWORD kPathBufferChars = 32768;
-
-const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 std::u16string RunFileDialog(HWND owner, std::u16string_view filter, const std::u16string* defaultExtension,
                              std::u16string_view title, std::u16string_view initialDirectory, DWORD flags,
@@ -26,18 +26,18 @@ std::u16string RunFileDialog(HWND owner, std::u16string_view filter, const std::
   ofn.lStructSize = sizeof(ofn);
   ofn.hwndOwner = owner;
   ofn.hInstance = GetModuleHandleW(nullptr);
-  ofn.lpstrFilter = Wide(convertedFilter);
+  ofn.lpstrFilter = WidePtr(convertedFilter);
   ofn.nFilterIndex = 0;
   ofn.lpstrFile = file.data();
   ofn.nMaxFile = kPathBufferChars;
   ofn.lpstrFileTitle = fileTitle.data();
   ofn.nMaxFileTitle = kPathBufferChars;
-  ofn.lpstrInitialDir = directory.empty() ? nullptr : Wide(directory);
-  ofn.lpstrTitle = Wide(titleText);
+  ofn.lpstrInitialDir = directory.empty() ? nullptr : WidePtr(directory);
+  ofn.lpstrTitle = WidePtr(titleText);
   ofn.Flags = flags;
-  ofn.lpstrDefExt = defaultExtension ? Wide(*defaultExtension) : nullptr;
+  ofn.lpstrDefExt = defaultExtension ? WidePtr(*defaultExtension) : nullptr;
   if (!dialog(&ofn)) return {};
-  return std::u16string(reinterpret_cast<const char16_t*>(file.data()));
+  return FromWide(file.data());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "RenderPreview.h"
+#include "HexDigits.h"
 
 namespace huesway {
 namespace {

@@ -129,13 +129,13 @@ class RecordingCanvas : public Canvas {
   }
 
   // Canvas
-  int ScaleMode() const override {
+  ScaleUnit ScaleMode() const override {
     calls.push_back(Make(Call::Op::ReadScaleMode));
-    return attributes.scaleMode;
+    return static_cast<ScaleUnit>(attributes.scaleMode);
   }
-  void SetScaleMode(int mode) override {
-    attributes.scaleMode = mode;
-    Record(Call::Op::SetScaleMode, mode);
+  void SetScaleMode(ScaleUnit mode) override {
+    attributes.scaleMode = static_cast<int>(mode);
+    Record(Call::Op::SetScaleMode, attributes.scaleMode);
   }
   void SetFontName(std::u16string_view name) override {
     attributes.fontName = name;
@@ -192,6 +192,10 @@ class RecordingCanvas : public Canvas {
     Record(Call::Op::TextWidth, w, text);
     return w;
   }
+  // The window the canvas belongs to; a pump may close it.
+  bool loaded = true;
+  bool IsLoaded() const override { return loaded; }
+
   std::optional<Reach> PixelReach() const override {
     ++reachQueries;
     if (!reachOn) return std::nullopt;

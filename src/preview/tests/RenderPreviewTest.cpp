@@ -1,4 +1,4 @@
-// The tag interpreter against the Part's worked examples, tag table and edge cases.
+// The tag interpreter: whole renders call by call, the tag table, and edge cases.
 #include "RenderPreview.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,8 @@ Rendered Render(std::u16string_view markup, int scaleMode = 1) {
   return r;
 }
 
-// The calls after the reset, which must be the Part's reset in its order.
+// The calls after the reset, having checked that the render starts with the whole reset, in
+// its order.
 Log AfterReset(const RecordingCanvas& canvas) {
   Log log = canvas.Log();
   if (log.size() < kResetLog.size()) {
@@ -68,7 +69,8 @@ std::string LastPrint(std::u16string_view markup) {
 
 std::string Narrow(std::u16string_view s) { return RecordingCanvas::Narrow(s); }
 
-TEST(RenderPreview, WorkedExampleHi) {
+// Every call of a short fade, with the markup's character positions beside them.
+TEST(RenderPreview, BoldHiInTwoColors) {
   // Bold, H in FF8000 and i in 0080FF: FadeText gives H stop 2 and i stop 3.
   const FadeSettings settings = FadeSettings::FromArray({0, 0, 0, 255, 128, 0, 0, 128, 255});
   const std::u16string markup = FadeText(settings, u"Hi", {.bold = true});
@@ -99,7 +101,8 @@ TEST(RenderPreview, WorkedExampleHi) {
   EXPECT_EQ(r.canvas.attributes.scaleMode, 1);
 }
 
-TEST(RenderPreview, WorkedExampleCarriageReturnLineFeed) {
+// The carriage return breaks the line; the line feed after it is an ordinary character.
+TEST(RenderPreview, CarriageReturnLineFeed) {
   Rendered r;
   std::size_t callsAtPump = 99;
   RenderPreview(r.canvas, u"A\r\nB", [&] {
@@ -418,6 +421,25 @@ TEST(RenderPreview, RenderInsideThePrePass) {
             (Log{"Print z at (2,0) Arial 10 B RGB(0,0,0)", "Print z at (8.5,0) Arial 10 B RGB(0,0,0)",
                  "Print a at (2,0) Arial 10 RGB(0,0,0)", "Print b at (2,16) Arial 10 RGB(0,0,0)"}));
   EXPECT_EQ(canvas.attributes.scaleMode, 1);
+}
+
+// A handler inside the pre-pass may close the window (Exit): the render stops without a touch
+// of the canvas, which would load the window again. A canvas that was not loaded to begin
+// with is drawn on as usual.
+TEST(RenderPreview, WindowClosedInsideThePrePassEndsTheRenderUntouched) {
+  RecordingCanvas closing;
+  int pumps = 0;
+  RenderPreview(closing, u"a\r\nb\r\nc", [&] {
+    ++pumps;
+    closing.loaded = false;
+  });
+  EXPECT_EQ(pumps, 2);
+  EXPECT_TRUE(closing.calls.empty()) << closing.Log().front();
+
+  RecordingCanvas unloaded;
+  unloaded.loaded = false;
+  RenderPreview(unloaded, u"a\rb", {});
+  EXPECT_EQ(unloaded.Count(Call::Op::Print), 2);
 }
 
 TEST(RenderPreview, BackgroundIsNeverTouchedAndNoReachMeansEverythingIsDrawn) {

@@ -1,12 +1,11 @@
-// The line-break pre-pass: ReplaceAll against the Part's loop, written out naively.
+// ReplaceAll against a naive loop that rebuilds the text for every replacement.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "RenderPreview.h"
+#include "ReplaceAll.h"
 
 namespace huesway {
 namespace {
@@ -17,7 +16,7 @@ struct Outcome {
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
-// The Part's loop as it stands: search from the start, yield, replace the first occurrence.
+// The behaviour at its plainest: search from the start, yield, replace the first occurrence.
 // Gives up (no value) after a step limit, for rewritings that would run too long.
 std::optional<Outcome> NaiveReplaceAll(std::u16string_view text, std::u16string_view find,
                                        std::u16string_view replacement, int limit = 10000) {
@@ -126,13 +125,13 @@ TEST(ReplaceAll, EmptyPumpIsNotCalled) {
   EXPECT_EQ(ReplaceAll(u"aab", u"ab", u"b", EventPump{}), u"b");
 }
 
-// Where the Part's loop never ends, the text comes back unchanged and nothing yields.
+// Where replacing would never end, the text comes back unchanged and nothing yields.
 TEST(ReplaceAll, BrokenContractReturnsTheTextUnchanged) {
   EXPECT_EQ(Replace(u"abc", u"", u"x"), (Outcome{u"abc", 0}));
   EXPECT_EQ(Replace(u"", u"", u"x"), (Outcome{u"", 0}));
   EXPECT_EQ(Replace(u"a\rb", u"\r", u"<\r>"), (Outcome{u"a\rb", 0}));
   EXPECT_EQ(Replace(u"xaby", u"ab", u"cabc"), (Outcome{u"xaby", 0}));
-  // find in replacement but not in text: the Part's loop ends at once with the same result.
+  // find in replacement but not in text: nothing to replace, the same result either way.
   EXPECT_EQ(Replace(u"xy", u"ab", u"ab"), (Outcome{u"xy", 0}));
 }
 
@@ -148,11 +147,9 @@ TEST(ReplaceAll, PumpMayChangeTheCallersBuffer) {
   EXPECT_EQ(result2, u"bbbbbbbbbbbbaaa");
 }
 
-// Sizes at which the Part's loop (a search from the start and a copy per replacement) would
-// take minutes; here they take milliseconds.
-TEST(ReplaceAll, LinearOnLargeInputs) {
-  const auto start = std::chrono::steady_clock::now();
-
+// Sizes at which a search from the start and a copy per replacement would take minutes. How
+// the time grows with the size is measured by BM_ReplaceAll and BM_ReplaceAllChain.
+TEST(ReplaceAll, LargeInputs) {
   std::u16string text;
   for (int k = 0; k < 1'000'000; ++k) text.push_back(k % 100 == 99 ? u'\r' : u'x');
   const Outcome breaks = Replace(text, u"\r", u"+chr13+");
@@ -165,9 +162,6 @@ TEST(ReplaceAll, LinearOnLargeInputs) {
   const Outcome collapsed = Replace(chain, u"ab", u"b");
   EXPECT_EQ(collapsed.text, u"b");
   EXPECT_EQ(collapsed.pumps, 200'000);
-
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::seconds(5));  // the naive loop needs far longer for the chain
 }
 
 }  // namespace

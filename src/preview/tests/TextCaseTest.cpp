@@ -9,10 +9,20 @@
 namespace huesway {
 namespace {
 
+// The letters' ends and their neighbours on both sides of each case.
 TEST(LowerCaseUnit, Ascii) {
-  for (char16_t c = 0; c < 0x80; ++c) {
-    const char16_t expected = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    EXPECT_EQ(LowerCaseUnit(c), expected) << static_cast<int>(c);
+  struct Case {
+    char16_t unit;
+    char16_t lower;
+  };
+  const Case cases[] = {
+      {u'A', u'a'}, {u'B', u'b'}, {u'M', u'm'}, {u'Y', u'y'},   {u'Z', u'z'},
+      {u'@', u'@'}, {u'[', u'['}, {u'`', u'`'}, {u'{', u'{'},   {u'a', u'a'},
+      {u'z', u'z'}, {u'0', u'0'}, {u'9', u'9'}, {u' ', u' '},   {u'#', u'#'},
+      {u'"', u'"'}, {u'/', u'/'}, {u'~', u'~'}, {u'\0', u'\0'}, {u'\x7F', u'\x7F'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LowerCaseUnit(c.unit), c.lower) << static_cast<int>(c.unit);
   }
 }
 

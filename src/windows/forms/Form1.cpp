@@ -21,6 +21,12 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
 
+// Loaded once and kept until the program ends, however many windows show it.
+HICON ProgramIcon() {
+  static const Icon icon = LoadIconResource(IDI_HUESWAY);
+  return icon.Get();
+}
+
 FormDesign MainWindowDesign() {
   FormDesign design;
   design.caption = u"Huesway 2.0 - Velmar";
@@ -28,8 +34,7 @@ FormDesign MainWindowDesign() {
   design.clientWidth = 3990;
   design.clientHeight = 3345;
   design.font = {u"Small Fonts", 6.75f};
-  design.icon = static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HUESWAY), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  design.icon = ProgramIcon();
   return design;
 }
 
@@ -112,24 +117,10 @@ Form1::Form1()
   savefade.onClick = [this] { savefade_Click(); };
   loadfade.onClick = [this] { loadfade_Click(); };
 
-  red1.onScroll = [this] { red1_Scroll(); };
-  red1.onChange = [this] { red1_Change(); };
-  green1.onScroll = [this] { green1_Scroll(); };
-  green1.onChange = [this] { green1_Change(); };
-  blue1.onScroll = [this] { blue1_Scroll(); };
-  blue1.onChange = [this] { blue1_Change(); };
-  red2.onScroll = [this] { red2_Scroll(); };
-  red2.onChange = [this] { red2_Change(); };
-  green2.onScroll = [this] { green2_Scroll(); };
-  green2.onChange = [this] { green2_Change(); };
-  blue2.onScroll = [this] { blue2_Scroll(); };
-  blue2.onChange = [this] { blue2_Change(); };
-  red3.onScroll = [this] { red3_Scroll(); };
-  red3.onChange = [this] { red3_Change(); };
-  green3.onScroll = [this] { green3_Scroll(); };
-  green3.onChange = [this] { green3_Change(); };
-  blue3.onScroll = [this] { blue3_Scroll(); };
-  blue3.onChange = [this] { blue3_Change(); };
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    Bar(channel).onScroll = [this, channel] { ShowChannel(channel); };
+    Bar(channel).onChange = [this, channel] { ShowChannel(channel); };
+  }
 
   Command1.onClick = [this] { Command1_Click(); };
   Command2.onClick = [this] { Command2_Click(); };
@@ -143,7 +134,7 @@ Form1::Form1()
 void Form1::Form_Load() { InstallCaptionPainter(*this, kCaptionStartColor); }
 
 void Form1::Form_QueryUnload() {
-  SetWindowState(1);
+  SetWindowState(FormState::Minimized);
   RemoveCaptionPainter();
 }
 
@@ -181,7 +172,8 @@ void Form1::ShowChannel(std::size_t channel) {
 void Form1::Command1_Click() {
   const FadeSettings settings = CurrentSettings();
   const std::u16string text = Text1.Text();
-  const FadeStyle style{bold.Value() == 1, italic.Value() == 1, underline.Value() == 1};
+  const FadeStyle style{bold.Value() == CheckState::Checked, italic.Value() == CheckState::Checked,
+                        underline.Value() == CheckState::Checked};
   Text2.SetText(FadeText(settings, text, style));
   RenderPreview(Picture4, Text2.Text(), DoEvents);
 }
@@ -218,7 +210,7 @@ bool Form1::ApplyFade(const std::array<double, kChannelCount>& values) {
 
 void Form1::about_Click() {
   RemoveCaptionPainter();
-  SetWindowState(1);
+  SetWindowState(FormState::Minimized);
   if (about_) about_->Show();
 }
 
@@ -232,12 +224,17 @@ void Form1::loadfade_Click() {
   const std::u16string path = ShowOpenDialog(Hwnd(), kLoadFilter, kLoadTitle, u"");
   if (path.empty()) return;
   const auto records = LoadFadeFrom(Hwnd(), path);
-  if (!records) return;
-  for (const FadeSettings& record : *records) {
-    std::array<double, kChannelCount> values{};
-    for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = record[i];
-    ApplyFade(values);
-  }
+  if (records) ApplyFadeRecords(*records);
+}
+
+void Form1::ApplyFadeRecords(const std::vector<FadeSettings>& records) {
+  // Each application sets all nine bars and regenerates from them alone, and the render
+  // starts the preview afresh, so applying every record in turn leaves exactly what applying
+  // the last one does; the records before it would only cost a repaint and a render each.
+  if (records.empty()) return;
+  std::array<double, kChannelCount> values{};
+  for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = records.back()[i];
+  ApplyFade(values);
 }
 
 void Form1::Picture4_Click() {

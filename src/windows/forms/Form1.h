@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "FadeSettings.h"
 #include "Gradient.h"
@@ -34,6 +35,9 @@ class Form1 : public Form, public CaptionHost {
   // rounded half-even; if any is not a number or lies outside 0..255 afterwards, nothing is
   // changed and the result is false.
   bool ApplyFade(const std::array<double, kChannelCount>& values);
+  // Shows the records of a fade file (already checked, file order) as Load Fade does: the
+  // window ends as applying each in turn through ApplyFade leaves it, with the last one's fade.
+  void ApplyFadeRecords(const std::vector<FadeSettings>& records);
   // Lets the user pick a colour for target's background; true when one was chosen.
   bool PickColor(HWND owner, PictureBox& target);
   // The nine scroll bars' values, canonical order.
@@ -79,26 +83,6 @@ class Form1 : public Form, public CaptionHost {
   void Form_Paint() override;
 
  private:
-  // Each bar's Scroll and Change do the same: the stop's swatch and the channel's label follow.
-  void red1_Scroll() { ShowChannel(0); }
-  void red1_Change() { ShowChannel(0); }
-  void green1_Scroll() { ShowChannel(1); }
-  void green1_Change() { ShowChannel(1); }
-  void blue1_Scroll() { ShowChannel(2); }
-  void blue1_Change() { ShowChannel(2); }
-  void red2_Scroll() { ShowChannel(3); }
-  void red2_Change() { ShowChannel(3); }
-  void green2_Scroll() { ShowChannel(4); }
-  void green2_Change() { ShowChannel(4); }
-  void blue2_Scroll() { ShowChannel(5); }
-  void blue2_Change() { ShowChannel(5); }
-  void red3_Scroll() { ShowChannel(6); }
-  void red3_Change() { ShowChannel(6); }
-  void green3_Scroll() { ShowChannel(7); }
-  void green3_Change() { ShowChannel(7); }
-  void blue3_Scroll() { ShowChannel(8); }
-  void blue3_Change() { ShowChannel(8); }
-
   void Command1_Click();
   void Command2_Click();
   void Command3_Click();
@@ -115,6 +99,8 @@ class Form1 : public Form, public CaptionHost {
   void loadfade_Click();
   void Picture4_Click();
 
+  // What every bar's Scroll and Change do (red1_Scroll, red1_Change ... blue3_Change): the
+  // stop's swatch and the channel's label follow the bar.
   void ShowChannel(std::size_t channel);
   void ApplyPreset(std::size_t index);
   ScrollBar& Bar(std::size_t channel);

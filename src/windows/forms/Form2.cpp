@@ -7,11 +7,18 @@
 #include "Groove.h"
 #include "Links.h"
 #include "Resources.h"
+#include "Text.h"
 
 namespace huesway::win {
 namespace {
 
 constexpr std::uint32_t kLinkBlue = 0xFF0000;  // red 0, green 0, blue 255
+
+// Loaded once and kept until the program ends, however many windows show it.
+HCURSOR LinkPointer() {
+  static const Cursor pointer = LoadCursorResource(IDC_LINK_POINTER);
+  return pointer.Get();
+}
 
 FormDesign AboutWindowDesign() {
   FormDesign design;
@@ -36,8 +43,7 @@ LabelDesign LinkDesign() {
   design.foreColor = kLinkBlue;
   design.autoSize = true;
   design.font = {u"MS Sans Serif", 12.0f, true, false, true};
-  design.cursor = static_cast<HCURSOR>(
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_LINK_POINTER), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+  design.cursor = LinkPointer();
   return design;
 }
 
@@ -71,22 +77,20 @@ void Form2::Form_QueryUnload() {
   RemoveCaptionPainter();
   // Naming the main window loads it again if it was closed meanwhile.
   InstallCaptionPainter(main_, kCaptionStartColor);
-  SetWindowState(1);
-  main_.SetWindowState(0);
+  SetWindowState(FormState::Minimized);
+  main_.SetWindowState(FormState::Normal);
   // A main window loaded afresh is still hidden; the program never runs on with none shown.
   if (!IsWindowVisible(main_.Hwnd())) main_.Show();
 }
 
-void Form2::Form_Paint() {
-  PaintGroove(*this);
-}
+void Form2::Form_Paint() { PaintGroove(*this); }
 
 void Form2::Label2_Click() {
   // The shell's open verb hands the address to the user's browser; no program is looked up
   // on a search path.
-  const std::wstring address(kHomePageAddress.begin(), kHomePageAddress.end());
+  const std::wstring address = ToWide(kHomePageAddress);
   const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_HIDE));
+      ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (result <= 32) {
     const std::wstring text = L"The home page could not be opened. Its address is:\r\n\r\n" + address;
     MessageBoxW(Form::Hwnd(), text.c_str(), L"About Huesway", MB_OK | MB_ICONINFORMATION);

@@ -4,17 +4,16 @@
 #include <cstdint>
 
 #include "toolkit/Form.h"
+#include "toolkit/Units.h"
 
 namespace huesway::win {
 
 // A button-shadow row, then a highlight row below it, across the whole width. The second line
 // starts from where the first one left the drawing position, as every repaint does.
 inline void PaintGroove(Form& form) {
-  constexpr std::uint32_t kButtonShadow = 0x80000000u | 16;
-  constexpr std::uint32_t kButtonHighlight = 0x80000000u | 20;
-  form.Line(0, 0, static_cast<float>(form.Width()), 0, kButtonShadow);
+  form.Line(0, 0, static_cast<float>(form.Width()), 0, SystemColor(COLOR_BTNSHADOW));
   const float x = form.CurrentX();
-  form.Line(x + 5, 20, -5, 20, kButtonHighlight);
+  form.Line(x + 5, 20, -5, 20, SystemColor(COLOR_BTNHIGHLIGHT));
 }
 
 }  // namespace huesway::win

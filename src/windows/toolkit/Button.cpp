@@ -2,17 +2,17 @@
 #include "Button.h"
 
 #include "Form.h"
-#include "Units.h"
+#include "Text.h"
 
 namespace huesway::win {
 
 Button::Button(Form& form, TwipsRect place, ButtonDesign design)
     : Control(form, place, design.font), design_(std::move(design)) {
-  if (design_.isDefault) form.defaultButton_ = this;
+  if (design_.isDefault) form.SetDefaultButton(this);
 }
 
 Button::~Button() {
-  if (Parent().defaultButton_ == this) Parent().defaultButton_ = nullptr;
+  if (Parent().DefaultButton() == this) Parent().SetDefaultButton(nullptr);
 }
 
 void Button::Create() {

@@ -11,9 +11,10 @@ void CheckBox::Create() {
   CreateControlWindow(L"BUTTON", design_.caption, BS_AUTOCHECKBOX | WS_TABSTOP, 0);
 }
 
-int CheckBox::Value() {
+CheckState CheckBox::Value() {
   HWND window = Hwnd();
-  return window && SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+  return window && SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED ? CheckState::Checked
+                                                                          : CheckState::Unchecked;
 }
 
 void CheckBox::OnCommand(WORD code) {

@@ -8,6 +8,8 @@
 
 namespace huesway::win {
 
+enum class CheckState { Unchecked = 0, Checked = 1 };
+
 struct CheckBoxDesign {
   std::u16string caption{};
   FontDesign font{};
@@ -18,8 +20,7 @@ class CheckBox : public Control {
  public:
   CheckBox(Form& form, TwipsRect place, CheckBoxDesign design);
 
-  // 1 checked, 0 not.
-  int Value();
+  CheckState Value();
 
   // After a click (mouse, space bar, BM_CLICK) has toggled the box.
   std::function<void()> onClick;

@@ -1,22 +1,21 @@
 // The control base: registration with the form, window creation in twips, fonts.
 #include "Control.h"
 
-#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Form.h"
+#include "Text.h"
 #include "Units.h"
 
 namespace huesway::win {
 
 Control::Control(Form& form, TwipsRect place, FontDesign font)
-    : form_(form), place_(place), font_(std::move(font)), id_(form.nextControlId_++) {
-  form_.controls_.push_back(this);
-}
+    : form_(form), place_(place), font_(std::move(font)), id_(form.AddControl(*this)) {}
 
 Control::~Control() {
   DestroyControlWindow();
-  std::erase(form_.controls_, this);
+  form_.RemoveControl(*this);
 }
 
 HWND Control::Hwnd() {
@@ -31,12 +30,12 @@ void Control::OnDestroyed() {
 
 HWND Control::CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style,
                                   DWORD exStyle, void* createParam) {
-  if (!form_.window_) return nullptr;
+  if (!form_.IsLoaded()) return nullptr;
   if (!font_.face.empty() && !ownFont_) ownFont_ = CreateFontFromDesign(font_);
   const std::wstring caption = ToWide(text);
   window_ = CreateWindowExW(
       exStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | style, TwipsToPixelsX(place_.left),
-      TwipsToPixelsY(place_.top), TwipsToPixelsX(place_.width), TwipsToPixelsY(place_.height), form_.window_,
+      TwipsToPixelsY(place_.top), TwipsToPixelsX(place_.width), TwipsToPixelsY(place_.height), form_.Hwnd(),
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), createParam);
   if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
   return window_;
@@ -52,8 +51,8 @@ void Control::DestroyControlWindow() {
 
 void Control::EnsureLoaded() { form_.Load(); }
 
-const FontDesign& Control::EffectiveFont() const { return font_.face.empty() ? form_.design_.font : font_; }
+const FontDesign& Control::EffectiveFont() const { return font_.face.empty() ? form_.DesignFont() : font_; }
 
-HFONT Control::FontHandle() const { return ownFont_ ? ownFont_.Get() : form_.font_.Get(); }
+HFONT Control::FontHandle() const { return ownFont_ ? ownFont_.Get() : form_.FontHandle(); }
 
 }  // namespace huesway::win

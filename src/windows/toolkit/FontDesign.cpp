@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Text.h"
 #include "Units.h"
 
 namespace huesway::win {

@@ -7,7 +7,9 @@
 
 #include "Button.h"
 #include "Control.h"
+#include "Text.h"
 #include "Units.h"
+#include "WindowClass.h"
 #include "WindowThunk.h"
 
 namespace huesway::win {
@@ -30,35 +32,35 @@ std::vector<Form*>& LoadedForms() {
   return forms;
 }
 
-void RegisterFormClasses() {
-  static const bool registered = [] {
-    WNDCLASSEXW form{};
-    form.cbSize = sizeof(form);
-    form.lpfnWndProc = ThunkWindowProc<Form>;
-    form.hInstance = GetModuleHandleW(nullptr);
-    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    form.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    form.lpszClassName = kFormClass;
-    RegisterClassExW(&form);
-
-    WNDCLASSEXW owner{};
-    owner.cbSize = sizeof(owner);
-    owner.lpfnWndProc = DefWindowProcW;
-    owner.hInstance = GetModuleHandleW(nullptr);
-    owner.lpszClassName = kOwnerClass;
-    RegisterClassExW(&owner);
-    return true;
-  }();
-  (void)registered;
-}
-
 // A window that is never shown and owns the forms that must have no task-bar button: the
 // shell gives a button only to unowned windows. A hidden owner, unlike another form, is never
 // minimised, so it never takes its owned windows down with it.
 HWND HiddenOwner() {
-  static const HWND owner = CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                            GetModuleHandleW(nullptr), nullptr);
+  static const HWND owner = [] {
+    RegisterClassOnce({kOwnerClass});
+    return CreateWindowExW(0, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+  }();
   return owner;
+}
+
+struct FrameStyle {
+  DWORD style;
+  DWORD exStyle;
+  HWND owner;
+};
+
+FrameStyle StyleOf(BorderStyle border) {
+  if (border == BorderStyle::FixedSingle) {
+    return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, nullptr};
+  }
+  return {WS_OVERLAPPED | WS_CAPTION, WS_EX_DLGMODALFRAME, HiddenOwner()};
+}
+
+// Moves the window to the middle of the screen at the given outer size.
+void CentreOnScreen(HWND hwnd, int width, int height) {
+  SetWindowPos(hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -73,56 +75,61 @@ Form::~Form() {
 
 void Form::Load() {
   if (window_) return;
-  RegisterFormClasses();
+  const std::optional<SIZE> requested = CreateFormWindow();
+  if (!requested) return;
+  FitClientArea(*requested);
+  accelerators_ = BuildAccelerators();
 
-  DWORD style = WS_OVERLAPPED | WS_CAPTION;
-  DWORD exStyle = 0;
-  HWND owner = nullptr;
-  if (design_.border == BorderStyle::FixedSingle) {
-    style |= WS_SYSMENU | WS_MINIMIZEBOX;
-  } else {
-    exStyle |= WS_EX_DLGMODALFRAME;
-    owner = HiddenOwner();
-  }
+  LoadedForms().push_back(this);
+  pendingState_ = FormState::Normal;
+  currentX_ = 0.0f;
+  currentY_ = 0.0f;
+  for (Control* control : controls_) control->Create();
+  Form_Load();
+}
 
+std::optional<SIZE> Form::CreateFormWindow() {
+  RegisterClassOnce({kFormClass, ThunkWindowProc<Form>, LoadCursorW(nullptr, IDC_ARROW),
+                     reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1))});
+  const FrameStyle frame = StyleOf(design_.border);
   HMENU menuBar = BuildMenuBar();
-  const int clientWidth = TwipsToPixelsX(design_.clientWidth);
-  const int clientHeight = TwipsToPixelsY(design_.clientHeight);
-  RECT frame{0, 0, clientWidth, clientHeight};
-  AdjustWindowRectEx(&frame, style, menuBar != nullptr, exStyle);
-  int width = frame.right - frame.left;
-  int height = frame.bottom - frame.top;
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  RECT outer{0, 0, TwipsToPixelsX(design_.clientWidth), TwipsToPixelsY(design_.clientHeight)};
+  AdjustWindowRectEx(&outer, frame.style, menuBar != nullptr, frame.exStyle);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
 
   font_ = CreateFontFromDesign(design_.font);
-  const std::wstring caption = ToWide(design_.caption);
   // WM_NCCREATE stores the handle in window_.
-  HWND hwnd = CreateWindowExW(exStyle, kFormClass, caption.c_str(), style, (screenWidth - width) / 2,
-                              (screenHeight - height) / 2, width, height, owner, menuBar,
-                              GetModuleHandleW(nullptr), this);
+  HWND hwnd = CreateWindowExW(frame.exStyle, kFormClass, ToWide(design_.caption).c_str(), frame.style,
+                              (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, frame.owner,
+                              menuBar, GetModuleHandleW(nullptr), this);
   if (!hwnd) {
     if (menuBar) DestroyMenu(menuBar);
     font_.Reset();
     window_ = nullptr;
-    return;
-  }
-
-  // A menu bar too wide for one line wraps and takes client height that AdjustWindowRectEx
-  // does not know of; correct the size by what the real client area lacks.
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  if (client.right != clientWidth || client.bottom != clientHeight) {
-    width += clientWidth - client.right;
-    height += clientHeight - client.bottom;
-    SetWindowPos(hwnd, nullptr, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return std::nullopt;
   }
   if (design_.icon) {
-    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(design_.icon));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(design_.icon));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(design_.icon.Get()));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(design_.icon.Get()));
   }
+  return SIZE{width, height};
+}
 
+void Form::FitClientArea(SIZE requested) {
+  // A menu bar too wide for one line wraps and takes client height that AdjustWindowRectEx
+  // does not know of; correct the size by what the real client area lacks.
+  const int clientWidth = TwipsToPixelsX(design_.clientWidth);
+  const int clientHeight = TwipsToPixelsY(design_.clientHeight);
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (client.right == clientWidth && client.bottom == clientHeight) return;
+  CentreOnScreen(window_, requested.cx + clientWidth - client.right,
+                 requested.cy + clientHeight - client.bottom);
+}
+
+AcceleratorTable Form::BuildAccelerators() const {
   std::vector<ACCEL> shortcuts;
   for (const Menu* menu : menus_) {
     for (const MenuItem* item : menu->items_) {
@@ -131,20 +138,31 @@ void Form::Load() {
                                 static_cast<WORD>(item->id_)});
     }
   }
-  accelerators_ = AcceleratorTable(std::move(shortcuts));
+  return AcceleratorTable(std::move(shortcuts));
+}
 
-  LoadedForms().push_back(this);
-  pendingState_ = 0;
-  currentX_ = 0.0f;
-  currentY_ = 0.0f;
-  for (Control* control : controls_) control->Create();
-  Form_Load();
+HMENU Form::BuildMenuBar() {
+  if (menus_.empty()) return nullptr;
+  HMENU bar = CreateMenu();
+  for (const Menu* menu : menus_) {
+    HMENU popup = CreatePopupMenu();
+    for (const MenuItem* item : menu->items_) {
+      std::wstring text = ToWide(item->caption_);
+      if (item->ctrlKey_ != 0) {
+        text += L"\tCtrl+";
+        text += ShortcutKey(item->ctrlKey_);
+      }
+      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item->id_), text.c_str());
+    }
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), ToWide(menu->caption_).c_str());
+  }
+  return bar;
 }
 
 void Form::Show() {
   Load();
   if (window_ && !IsWindowVisible(window_)) {
-    ShowWindow(window_, pendingState_ == 1 ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
+    ShowWindow(window_, pendingState_ == FormState::Minimized ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
   }
 }
 
@@ -161,26 +179,27 @@ HWND Form::Hwnd() {
   return window_;
 }
 
-int Form::WindowState() {
+FormState Form::WindowState() {
   Load();
-  if (window_ && IsWindowVisible(window_)) return IsIconic(window_) ? 1 : 0;
+  if (window_ && IsWindowVisible(window_))
+    return IsIconic(window_) ? FormState::Minimized : FormState::Normal;
   return pendingState_;
 }
 
-void Form::SetWindowState(int state) {
+void Form::SetWindowState(FormState state) {
   Load();
-  if (!window_ || (state != 0 && state != 1)) return;
+  if (!window_) return;
   if (!IsWindowVisible(window_)) {
     // Showing a window is Show's business; a hidden form keeps the state for then.
     pendingState_ = state;
     return;
   }
-  const bool minimised = IsIconic(window_) != FALSE;
-  if (state == 1 && !minimised) {
+  const bool minimized = IsIconic(window_) != FALSE;
+  if (state == FormState::Minimized && !minimized) {
     SaveFocus();
     ShowWindow(window_, SW_MINIMIZE);
   }
-  if (state == 0 && minimised) ShowWindow(window_, SW_RESTORE);
+  if (state == FormState::Normal && minimized) ShowWindow(window_, SW_RESTORE);
 }
 
 int Form::Width() {
@@ -225,93 +244,87 @@ void Form::PaintContent(HDC dc) {
   paintDc_ = previous;
 }
 
+int Form::AddControl(Control& control) {
+  controls_.push_back(&control);
+  return nextControlId_++;
+}
+
+void Form::RemoveControl(Control& control) { std::erase(controls_, &control); }
+
+void Form::SetDefaultButton(Button* button) { defaultButton_ = button; }
+
+void Form::AddMenu(Menu& menu) { menus_.push_back(&menu); }
+
+void Form::RemoveMenu(Menu& menu) { std::erase(menus_, &menu); }
+
 LRESULT Form::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const std::optional<LRESULT> result = Dispatch(hwnd, message, wParam, lParam);
+  return result ? *result : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+std::optional<LRESULT> Form::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
-      window_ = hwnd;
-      break;
-    case WM_PAINT: {
-      PaintScope paint(hwnd);
-      PaintContent(paint.Get());
-      return 0;
-    }
-    case WM_PRINTCLIENT: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      RECT client{};
-      GetClientRect(hwnd, &client);
-      FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-      PaintContent(dc);
-      return 0;
-    }
+      return OnNcCreate(hwnd);
+    case WM_PAINT:
+      return OnPaint();
+    case WM_PRINTCLIENT:
+      return OnPrintClient(reinterpret_cast<HDC>(wParam));
     case WM_CLOSE:
-      // The close box, the system menu and Alt+F4 close the form as Unload does.
-      Unload();
-      return 0;
+      return OnClose();
     case WM_COMMAND:
       return OnCommand(wParam, lParam);
     case WM_HSCROLL:
-      if (Control* control = ControlFromWindow(reinterpret_cast<HWND>(lParam))) {
-        // The 16 bits of the thumb position cover every range a scroll bar here has.
-        control->OnHorizontalScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
-        return 0;
-      }
-      break;
+      return OnHorizontalScroll(reinterpret_cast<HWND>(lParam), wParam);
     case WM_CTLCOLORSTATIC:
-      if (Control* control = ControlFromWindow(reinterpret_cast<HWND>(lParam))) {
-        if (auto brush = control->OnControlColor(reinterpret_cast<HDC>(wParam))) return *brush;
-      }
-      break;
+      return OnControlColorStatic(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
     case WM_SETCURSOR:
-      if (LOWORD(lParam) == HTCLIENT) {
-        Control* control = ControlFromWindow(reinterpret_cast<HWND>(wParam));
-        if (control && control->OnSetCursor()) return TRUE;
-      }
-      break;
-    case DM_GETDEFID: {
-      // Enter presses a focused push button, or else the form's default button.
-      if (auto* focused = dynamic_cast<Button*>(ControlFromWindow(GetFocus()))) {
-        return MAKELRESULT(focused->Id(), DC_HASDEFID);
-      }
-      if (defaultButton_) return MAKELRESULT(defaultButton_->Id(), DC_HASDEFID);
-      return 0;
-    }
-    case WM_NEXTDLGCTL: {
-      // Sent by the dialog manager for Tab and Shift+Tab; a plain window must answer it itself.
-      HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                   : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0 ? TRUE : FALSE);
-      if (target) SetFocus(target);
-      return 0;
-    }
-    // Where the focus was, for when the form is active again: minimising may move it away
-    // before the form hears that it is inactive.
+      return OnSetCursor(reinterpret_cast<HWND>(wParam), lParam);
+    case DM_GETDEFID:
+      return OnGetDefaultId();
+    case WM_NEXTDLGCTL:
+      return OnNextDialogControl(wParam, lParam);
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) SaveFocus();
-      break;
+      return OnActivate(wParam);
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_MINIMIZE) SaveFocus();
-      break;
+      return OnSysCommand(wParam);
     case WM_SHOWWINDOW:
-      if (!wParam) SaveFocus();
-      break;
-    case WM_SETFOCUS: {
-      // The form itself takes no keys: pass the focus to the control that had it last, or
-      // to the first one in the tab order.
-      HWND target = lastFocus_ && IsWindow(lastFocus_) && IsChild(hwnd, lastFocus_)
-                        ? lastFocus_
-                        : GetNextDlgTabItem(hwnd, nullptr, FALSE);
-      if (target) SetFocus(target);
-      return 0;
-    }
+      return OnShowWindow(wParam);
+    case WM_SETFOCUS:
+      return OnSetFocus();
     case WM_NCDESTROY:
-      OnNcDestroy();
-      break;
+      return OnNcDestroy();
     default:
-      break;
+      return std::nullopt;
   }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT Form::OnCommand(WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> Form::OnNcCreate(HWND hwnd) {
+  window_ = hwnd;
+  return std::nullopt;
+}
+
+std::optional<LRESULT> Form::OnPaint() {
+  PaintScope paint(window_);
+  PaintContent(paint.Get());
+  return 0;
+}
+
+std::optional<LRESULT> Form::OnPrintClient(HDC dc) {
+  RECT client{};
+  GetClientRect(window_, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  PaintContent(dc);
+  return 0;
+}
+
+std::optional<LRESULT> Form::OnClose() {
+  // The close box, the system menu and Alt+F4 close the form as Unload does.
+  Unload();
+  return 0;
+}
+
+std::optional<LRESULT> Form::OnCommand(WPARAM wParam, LPARAM lParam) {
   HWND from = reinterpret_cast<HWND>(lParam);
   if (from) {
     if (Control* control = ControlFromWindow(from)) control->OnCommand(HIWORD(wParam));
@@ -322,12 +335,72 @@ LRESULT Form::OnCommand(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void Form::SaveFocus() {
-  HWND focus = GetFocus();
-  if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+std::optional<LRESULT> Form::OnHorizontalScroll(HWND bar, WPARAM wParam) {
+  Control* control = ControlFromWindow(bar);
+  if (!control) return std::nullopt;
+  // The 16 bits of the thumb position cover every range a scroll bar here has.
+  control->OnHorizontalScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+  return 0;
 }
 
-void Form::OnNcDestroy() {
+std::optional<LRESULT> Form::OnControlColorStatic(HWND control, HDC dc) {
+  Control* owner = ControlFromWindow(control);
+  if (!owner) return std::nullopt;
+  return owner->OnControlColor(dc);
+}
+
+std::optional<LRESULT> Form::OnSetCursor(HWND under, LPARAM lParam) {
+  if (LOWORD(lParam) != HTCLIENT) return std::nullopt;
+  Control* control = ControlFromWindow(under);
+  if (control && control->OnSetCursor()) return TRUE;
+  return std::nullopt;
+}
+
+std::optional<LRESULT> Form::OnGetDefaultId() {
+  // Enter presses a focused push button, or else the form's default button.
+  if (auto* focused = dynamic_cast<Button*>(ControlFromWindow(GetFocus()))) {
+    return MAKELRESULT(focused->Id(), DC_HASDEFID);
+  }
+  if (defaultButton_) return MAKELRESULT(defaultButton_->Id(), DC_HASDEFID);
+  return 0;
+}
+
+std::optional<LRESULT> Form::OnNextDialogControl(WPARAM wParam, LPARAM lParam) {
+  // Sent by the dialog manager for Tab and Shift+Tab; a plain window must answer it itself.
+  HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                               : GetNextDlgTabItem(window_, GetFocus(), wParam != 0 ? TRUE : FALSE);
+  if (target) SetFocus(target);
+  return 0;
+}
+
+// Where the focus was, for when the form is active again: minimising may move it away before
+// the form hears that it is inactive. The next three only take note and let the message go on.
+std::optional<LRESULT> Form::OnActivate(WPARAM wParam) {
+  if (LOWORD(wParam) == WA_INACTIVE) SaveFocus();
+  return std::nullopt;
+}
+
+std::optional<LRESULT> Form::OnSysCommand(WPARAM wParam) {
+  if ((wParam & 0xFFF0) == SC_MINIMIZE) SaveFocus();
+  return std::nullopt;
+}
+
+std::optional<LRESULT> Form::OnShowWindow(WPARAM wParam) {
+  if (!wParam) SaveFocus();
+  return std::nullopt;
+}
+
+std::optional<LRESULT> Form::OnSetFocus() {
+  // The form itself takes no keys: pass the focus to the control that had it last, or to the
+  // first one in the tab order.
+  HWND target = lastFocus_ && IsWindow(lastFocus_) && IsChild(window_, lastFocus_)
+                    ? lastFocus_
+                    : GetNextDlgTabItem(window_, nullptr, FALSE);
+  if (target) SetFocus(target);
+  return 0;
+}
+
+std::optional<LRESULT> Form::OnNcDestroy() {
   for (Control* control : controls_) control->OnDestroyed();
   accelerators_.Reset();
   font_.Reset();
@@ -335,6 +408,12 @@ void Form::OnNcDestroy() {
   paintDc_ = nullptr;
   std::erase(LoadedForms(), this);
   window_ = nullptr;
+  return std::nullopt;
+}
+
+void Form::SaveFocus() {
+  HWND focus = GetFocus();
+  if (focus && IsChild(window_, focus)) lastFocus_ = focus;
 }
 
 Control* Form::ControlFromWindow(HWND hwnd) const {
@@ -354,25 +433,8 @@ MenuItem* Form::MenuItemFromId(int id) const {
   return nullptr;
 }
 
-HMENU Form::BuildMenuBar() {
-  if (menus_.empty()) return nullptr;
-  HMENU bar = CreateMenu();
-  for (const Menu* menu : menus_) {
-    HMENU popup = CreatePopupMenu();
-    for (const MenuItem* item : menu->items_) {
-      std::wstring text = ToWide(item->caption_);
-      if (item->ctrlKey_ != 0) {
-        text += L"\tCtrl+";
-        text += ShortcutKey(item->ctrlKey_);
-      }
-      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item->id_), text.c_str());
-    }
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), ToWide(menu->caption_).c_str());
-  }
-  return bar;
-}
-
-bool Form::TranslateForForm(MSG& message) {
+bool Form::TranslateKeys(MSG& message) {
+  if (!window_ || !message.hwnd || GetAncestor(message.hwnd, GA_ROOT) != window_) return false;
   if (accelerators_.Get() && TranslateAcceleratorW(window_, accelerators_.Get(), &message)) return true;
   return IsDialogMessageW(window_, &message) != FALSE;
 }
@@ -380,10 +442,8 @@ bool Form::TranslateForForm(MSG& message) {
 int LoadedFormCount() { return static_cast<int>(LoadedForms().size()); }
 
 bool PreTranslateFormMessage(MSG& message) {
-  if (!message.hwnd) return false;
-  HWND root = GetAncestor(message.hwnd, GA_ROOT);
   for (Form* form : LoadedForms()) {
-    if (form->window_ == root) return form->TranslateForForm(message);
+    if (form->TranslateKeys(message)) return true;
   }
   return false;
 }

@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FontDesign.h"
 #include "Gdi.h"
+#include "Icons.h"
 #include "Menu.h"
 
 namespace huesway::win {
@@ -31,9 +33,11 @@ struct FormDesign {
   int clientHeight = 0;
   // The font of every control that has none of its own.
   FontDesign font{u"MS Sans Serif", 8.25f};
-  // Shown in the title bar and the task bar; the form does not own it.
-  HICON icon = nullptr;
+  // Shown in the title bar and the task bar.
+  IconRef icon{};
 };
+
+enum class FormState { Normal = 0, Minimized = 1 };
 
 // A form is loaded (its window and controls exist) or not. Loading raises Form_Load before
 // the form is first shown; closing it by any means raises Form_QueryUnload and then destroys
@@ -59,16 +63,16 @@ class Form {
   // Loads the form first when it is not loaded (Form_Load runs), without showing it.
   HWND Hwnd();
 
-  // 0 normal, 1 minimised. A hidden form takes the state when it is shown.
-  int WindowState();
-  void SetWindowState(int state);
+  // A hidden form takes the state when it is shown.
+  FormState WindowState();
+  void SetWindowState(FormState state);
   // Outer width, frame included, in twips.
   int Width();
-  HICON Icon() const { return design_.icon; }
+  HICON Icon() const { return design_.icon.Get(); }
 
   float CurrentX();
   float CurrentY();
-  // A solid line one pixel wide in `color` (0x00BBGGRR, or 0x80000000 + a system colour index);
+  // A solid line one pixel wide in `color` (0x00BBGGRR, or SystemColor(index));
   // afterwards CurrentX, CurrentY stand on (x2, y2). A point stands for the pixel that
   // contains it, so that (-5, y) lies left of column 0 and a line ending there covers column 0
   // although the last pixel of a line is never drawn. Inside Form_Paint it draws on the paint
@@ -78,28 +82,63 @@ class Form {
   // Runs Form_Paint onto `dc` (the window's paint DC, or a memory DC in a test).
   void PaintContent(HDC dc);
 
+  // The parts of a form register as they are constructed and leave as they are destroyed.
+  // Controls are created in the order they were added, which is also their tab order, and
+  // get ids unique in the form; menus make up the menu bar in the order they were added.
+  int AddControl(Control& control);
+  void RemoveControl(Control& control);
+  // Enter presses it unless another push button has the focus; null for none.
+  void SetDefaultButton(Button* button);
+  Button* DefaultButton() const { return defaultButton_; }
+  void AddMenu(Menu& menu);
+  void RemoveMenu(Menu& menu);
+  // The command id of a new menu item.
+  int NewMenuItemId() { return nextMenuId_++; }
+
+  // What the controls draw with unless they have a font of their own.
+  const FontDesign& DesignFont() const { return design_.font; }
+  HFONT FontHandle() const { return font_.Get(); }
+
+  // The window procedure's target.
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // The menu shortcuts and dialog keys of a message bound for this form or one of its
+  // controls; true when the message has been handled. False for other windows' messages.
+  bool TranslateKeys(MSG& message);
+
  protected:
   virtual void Form_Load() {}
   virtual void Form_QueryUnload() {}
   virtual void Form_Paint() {}
 
  private:
-  friend class Control;
-  friend class Menu;
-  friend class MenuItem;
-  friend class Button;
-  friend bool PreTranslateFormMessage(MSG& message);
-  template <typename Owner>
-  friend LRESULT CALLBACK ThunkWindowProc(HWND, UINT, WPARAM, LPARAM);
+  // Loading: the window centred at the outer size its client area asks for (that size, or
+  // nothing when there is no window), then what the client area still lacks, then shortcuts.
+  std::optional<SIZE> CreateFormWindow();
+  void FitClientArea(SIZE requested);
+  AcceleratorTable BuildAccelerators() const;
+  HMENU BuildMenuBar();
 
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
-  void OnNcDestroy();
+  // One handler per message; no value sends the message on to DefWindowProcW.
+  std::optional<LRESULT> Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> OnNcCreate(HWND hwnd);
+  std::optional<LRESULT> OnPaint();
+  std::optional<LRESULT> OnPrintClient(HDC dc);
+  std::optional<LRESULT> OnClose();
+  std::optional<LRESULT> OnCommand(WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> OnHorizontalScroll(HWND bar, WPARAM wParam);
+  std::optional<LRESULT> OnControlColorStatic(HWND control, HDC dc);
+  std::optional<LRESULT> OnSetCursor(HWND under, LPARAM lParam);
+  std::optional<LRESULT> OnGetDefaultId();
+  std::optional<LRESULT> OnNextDialogControl(WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> OnActivate(WPARAM wParam);
+  std::optional<LRESULT> OnSysCommand(WPARAM wParam);
+  std::optional<LRESULT> OnShowWindow(WPARAM wParam);
+  std::optional<LRESULT> OnSetFocus();
+  std::optional<LRESULT> OnNcDestroy();
+
   void SaveFocus();
   Control* ControlFromWindow(HWND hwnd) const;
   MenuItem* MenuItemFromId(int id) const;
-  HMENU BuildMenuBar();
-  bool TranslateForForm(MSG& message);
 
   FormDesign design_;
   HWND window_ = nullptr;
@@ -114,7 +153,7 @@ class Form {
   HWND lastFocus_ = nullptr;
   float currentX_ = 0.0f;
   float currentY_ = 0.0f;
-  int pendingState_ = 0;
+  FormState pendingState_ = FormState::Normal;
   bool unloading_ = false;
 };
 

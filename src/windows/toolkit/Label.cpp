@@ -2,7 +2,7 @@
 #include "Label.h"
 
 #include "Form.h"
-#include "Units.h"
+#include "Text.h"
 
 namespace huesway::win {
 
@@ -90,7 +90,7 @@ std::optional<LRESULT> Label::OnControlColor(HDC dc) {
 
 bool Label::OnSetCursor() {
   if (!design_.cursor) return false;
-  SetCursor(design_.cursor);
+  SetCursor(design_.cursor.Get());
   return true;
 }
 

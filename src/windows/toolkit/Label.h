@@ -7,22 +7,24 @@
 #include <string_view>
 
 #include "Control.h"
+#include "Icons.h"
+#include "Units.h"
 
 namespace huesway::win {
 
-inline constexpr std::uint32_t kButtonTextColor = 0x80000000u | COLOR_BTNTEXT;
+inline constexpr std::uint32_t kButtonTextColor = SystemColor(COLOR_BTNTEXT);
 
 struct LabelDesign {
   std::u16string caption{};
-  // 0x00BBGGRR, or 0x80000000 + a system colour index.
+  // 0x00BBGGRR, or SystemColor(index).
   std::uint32_t foreColor = kButtonTextColor;
   // Sizes the label to its caption at every change of it: width and height when the label
   // does not wrap, otherwise the height at the label's width.
   bool autoSize = false;
   bool wordWrap = false;
   FontDesign font{};
-  // Shown while the mouse is over the label; the label does not own it.
-  HCURSOR cursor = nullptr;
+  // Shown while the mouse is over the label.
+  CursorRef cursor{};
 };
 
 // A label shows the form through everything but its text. It is no tab stop and lies under

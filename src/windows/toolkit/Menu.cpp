@@ -1,20 +1,18 @@
 // Menu popups and items register with their form, which builds the menu bar as it loads.
 #include "Menu.h"
 
-#include <algorithm>
-
 #include "Form.h"
 
 namespace huesway::win {
 
 Menu::Menu(Form& form, std::u16string caption) : form_(form), caption_(std::move(caption)) {
-  form_.menus_.push_back(this);
+  form_.AddMenu(*this);
 }
 
-Menu::~Menu() { std::erase(form_.menus_, this); }
+Menu::~Menu() { form_.RemoveMenu(*this); }
 
 MenuItem::MenuItem(Menu& menu, std::u16string caption, char ctrlKey)
-    : menu_(menu), caption_(std::move(caption)), ctrlKey_(ctrlKey), id_(menu.form_.nextMenuId_++) {
+    : menu_(menu), caption_(std::move(caption)), ctrlKey_(ctrlKey), id_(menu.form_.NewMenuItemId()) {
   menu_.items_.push_back(this);
 }
 

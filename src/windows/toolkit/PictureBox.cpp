@@ -6,28 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Form.h"
 #include "Label.h"
-#include "Units.h"
+#include "Text.h"
+#include "WindowClass.h"
 #include "WindowThunk.h"
 
 namespace huesway::win {
 namespace {
 
 constexpr wchar_t kPictureBoxClass[] = L"HueswayPictureBox";
-
-void RegisterPictureBoxClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = ThunkWindowProc<PictureBox>;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kPictureBoxClass;
-    RegisterClassExW(&wc);
-    return true;
-  }();
-  (void)registered;
-}
 
 void InitToolTips() {
   static const bool done = [] {
@@ -55,24 +43,24 @@ PictureBox::~PictureBox() {
 void PictureBox::Create() {
   backColor_ = design_.backColor;
   foreColor_ = kButtonTextColor;
-  scaleMode_ = 1;
+  scaleMode_ = ScaleUnit::Twips;
   autoRedraw_ = false;
   currentX_ = 0.0;
   currentY_ = 0.0;
   fontDesign_ = EffectiveFont();
   fontDirty_ = true;
   mouseDown_ = false;
-  RegisterPictureBoxClass();
+  RegisterClassOnce({kPictureBoxClass, ThunkWindowProc<PictureBox>, LoadCursorW(nullptr, IDC_ARROW)});
   if (!CreateControlWindow(kPictureBoxClass, u"", WS_TABSTOP, WS_EX_CLIENTEDGE, this)) return;
-  dc_.emplace(nullptr);
+  measureDc_.emplace(nullptr);
   if (!design_.toolTip.empty()) CreateToolTip();
 }
 
 void PictureBox::OnDestroyed() {
   Control::OnDestroyed();
-  DropImage();
+  image_.reset();
   font_.Reset();
-  dc_.reset();
+  measureDc_.reset();
   // Owned by the form, so gone with it.
   toolTip_ = nullptr;
 }
@@ -108,9 +96,9 @@ void PictureBox::SetBackColor(std::uint32_t color) {
   RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void PictureBox::SetScaleMode(int mode) {
+void PictureBox::SetScaleMode(ScaleUnit mode) {
   EnsureLoaded();
-  if (mode == 1 || mode == 3) scaleMode_ = mode;
+  if (mode == ScaleUnit::Twips || mode == ScaleUnit::Pixels) scaleMode_ = mode;
 }
 
 void PictureBox::SetFontName(std::u16string_view name) {
@@ -147,7 +135,7 @@ void PictureBox::SetAutoRedraw(bool on) {
   if (on) {
     CreateImage();
   } else {
-    DropImage();
+    image_.reset();
   }
   InvalidateRect(Window(), nullptr, FALSE);
 }
@@ -192,7 +180,7 @@ void PictureBox::Print(std::u16string_view text) {
     TextOutW(dc, ToPixel(currentX_), ToPixel(currentY_), WidePtr(text), static_cast<int>(text.size()));
   };
   if (image_) {
-    draw(dc_->Get());
+    draw(image_->Dc());
     InvalidateRect(Window(), nullptr, FALSE);
   } else {
     WindowDc dc(Window(), WindowDc::Area::Client);
@@ -204,14 +192,17 @@ void PictureBox::Print(std::u16string_view text) {
 
 float PictureBox::TextWidth(std::u16string_view text) {
   EnsureLoaded();
-  if (!dc_) return 0.0f;
+  if (!measureDc_) return 0.0f;
   SIZE extent{};
   {
-    SelectScope selected(dc_->Get(), CurrentFont());
-    GetTextExtentPoint32W(dc_->Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
+    SelectScope selected(measureDc_->Get(), CurrentFont());
+    GetTextExtentPoint32W(measureDc_->Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
   }
-  return scaleMode_ == 3 ? static_cast<float>(extent.cx) : static_cast<float>(PixelsToTwipsX(extent.cx));
+  return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(extent.cx)
+                                         : static_cast<float>(PixelsToTwipsX(extent.cx));
 }
+
+bool PictureBox::IsLoaded() const { return Parent().IsLoaded(); }
 
 std::optional<Canvas::Reach> PictureBox::PixelReach() const {
   if (!Window()) return std::nullopt;
@@ -226,7 +217,7 @@ void PictureBox::PaintContent(HDC dc) {
   RECT client{};
   GetClientRect(Window(), &client);
   if (image_) {
-    BitBlt(dc, 0, 0, client.right, client.bottom, dc_->Get(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, client.right, client.bottom, image_->Dc(), 0, 0, SRCCOPY);
   } else {
     Brush background(CreateSolidBrush(ResolveColor(backColor_)));
     FillRect(dc, &client, background.Get());
@@ -274,24 +265,20 @@ void PictureBox::CreateImage() {
   GetClientRect(Window(), &client);
   {
     WindowDc screen(Window(), WindowDc::Area::Client);
-    image_.Reset(CreateCompatibleBitmap(screen.Get(), std::max<LONG>(client.right, 1),
-                                        std::max<LONG>(client.bottom, 1)));
+    image_.emplace(screen.Get(), std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
   }
-  if (!image_) return;
-  imageSelection_.emplace(dc_->Get(), image_.Get());
+  if (!*image_) {
+    image_.reset();
+    return;
+  }
   FillImage();
-}
-
-void PictureBox::DropImage() {
-  imageSelection_.reset();
-  image_.Reset();
 }
 
 void PictureBox::FillImage() {
   RECT client{};
   GetClientRect(Window(), &client);
   Brush background(CreateSolidBrush(ResolveColor(backColor_)));
-  FillRect(dc_->Get(), &client, background.Get());
+  FillRect(image_->Dc(), &client, background.Get());
 }
 
 HFONT PictureBox::CurrentFont() {
@@ -299,19 +286,19 @@ HFONT PictureBox::CurrentFont() {
     font_ = CreateFontFromDesign(fontDesign_);
     fontDirty_ = false;
     TEXTMETRICW metrics{};
-    SelectScope selected(dc_->Get(), font_.Get());
-    GetTextMetricsW(dc_->Get(), &metrics);
+    SelectScope selected(measureDc_->Get(), font_.Get());
+    GetTextMetricsW(measureDc_->Get(), &metrics);
     lineHeight_ = metrics.tmHeight;
   }
   return font_.Get();
 }
 
 double PictureBox::ToPixelsX(float value) const {
-  return scaleMode_ == 3 ? value : value * ScreenDpiX() / kTwipsPerInch;
+  return scaleMode_ == ScaleUnit::Pixels ? value : value * ScreenDpiX() / kTwipsPerInch;
 }
 
 double PictureBox::ToPixelsY(float value) const {
-  return scaleMode_ == 3 ? value : value * ScreenDpiY() / kTwipsPerInch;
+  return scaleMode_ == ScaleUnit::Pixels ? value : value * ScreenDpiY() / kTwipsPerInch;
 }
 
 }  // namespace huesway::win

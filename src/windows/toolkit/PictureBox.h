@@ -10,21 +10,23 @@
 #include "Canvas.h"
 #include "Control.h"
 #include "Gdi.h"
+#include "OffscreenBitmap.h"
+#include "Units.h"
 
 namespace huesway::win {
 
-inline constexpr std::uint32_t kButtonFaceColor = 0x80000000u | COLOR_BTNFACE;
+inline constexpr std::uint32_t kButtonFaceColor = SystemColor(COLOR_BTNFACE);
 
 struct PictureBoxDesign {
-  // 0x00BBGGRR, or 0x80000000 + a system colour index.
+  // 0x00BBGGRR, or SystemColor(index).
   std::uint32_t backColor = kButtonFaceColor;
   // The canvas's font until the program sets another; empty face: the form's font.
   FontDesign font{};
   std::u16string toolTip{};
 };
 
-// Coordinates and TextWidth are in the scale mode's unit: 1 twips (the start), 3 pixels;
-// other modes are not supported and leave the mode as it is. Font and colour writes only
+// Coordinates and TextWidth are in the scale mode's unit: twips (the start) or pixels; other
+// modes are not supported and leave the mode as it is. Font and colour writes only
 // record the wish: the font is created when Print or TextWidth next needs it.
 //
 // AutoRedraw on keeps an image of the client area that every repaint shows; Print and Cls
@@ -42,8 +44,8 @@ class PictureBox : public Control, public Canvas {
   // Mouse button pressed and released over the box.
   std::function<void()> onClick;
 
-  int ScaleMode() const override { return scaleMode_; }
-  void SetScaleMode(int mode) override;
+  ScaleUnit ScaleMode() const override { return scaleMode_; }
+  void SetScaleMode(ScaleUnit mode) override;
   void SetFontName(std::u16string_view name) override;
   void SetFontSize(float points) override;
   void SetFontBold(bool on) override;
@@ -62,6 +64,7 @@ class PictureBox : public Control, public Canvas {
   // The client area, widened by twice the font's em height for glyphs that start right of
   // the edge and reach back over it (italic overhang, negative bearings).
   std::optional<Reach> PixelReach() const override;
+  bool IsLoaded() const override;
 
   // What a repaint shows: the kept image, or the background.
   void PaintContent(HDC dc);
@@ -75,7 +78,6 @@ class PictureBox : public Control, public Canvas {
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void CreateToolTip();
   void CreateImage();
-  void DropImage();
   void FillImage();
   HFONT CurrentFont();
   void ChangeFont(bool FontDesign::*flag, bool on);
@@ -85,7 +87,7 @@ class PictureBox : public Control, public Canvas {
   PictureBoxDesign design_;
   std::uint32_t backColor_ = kButtonFaceColor;
   std::uint32_t foreColor_ = 0;
-  int scaleMode_ = 1;
+  ScaleUnit scaleMode_ = ScaleUnit::Twips;
   bool autoRedraw_ = false;
   double currentX_ = 0.0;  // pixels
   double currentY_ = 0.0;
@@ -95,11 +97,12 @@ class PictureBox : public Control, public Canvas {
   bool mouseDown_ = false;
   HWND toolTip_ = nullptr;
 
-  // Destroyed in reverse: the selection is undone before the DC and the bitmap go.
+  // Selected into a DC only for the length of one call.
   Font font_;
-  Bitmap image_;
-  std::optional<MemoryDc> dc_;
-  std::optional<SelectScope> imageSelection_;
+  // Where text is measured, with or without a kept image.
+  std::optional<MemoryDc> measureDc_;
+  // The kept image, while AutoRedraw is on.
+  std::optional<OffscreenBitmap> image_;
 };
 
 }  // namespace huesway::win

@@ -1,7 +1,7 @@
 // The one-line edit box and its limit.
 #include "TextBox.h"
 
-#include "Units.h"
+#include "Text.h"
 
 namespace huesway::win {
 

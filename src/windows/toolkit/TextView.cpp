@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "Clipboard.h"
-#include "Units.h"
+#include "OffscreenBitmap.h"
+#include "Text.h"
+#include "WindowClass.h"
 #include "WindowThunk.h"
 
 namespace huesway::win {
@@ -31,21 +33,6 @@ enum MenuCommand : UINT {
   kMenuDelete,
   kMenuSelectAll,
 };
-
-void RegisterTextViewClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ThunkWindowProc<TextView>;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    wc.lpszClassName = kTextViewClass;
-    RegisterClassExW(&wc);
-    return true;
-  }();
-  (void)registered;
-}
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
@@ -78,7 +65,8 @@ TextView::~TextView() {
 }
 
 void TextView::Create() {
-  RegisterTextViewClass();
+  RegisterClassOnce(
+      {kTextViewClass, ThunkWindowProc<TextView>, LoadCursorW(nullptr, IDC_IBEAM), nullptr, CS_DBLCLKS});
   topLine_ = 0;
   focused_ = false;
   selecting_ = false;
@@ -806,19 +794,18 @@ void TextView::PaintContent(HDC target) {
   GetClientRect(hwnd, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
   // Drawn off screen and copied at once, so that a repaint never flickers.
-  const MemoryDc memory(target);
-  const Bitmap bitmap(CreateCompatibleBitmap(target, client.right, client.bottom));
-  const SelectScope selectedBitmap(memory.Get(), bitmap.Get());
-  FillRect(memory.Get(), &client, GetSysColorBrush(COLOR_WINDOW));
-  const SelectScope selectedFont(memory.Get(), font_);
+  const OffscreenBitmap memory(target, client.right, client.bottom);
+  if (!memory) return;
+  FillRect(memory.Dc(), &client, GetSysColorBrush(COLOR_WINDOW));
+  const SelectScope selectedFont(memory.Dc(), font_);
   const RECT area = TextArea();
   const auto& layout = document_.Layout();
   // Whole lines only, as the edit box shows them.
   const std::size_t last = std::min(layout.LineCount(), topLine_ + static_cast<std::size_t>(VisibleLines()));
   for (std::size_t line = topLine_; line < last; ++line) {
-    DrawLine(memory.Get(), line, area.top + static_cast<int>(line - topLine_) * lineHeight_, area);
+    DrawLine(memory.Dc(), line, area.top + static_cast<int>(line - topLine_) * lineHeight_, area);
   }
-  BitBlt(target, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
+  BitBlt(target, 0, 0, client.right, client.bottom, memory.Dc(), 0, 0, SRCCOPY);
 }
 
 void TextView::DrawLine(HDC dc, std::size_t line, int y, const RECT& area) {

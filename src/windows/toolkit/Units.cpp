@@ -1,4 +1,4 @@
-// Twips, pixels, colours and text conversions.
+// Twips, pixels and colours.
 #include "Units.h"
 
 #include <cmath>
@@ -49,16 +49,6 @@ int TwipsToPixelRow(double twips) {
 COLORREF ResolveColor(std::uint32_t color) {
   if (color & kSystemColorFlag) return GetSysColor(static_cast<int>(color & 0xFFu));
   return static_cast<COLORREF>(color & 0x00FFFFFFu);
-}
-
-std::u16string WindowText(HWND hwnd) {
-  if (!hwnd) return {};
-  const int length = GetWindowTextLengthW(hwnd);
-  if (length <= 0) return {};
-  std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(hwnd, buffer.data(), length + 1);
-  buffer.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-  return FromWide(buffer);
 }
 
 }  // namespace huesway::win

@@ -32,24 +32,33 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the executable through the shell with input as its standard input.
-ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& input) {
-  const std::string base =
-      testing::TempDir() + "huesway-fade-" + testing::UnitTest::GetInstance()->current_test_info()->name();
-  {
-    std::ofstream in(base + ".in", std::ios::binary);
-    in << input;
-  }
+std::string TempBase() {
+  return testing::TempDir() + "huesway-fade-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+// Runs the executable through the shell with the file inputPath as its standard input.
+ProcessResult RunProcessFrom(const std::vector<std::string>& args, const std::string& inputPath) {
+  const std::string base = TempBase();
   std::string command = ShellQuoted(HUESWAY_FADE_EXE);
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  command += " <" + ShellQuoted(base + ".in") + " >" + ShellQuoted(base + ".out") + " 2>" +
-             ShellQuoted(base + ".err");
+  command +=
+      " <" + ShellQuoted(inputPath) + " >" + ShellQuoted(base + ".out") + " 2>" + ShellQuoted(base + ".err");
   const int raw = std::system(command.c_str());
   ProcessResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.out = ReadFile(base + ".out");
   r.err = ReadFile(base + ".err");
   return r;
+}
+
+// The same with input as its standard input.
+ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& input) {
+  const std::string inputPath = TempBase() + ".in";
+  {
+    std::ofstream in(inputPath, std::ios::binary);
+    in << input;
+  }
+  return RunProcessFrom(args, inputPath);
 }
 
 TEST(FadeProcess, ArgumentsGoThroughUnchanged) {
@@ -71,6 +80,45 @@ TEST(FadeProcess, StandardInputBytesAndRefusals) {
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err, "huesway-fade: --stops needs 9 values, got 2\n");
+}
+
+// Endless or unreadable sources end in the one-line message, never in an abort or a long wait.
+TEST(FadeProcess, EndlessAndUnreadableSourcesAreRefused) {
+  const std::string folder = testing::TempDir();
+  const struct {
+    std::vector<std::string> args;
+    std::string inputPath;
+    std::string err;
+  } cases[] = {
+      {{}, "/dev/zero", "huesway-fade: standard input is longer than 32767 characters\n"},
+      {{"--fade", "/dev/zero", "x"},
+       "/dev/null",
+       "huesway-fade: /dev/zero: the file is too large to be a fade file\n"},
+      {{"--fade", folder, "x"}, "/dev/null", "huesway-fade: " + folder + ": Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const ProcessResult r = RunProcessFrom(c.args, c.inputPath);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST(FadeProcess, VersionAndFormats) {
+  const ProcessResult version = RunProcess({"--version"}, "");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("huesway-fade ", 0), 0u);
+  EXPECT_EQ(version.out.find('\n'), version.out.size() - 1);
+
+  const ProcessResult ansi = RunProcess({"--format", "ansi", "--bold"}, "ab\n");
+  EXPECT_EQ(ansi.status, 0);
+  EXPECT_EQ(ansi.out, "\x1B[1m\x1B[38;2;0;0;0ma\x1B[38;2;0;0;0mb\x1B[0m\n");
+
+  const ProcessResult unknown = RunProcess({"--format", "rtf", "x"}, "");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err, "huesway-fade: unknown format \"rtf\"; the formats are font, span, bbcode, ansi\n");
 }
 
 }  // namespace

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "FadeFile.h"
+#include "FadeText.h"
+#include "Utf8.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,22 +34,35 @@ std::string Element(std::string_view hex, std::string_view ch) {
   return "<Font Color=#" + std::string(hex) + ">" + std::string(ch) + "</font>";
 }
 
-// Stops of the generator's first worked example: red, green, blue.
+// Red, green and blue stops, whose colours are easy to read off the markup.
 const std::string kRgbStops = "255,0,0,0,255,0,0,0,255";
 
-TEST(FadeTool, YellowGreenDefaultText) {
-  const Result r = RunTool({"--preset", "Yellow-Green", "Text To Fade..."});
-  const char* const colors[] = {"E4FF0E", "C8FF1B", "ADFF28", "92FF36", "77FF44",
-                                "5CFF51", "40FF5E", "25FF6C", "20FF5D", "1AFF4D",
-                                "15FF3E", "10FF2E", "0BFF1F", "05FF0F", "00FF00"};
-  const std::string text = "Text To Fade...";
-  std::string expected;
-  for (std::size_t i = 0; i < text.size(); ++i) expected += Element(colors[i], text.substr(i, 1));
-  EXPECT_EQ(r.status, kExitOk);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, expected + "\n");
-  EXPECT_EQ(r.out.size(), 420u + 1);
-  EXPECT_EQ(r.out.rfind("<Font Color=#E4FF0E>T</font>", 0), 0u);
+// The companion's markup is the window's: FadeText's, in UTF-8, with one newline.
+TEST(FadeTool, MarkupIsTheWindowsFadeText) {
+  const struct {
+    std::vector<std::string> args;
+    FadeSettings settings;
+    std::u16string text;
+    FadeStyle style;
+  } cases[] = {
+      {{"--preset", "Yellow-Green", "Text To Fade..."}, kPresets[0].settings, u"Text To Fade...", {}},
+      {{"--preset=Blue-Violet-Blue", "--bold", "--underline", "caf\xC3\xA9 <&>"},
+       kPresets[3].settings,
+       u"caf\u00E9 <&>",
+       {true, false, true}},
+      {{"--stops", kRgbStops, "--italic", "\xF0\x9F\x98\x80x\xF0\x9F\x98\x80"},
+       FadeSettings::FromArray({255, 0, 0, 0, 255, 0, 0, 0, 255}),
+       u"\U0001F600x\U0001F600",
+       {false, true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Result r = RunTool(c.args);
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, Utf16ToUtf8(FadeText(c.settings, c.text, c.style)).value() + "\n");
+  }
+  EXPECT_EQ(RunTool({"--preset", "Yellow-Green", "Text To Fade..."}).out.size(), 420u + 1);
 }
 
 TEST(FadeTool, StopsFormsAgree) {
@@ -69,21 +89,12 @@ TEST(FadeTool, DefaultStopsAreBlack) {
 }
 
 TEST(FadeTool, EveryPresetInBothForms) {
-  // Two characters carry stop 2 and stop 3 exactly.
-  struct PresetCase {
-    const char* caption;
-    const char* middle;
-    const char* end;
-  };
-  const PresetCase cases[] = {{"Yellow-Green", "25FF6C", "00FF00"},
-                              {"Blue-White", "0064FF", "00BAFF"},
-                              {"Orange-Yellow-Red", "FFC900", "FF3E00"},
-                              {"Blue-Violet-Blue", "FF00FF", "3E6CFF"}};
-  for (const PresetCase& c : cases) {
-    SCOPED_TRACE(c.caption);
-    const std::string expected = Element(c.middle, "a") + Element(c.end, "b") + "\n";
-    for (const auto& args : {std::vector<std::string>{"--preset", c.caption, "ab"},
-                             std::vector<std::string>{"--preset=" + std::string(c.caption), "ab"}}) {
+  for (const Preset& preset : kPresets) {
+    const std::string caption = Utf16ToUtf8(preset.caption).value();
+    SCOPED_TRACE(caption);
+    const std::string expected = Utf16ToUtf8(FadeText(preset.settings, u"ab", {})).value() + "\n";
+    for (const auto& args : {std::vector<std::string>{"--preset", caption, "ab"},
+                             std::vector<std::string>{"--preset=" + caption, "ab"}}) {
       const Result r = RunTool(args);
       EXPECT_EQ(r.status, kExitOk);
       EXPECT_EQ(r.out, expected);
@@ -142,7 +153,7 @@ TEST(FadeTool, StandardInputLosesOneLineEnd) {
 
 TEST(FadeTool, StandardInputIsReadOnlyWithoutText) {
   int reads = 0;
-  const InputReader reader = [&reads]() -> std::optional<std::string> {
+  const InputReader reader = [&reads](std::size_t) -> std::optional<std::string> {
     ++reads;
     return "from input";
   };
@@ -158,7 +169,7 @@ TEST(FadeTool, StandardInputIsReadOnlyWithoutText) {
 
 TEST(FadeTool, UnreadableInputIsAnIoFailure) {
   std::string out = "stale", err;
-  const InputReader failing = []() -> std::optional<std::string> { return std::nullopt; };
+  const InputReader failing = [](std::size_t) -> std::optional<std::string> { return std::nullopt; };
   EXPECT_EQ(RunFadeTool({}, failing, out, err), kExitIoFailure);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "huesway-fade: cannot read standard input\n");
@@ -195,9 +206,11 @@ TEST(FadeTool, HelpPrintsTheUsage) {
     EXPECT_EQ(r.status, kExitOk);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("Usage: huesway-fade [OPTION]... [--] [TEXT]\n", 0), 0u);
-    for (const char* mention : {"--preset NAME", "--stops VALUES", "--bold", "--italic", "--underline",
-                                "Yellow-Green, Blue-White, Orange-Yellow-Red, Blue-Violet-Blue",
-                                "--fade FILE", "Only one of --preset, --stops and --fade may be given."}) {
+    for (const char* mention :
+         {"--preset NAME", "--stops VALUES", "--bold", "--italic", "--underline",
+          "Yellow-Green, Blue-White, Orange-Yellow-Red, Blue-Violet-Blue", "--fade FILE",
+          "Only one of --preset, --stops and --fade may be given.", "--format NAME", "--list-presets",
+          "--version", "\n  font    ", "\n  span    ", "\n  bbcode  ", "\n  ansi    "}) {
       EXPECT_NE(r.out.find(mention), std::string::npos) << mention;
     }
   }
@@ -214,6 +227,7 @@ struct RefusalCase {
 
 const std::string kPresetList =
     "the presets are Yellow-Green, Blue-White, Orange-Yellow-Red, Blue-Violet-Blue";
+const std::string kFormatList = "the formats are font, span, bbcode, ansi";
 const std::string kStopsRange = "; each value must be an integer 0..255";
 
 // clang-format off
@@ -258,6 +272,13 @@ const RefusalCase kRefusals[] = {
      "unexpected second TEXT argument \"World\"; quote a text with blanks to pass it as one"},
     {"two texts after --", {"--", "a", "--bold"}, "",
      "unexpected second TEXT argument \"--bold\"; quote a text with blanks to pass it as one"},
+    {"unknown format", {"--format", "html", "x"}, "", "unknown format \"html\"; " + kFormatList},
+    {"format names are case-sensitive", {"--format=Span", "x"}, "", "unknown format \"Span\"; " + kFormatList},
+    {"empty format", {"--format=", "x"}, "", "unknown format \"\"; " + kFormatList},
+    {"format twice", {"--format", "span", "--format=span", "x"}, "", "--format given more than once"},
+    {"format without its value", {"x", "--format"}, "", "--format needs a value"},
+    {"list of presets with a value", {"--list-presets=all"}, "", "--list-presets takes no value"},
+    {"version with a value", {"--version=2"}, "", "--version takes no value"},
     {"unknown option", {"--bolt", "x"}, "", "unknown option \"--bolt\" (see huesway-fade --help)"},
     {"unknown option with a value", {"--colour=red", "x"}, "",
      "unknown option \"--colour\" (see huesway-fade --help)"},
@@ -299,6 +320,11 @@ class FadeFileFixture : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
   }
+  std::string Folder(const std::string& name) {
+    const std::filesystem::path path = dir_ / name;
+    std::filesystem::create_directories(path);
+    return path.string();
+  }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
  private:
@@ -320,14 +346,14 @@ TEST_F(FadeFileFixture, FadeFileGivesItsLastRecord) {
 TEST_F(FadeFileFixture, BadFadeFilesAreRefusedWithTheirDiagnosis) {
   const std::string bad = Write("bad.hsw", "1,2,3,4,5,6,7,8,9\r\n1,2,x,4,5,6,7,8,9\r\n");
   const std::string empty = Write("empty.hsw", "");
-  const std::string missing = Write("x", "") + "-missing.hsw";
+  const std::string folder = Folder("folder.hsw");
   const struct {
     std::string file;
     std::string message;
   } cases[] = {
       {bad, bad + ": line 2, field 3 (start colour, blue): \"x\" is not a number"},
       {empty, empty + ": the file holds no fade"},
-      {missing, missing + ": No such file or directory"},
+      {folder, folder + ": Is a directory"},
   };
   for (const auto& c : cases) {
     const Result r = RunTool({"--fade", c.file, "x"});
@@ -339,6 +365,64 @@ TEST_F(FadeFileFixture, BadFadeFilesAreRefusedWithTheirDiagnosis) {
   EXPECT_EQ(RunTool({"--fade", good, "--preset", "Blue-White", "x"}).err,
             "huesway-fade: --fade and --preset cannot be used together\n");
 }
+
+// The reason comes from the system, in its own words on Windows.
+TEST_F(FadeFileFixture, MissingFadeFileGivesTheSystemsReason) {
+  const std::string missing = Write("x", "") + "-missing.hsw";
+  const Result r = RunTool({"--fade", missing, "x"});
+  EXPECT_EQ(r.status, kExitBadInput);
+  EXPECT_EQ(r.out, "");
+#ifdef _WIN32
+  const std::string prefix = "huesway-fade: " + missing + ": ";
+  EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+  EXPECT_GT(r.err.size(), prefix.size() + 1);
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);
+  EXPECT_EQ(r.err.find('\r'), std::string::npos);
+#else
+  EXPECT_EQ(r.err, "huesway-fade: " + missing + ": No such file or directory\n");
+#endif
+}
+
+TEST_F(FadeFileFixture, ByteOrderMarkBeforeTheRecordIsSkipped) {
+  const std::string marked = Write("marked.hsw",
+                                   "\xEF\xBB\xBF"
+                                   "255,0,0,0,255,0,0,0,255\r\n");
+  const Result r = RunTool({"--fade", marked, "Hello"});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, RunTool({"--stops", kRgbStops, "Hello"}).out);
+}
+
+// The window's loader takes files up to kMaxFadeFileBytes; so does the companion, which stops
+// reading one byte past it.
+TEST_F(FadeFileFixture, FadeFileIsReadUpToTheLoadersLimit) {
+  const std::string zeros = "0,0,0,0,0,0,0,0,0\r\n";
+  const std::string last = "255,0,0,0,255,0,0,0,255\r\n";
+  std::string atLimit;
+  atLimit.reserve(kMaxFadeFileBytes + 1);
+  while (atLimit.size() + zeros.size() + last.size() <= kMaxFadeFileBytes) atLimit += zeros;
+  atLimit += last;
+  atLimit.resize(kMaxFadeFileBytes, ' ');  // blanks after the last line end hold no field
+  const std::string largest = Write("largest.hsw", atLimit);
+  const Result read = RunTool({"--fade", largest, "Hello"});
+  EXPECT_EQ(read.status, kExitOk);
+  EXPECT_EQ(read.err, "");
+  EXPECT_EQ(read.out, RunTool({"--stops", kRgbStops, "Hello"}).out);
+
+  const std::string tooLarge = Write("too-large.hsw", atLimit + " ");
+  const Result refused = RunTool({"--fade", tooLarge, "Hello"});
+  EXPECT_EQ(refused.status, kExitBadInput);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "huesway-fade: " + tooLarge + ": the file is too large to be a fade file\n");
+}
+
+#ifndef _WIN32
+TEST(FadeTool, EndlessDeviceAsFadeFileIsRefused) {
+  const Result r = RunTool({"--fade", "/dev/zero", "x"});
+  EXPECT_EQ(r.status, kExitBadInput);
+  EXPECT_EQ(r.err, "huesway-fade: /dev/zero: the file is too large to be a fade file\n");
+}
+#endif
 
 TEST(FadeTool, NonBmpCharacterIsOneElement) {
   const std::string grin = "\xF0\x9F\x98\x80";  // U+1F600, a surrogate pair in UTF-16
@@ -385,6 +469,106 @@ TEST(FadeTool, TextLimitCountsUtf16CodeUnits) {
       EXPECT_EQ(r.out.size(), 27 * c.characters + textBytes + 1);
     }
   }
+}
+
+TEST(FadeTool, StandardInputIsReadOnlyUpToWhatTheLongestTextTakes) {
+  std::size_t asked = 0;
+  const InputReader endless = [&asked](std::size_t maxBytes) -> std::optional<std::string> {
+    asked = maxBytes;
+    return std::string(maxBytes, '\0');
+  };
+  std::string out, err;
+  EXPECT_EQ(RunFadeTool({"--bold"}, endless, out, err), kExitBadInput);
+  EXPECT_EQ(asked, kMaxInputBytes + 1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "huesway-fade: standard input is longer than 32767 characters\n");
+
+  // The most input that can still be a text: 32767 three-byte characters and a CR LF.
+  std::string widest;
+  for (std::size_t i = 0; i < kMaxTextUnits; ++i) widest += "\xE2\x82\xAC";  // U+20AC
+  widest += "\r\n";
+  ASSERT_EQ(widest.size(), kMaxInputBytes);
+  const Result taken = RunTool({}, widest);
+  EXPECT_EQ(taken.status, kExitOk);
+  EXPECT_EQ(taken.err, "");
+  EXPECT_EQ(taken.out.size(), 30 * kMaxTextUnits + 1);
+  const Result refused = RunTool({}, widest + "\n");
+  EXPECT_EQ(refused.status, kExitBadInput);
+  EXPECT_EQ(refused.err, "huesway-fade: standard input is longer than 32767 characters\n");
+}
+
+TEST(FadeTool, LongestMarkupHasAllThreeStyles) {
+  const Result r = RunTool({"--bold", "--italic", "--underline", std::string(kMaxTextUnits, 'a')});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.out.size(), 917497u + 1);
+  EXPECT_EQ(r.out.rfind("<B><I><U><Font Color=#000000>a</font>", 0), 0u);
+  EXPECT_EQ(r.out.substr(r.out.size() - 13), "</B></I></U>\n");
+}
+
+TEST(FadeTool, FailuresInsideTheRunAreReportedNotThrown) {
+  const struct {
+    InputReader reader;
+    std::string message;
+  } cases[] = {
+      {[](std::size_t) -> std::optional<std::string> { throw std::bad_alloc(); }, "out of memory"},
+      {[](std::size_t) -> std::optional<std::string> { throw std::runtime_error("disk on fire"); },
+       "unexpected failure: disk on fire"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "stale", err;
+    EXPECT_EQ(RunFadeTool({"--bold"}, c.reader, out, err), kExitIoFailure);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "huesway-fade: " + c.message + "\n");
+  }
+}
+
+TEST(FadeTool, VersionIsOneLineFromTheBuild) {
+  for (const auto& args :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"--version", "--bogus"},
+        std::vector<std::string>{"--bold", "--version", "text"}}) {
+    int reads = 0;
+    std::string out, err;
+    const InputReader reader = [&reads](std::size_t) -> std::optional<std::string> {
+      ++reads;
+      return "";
+    };
+    EXPECT_EQ(RunFadeTool(args, reader, out, err), kExitOk);
+    EXPECT_EQ(out, "huesway-fade " HUESWAY_VERSION "\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(reads, 0);
+  }
+  const std::string version = HUESWAY_VERSION;
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+}
+
+// Each listed line gives its caption and the values --stops takes for the same fade.
+TEST(FadeTool, ListedPresetsGiveTheirOwnFades) {
+  const Result r = RunTool({"--list-presets"}, "unused");
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < r.out.size();) {
+    const std::size_t end = r.out.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(r.out.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), kPresets.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const std::size_t blank = lines[i].find(' ');
+    ASSERT_NE(blank, std::string::npos);
+    const std::string caption = lines[i].substr(0, blank);
+    const std::string values = lines[i].substr(lines[i].find_last_of(' ') + 1);
+    EXPECT_EQ(caption, Utf16ToUtf8(kPresets[i].caption).value());
+    EXPECT_EQ(lines[i].find_first_not_of(' ', blank), lines[i].size() - values.size());
+    const Result fromStops = RunTool({"--stops", values, "Text To Fade..."});
+    EXPECT_EQ(fromStops.status, kExitOk);
+    EXPECT_EQ(fromStops.out, RunTool({"--preset", caption, "Text To Fade..."}).out);
+  }
+  // The values start in one column.
+  EXPECT_EQ(lines[0].find_last_of(' '), lines[2].find_last_of(' '));
 }
 
 }  // namespace

@@ -14,23 +14,27 @@
 #include <thread>
 #include <vector>
 
-#include "ToolkitTestSupport.h"
+#include "ClipboardText.h"
+#include "EventForm.h"
+#include "Keys.h"
+#include "Pixels.h"
+#include "Text.h"
 #include "toolkit/Button.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/TextBox.h"
 #include "toolkit/TextView.h"
-#include "toolkit/Units.h"
 
 namespace huesway::win {
 namespace {
 
-using testing::ClientPixels;
-using testing::EventForm;
-using testing::HeldKeys;
-using testing::PostKey;
-using testing::Pump;
-using testing::TestFormDesign;
+using test::EventForm;
+using test::Pixels;
+using test::PostKey;
+using test::RepaintNow;
+using test::TestFormDesign;
+
+void Pump() { DoEvents(); }
 
 class ViewForm : public EventForm {
  public:
@@ -116,26 +120,10 @@ std::u16string Words(std::size_t length) {
 }
 
 void PutOnClipboard(HWND owner, std::u16string_view text) {
-  ASSERT_TRUE(OpenClipboard(owner));
-  EmptyClipboard();
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-  std::memcpy(GlobalLock(memory), text.data(), text.size() * sizeof(wchar_t));
-  GlobalUnlock(memory);
-  SetClipboardData(CF_UNICODETEXT, memory);
-  CloseClipboard();
+  ASSERT_TRUE(test::PutOnClipboard(ToWide(text), owner));
 }
 
-std::u16string ClipboardText() {
-  std::u16string text;
-  if (!OpenClipboard(nullptr)) return u"(clipboard busy)";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    text = reinterpret_cast<const char16_t*>(GlobalLock(data));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  return text;
-}
+std::u16string ClipboardText() { return FromWide(test::ClipboardText().value_or(L"(nothing)")); }
 
 // ---------------------------------------------------------------------------------------------
 // Keys
@@ -756,7 +744,7 @@ TEST_F(TextViewTest, ScrollCaretBringsTheCaretIntoView) {
 // Drawing
 
 // Pixels in the text colour, per line of the box.
-std::vector<int> GlyphPixelsPerLine(const ClientPixels& pixels, int lineHeight, int lines, COLORREF color) {
+std::vector<int> GlyphPixelsPerLine(const Pixels& pixels, int lineHeight, int lines, COLORREF color) {
   std::vector<int> counts;
   for (int line = 0; line < lines; ++line) {
     counts.push_back(
@@ -771,10 +759,10 @@ TEST_F(TextViewTest, EveryVisibleLineShowsGlyphsAndTheSelectionOnlyWithTheFocus)
   form.view.SetText(markup);
   Send(EM_SETSEL, 917400, 917400);
   Send(EM_SCROLLCARET);
-  testing::RepaintNow(box);
+  RepaintNow(box);
   const int lineHeight = LineHeight();
   const int visible = VisibleLines();
-  const ClientPixels shown(box);
+  const Pixels shown(box);
   for (int count : GlyphPixelsPerLine(shown, lineHeight, visible, GetSysColor(COLOR_WINDOWTEXT)))
     EXPECT_GT(count, 20);
   // Whole lines only: below the last one there is nothing but the background.
@@ -784,13 +772,13 @@ TEST_F(TextViewTest, EveryVisibleLineShowsGlyphsAndTheSelectionOnlyWithTheFocus)
   EXPECT_EQ(shown.Count(GetSysColor(COLOR_HIGHLIGHT), RECT{0, 0, shown.Width(), shown.Height()}), 0);
 
   Send(EM_SETSEL, static_cast<WPARAM>(Send(EM_LINEINDEX, FirstVisibleLine())), 917497);
-  testing::RepaintNow(box);
-  const ClientPixels selected(box);
+  RepaintNow(box);
+  const Pixels selected(box);
   EXPECT_GT(selected.Count(GetSysColor(COLOR_HIGHLIGHT), RECT{0, 0, selected.Width(), selected.Height()}),
             selected.Width() * lineHeight);
   SetFocus(form.input.Hwnd());
-  testing::RepaintNow(box);
-  const ClientPixels unfocused(box);
+  RepaintNow(box);
+  const Pixels unfocused(box);
   EXPECT_EQ(unfocused.Count(GetSysColor(COLOR_HIGHLIGHT), RECT{0, 0, unfocused.Width(), unfocused.Height()}),
             0);
 

@@ -1,16 +1,9 @@
-// The caption painter's hook, window procedure and GDI drawing of the caption layout.
-#include "Gradient.h"
-
-#include <algorithm>
+// The caption painter's state record, the hook and its window procedure with the paint sequence.
 #include <cstddef>
-#include <cstdint>
-#include <iterator>
-#include <string>
-#include <vector>
 
-#include "CaptionGeometry.h"
 #include "Gdi.h"
-#include "Messages.h"
+#include "Gradient.h"
+#include "OffscreenBitmap.h"
 
 namespace huesway {
 namespace {
@@ -18,9 +11,6 @@ namespace {
 CaptionPainterState state;
 
 // The off-screen caption is as wide as the window and this many rows high.
-constexpr int kBitmapRows = 50;
-// GetWindowTextW's buffer: the longest drawn caption and its terminator.
-constexpr int kTextBufferLength = static_cast<int>(kCaptionTextLimit) + 1;
 
 // The record as it was before iPaddedBorderWidth was appended, which every system version accepts.
 constexpr UINT kNonClientMetricsSize = offsetof(NONCLIENTMETRICSW, lfMessageFont) + sizeof(LOGFONTW);
@@ -47,7 +37,7 @@ LRESULT PassOn(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 HWND ActiveMdiChild(HWND parent) {
   // Without a parent there is no MDI client to ask, and the reply counts as 0.
   if (!parent) return nullptr;
-  return reinterpret_cast<HWND>(SendMessageW(parent, kWmMdiGetActive, 0, 0));
+  return reinterpret_cast<HWND>(SendMessageW(parent, WM_MDIGETACTIVE, 0, 0));
 }
 
 // WM_NCACTIVATE carries the new state in wParam; WM_MDIACTIVATE names the child losing activation.
@@ -79,7 +69,7 @@ class PaintFieldsReset {
 // One caption paint around the previous procedure: activation messages are passed on before any
 // handle is taken, WM_NCPAINT after the caption is drawn, with the caption excluded from its region.
 LRESULT PaintSequence(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  const bool activation = uMsg != kWmNcPaint;
+  const bool activation = uMsg != WM_NCPAINT;
   RECT window{};
   GetWindowRect(state.HookedWindow, &window);
   LRESULT result = 0;
@@ -92,10 +82,8 @@ LRESULT PaintSequence(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const win::WindowDc windowDc(state.HookedWindow, win::WindowDc::Area::Whole);
   state.WindowDC = windowDc.Get();
   {
-    const win::MemoryDc memoryDc(state.WindowDC);
-    state.MemoryDC = memoryDc.Get();
-    const win::Bitmap bitmap(CreateCompatibleBitmap(state.WindowDC, window.right - window.left, kBitmapRows));
-    const win::SelectScope bitmapSelection(state.MemoryDC, bitmap.Get());
+    const win::OffscreenBitmap offscreen(state.WindowDC, window.right - window.left, kCaptionBitmapRows);
+    state.MemoryDC = offscreen.Dc();
 
     clipRegion.Reset(CreateRectRgn(window.left, window.top, window.right, window.bottom));
     state.ClipRegion = clipRegion.Get();
@@ -103,7 +91,7 @@ LRESULT PaintSequence(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     OffsetClipRgn(state.WindowDC, -window.left, -window.top);
 
     const bool active = activation ? IsActiveOnActivation(wParam) : IsActiveOnPaint();
-    PaintCaption(state.StartColor, GetSysColor(active ? kColorActiveCaption : kColorInactiveCaption));
+    PaintCaption(state.StartColor, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
   }  // the bitmap is deselected and deleted, then the memory DC
 
   // Back to screen coordinates, the form the previous procedure expects of a WM_NCPAINT region.
@@ -111,20 +99,6 @@ LRESULT PaintSequence(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   GetClipRgn(state.WindowDC, state.ClipRegion);
   if (!activation) result = PassOn(hWnd, uMsg, reinterpret_cast<WPARAM>(state.ClipRegion), lParam);
   return result;
-}
-
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-// The window text as the caption draws it: at most the first 254 characters, leading spaces dropped.
-std::wstring CaptionText(HWND window) {
-  wchar_t buffer[kTextBufferLength];
-  std::fill(std::begin(buffer), std::end(buffer), L' ');
-  GetWindowTextW(window, buffer, kTextBufferLength);
-  // A failed call may leave the buffer untouched: all spaces, which draw as nothing.
-  const wchar_t* const begin = buffer;
-  const wchar_t* const end = std::find(begin, begin + kTextBufferLength, L'\0');
-  const std::u16string text = CaptionTextToDraw(std::u16string(begin, end));
-  return std::wstring(text.begin(), text.end());
 }
 
 }  // namespace
@@ -140,7 +114,7 @@ void InstallCaptionPainter(CaptionHost& window, COLORREF color) {
   // Fetching the handle may have loaded the window, and its load may have hooked it already.
   if (state.PrevWndProc) return;
   state.PrevWndProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(hwnd, kGwlpWndProc, reinterpret_cast<LONG_PTR>(&CaptionWndProc)));
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CaptionWndProc)));
   LoadCaptionFont();
 }
 
@@ -151,7 +125,7 @@ void InstallCaptionPainter(HWND window, HICON icon, COLORREF color) {
 
 void RemoveCaptionPainter() {
   if (!state.PrevWndProc || !state.HookedWindow) return;
-  SetWindowLongPtrW(state.HookedWindow, kGwlpWndProc, reinterpret_cast<LONG_PTR>(state.PrevWndProc));
+  SetWindowLongPtrW(state.HookedWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.PrevWndProc));
   state.PrevWndProc = nullptr;
   state.HookedWindow = nullptr;
 }
@@ -159,7 +133,7 @@ void RemoveCaptionPainter() {
 void LoadCaptionFont() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = kNonClientMetricsSize;
-  SystemParametersInfoW(kSpiGetNonClientMetrics, metrics.cbSize, &metrics, 0);
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
   // A failed query leaves the caption height 0; the window's own font then serves.
   if (metrics.iCaptionHeight == 0) {
     state.CaptionLogFont.lfHeight = 0;
@@ -170,75 +144,16 @@ void LoadCaptionFont() {
 
 LRESULT CALLBACK CaptionWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
-    case kWmNcActivate:
-    case kWmMdiActivate:
-    case kWmNcPaint:
+    case WM_NCACTIVATE:
+    case WM_MDIACTIVATE:
+    case WM_NCPAINT:
       return PaintSequence(hWnd, uMsg, wParam, lParam);
-    case kWmSize:
+    case WM_SIZE:
       // The caption is repainted for the new width before the size change reaches the window.
-      if (hWnd == state.HookedWindow) SendMessageW(state.HookedWindow, kWmNcPaint, 0, 0);
+      if (hWnd == state.HookedWindow) SendMessageW(state.HookedWindow, WM_NCPAINT, 0, 0);
       return PassOn(hWnd, uMsg, wParam, lParam);
     default:
       return PassOn(hWnd, uMsg, wParam, lParam);
-  }
-}
-
-void PaintCaption(COLORREF startColor, COLORREF endColor) {
-  RECT window{};
-  GetWindowRect(state.HookedWindow, &window);
-  CaptionMetrics metrics;
-  metrics.captionHeight = GetSystemMetrics(kSmCyCaption);
-  const std::wstring text = CaptionText(state.HookedWindow);
-  metrics.frame = GetSystemMetrics(kSmCxDlgFrame);
-  metrics.buttonWidth = GetSystemMetrics(kSmCxSize);
-  metrics.buttonHeight = GetSystemMetrics(kSmCySize);
-
-  const CaptionLayout layout =
-      LayoutCaption(window.right - window.left, metrics, state.CaptionIcon != nullptr);
-  const std::vector<std::uint32_t> colors = CaptionColors(layout, startColor, endColor);
-
-  for (std::size_t i = 0; i < layout.bands.size() && i < colors.size(); ++i) {
-    const RECT band = ToRect(layout.bands[i]);
-    const win::Brush brush(CreateSolidBrush(colors[i]));
-    FillRect(state.MemoryDC, &band, brush.Get());
-  }
-
-  if (state.CaptionIcon && layout.icon) {
-    const IconPlacement& icon = *layout.icon;
-    DrawIconEx(state.MemoryDC, icon.x, icon.y, state.CaptionIcon, icon.width, icon.height, 0, nullptr,
-               kDiImage);
-  }
-
-  // A font made here belongs to this call; the window's own font stays the window's.
-  win::Font createdFont;
-  if (state.CaptionLogFont.lfHeight == 0 && !state.CaptionFont) {
-    state.CaptionFont = reinterpret_cast<HFONT>(SendMessageW(state.HookedWindow, kWmGetFont, 0, 0));
-  } else if (!state.CaptionFont) {
-    createdFont.Reset(CreateFontIndirectW(&state.CaptionLogFont));
-    state.CaptionFont = createdFont.Get();
-  }
-  {
-    // A window without a font of its own leaves the DC's default font selected.
-    const win::SelectScope fontSelection(state.MemoryDC, state.CaptionFont);
-    SetBkMode(state.MemoryDC, kTransparent);
-    SetTextColor(state.MemoryDC, kWhite);
-    RECT textRect = ToRect(layout.text);
-    DrawTextW(state.MemoryDC, text.c_str(), static_cast<int>(text.size()), &textRect, kCaptionTextFormat);
-  }
-  createdFont.Reset();
-  state.CaptionFont = nullptr;
-
-  if (!state.WindowDC) return;
-  // Very narrow windows give an empty or inverted copy and exclusion; GDI would normalise an
-  // inverted rectangle and act on pixels left of the caption, so those calls are left out.
-  if (layout.copy && layout.copy->width > 0 && layout.copy->height > 0) {
-    const BlockCopy& copy = *layout.copy;
-    BitBlt(state.WindowDC, copy.x, copy.y, copy.width, copy.height, state.MemoryDC, copy.x, copy.y, kSrcCopy);
-  }
-  if (layout.excluded && layout.excluded->right > layout.excluded->left &&
-      layout.excluded->bottom > layout.excluded->top) {
-    const Rect& excluded = *layout.excluded;
-    ExcludeClipRect(state.WindowDC, excluded.left, excluded.top, excluded.right, excluded.bottom);
   }
 }
 

@@ -1,0 +1,37 @@
+// Owning and borrowed icons and cursors.
+#pragma once
+
+#include <windows.h>
+
+#include "Borrowed.h"
+#include "Owned.h"
+
+namespace huesway::win {
+
+struct DestroyIconHandle {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+struct DestroyCursorHandle {
+  void operator()(HCURSOR cursor) const { DestroyCursor(cursor); }
+};
+
+// Icons and cursors made or loaded without LR_SHARED are owned and destroyed with the function
+// that matches their kind. Shared ones (LoadIconW, LoadCursorW, LR_SHARED) belong to the system
+// and are only ever borrowed.
+using Icon = Owned<HICON, DestroyIconHandle>;
+using Cursor = Owned<HCURSOR, DestroyCursorHandle>;
+// HCURSOR is HICON to the system, so the two borrowed kinds are one type.
+using IconRef = Borrowed<HICON>;
+using CursorRef = Borrowed<HCURSOR>;
+
+// An icon or cursor of this module's resources at its default size, owned by the caller.
+inline Icon LoadIconResource(int id) {
+  return Icon(static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
+}
+inline Cursor LoadCursorResource(int id) {
+  return Cursor(static_cast<HCURSOR>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE)));
+}
+
+}  // namespace huesway::win

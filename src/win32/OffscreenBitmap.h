@@ -1,0 +1,32 @@
+// An off-screen drawing surface: a memory DC with a bitmap of its own selected, as one scope.
+#pragma once
+
+#include <windows.h>
+
+#include "Gdi.h"
+
+namespace huesway::win {
+
+// The memory DC and the bitmap are both made compatible with `compatibleWith` (a memory DC
+// made from a memory DC would start with a one-bit bitmap). The members end in reverse
+// order: the bitmap is deselected, then deleted, then the DC is deleted.
+class OffscreenBitmap {
+ public:
+  OffscreenBitmap(HDC compatibleWith, int width, int height)
+      : dc_(compatibleWith),
+        bitmap_(CreateCompatibleBitmap(compatibleWith, width, height)),
+        selection_(dc_.Get(), bitmap_.Get()) {}
+  OffscreenBitmap(const OffscreenBitmap&) = delete;
+  OffscreenBitmap& operator=(const OffscreenBitmap&) = delete;
+
+  HDC Dc() const { return dc_.Get(); }
+  // False when the DC or the bitmap could not be made; drawing then does nothing.
+  explicit operator bool() const { return dc_.Get() && bitmap_; }
+
+ private:
+  MemoryDc dc_;
+  Bitmap bitmap_;
+  SelectScope selection_;
+};
+
+}  // namespace huesway::win

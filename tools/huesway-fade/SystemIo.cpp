@@ -1,0 +1,198 @@
+// Bounded reads and whole writes over Win32 file handles on Windows and POSIX descriptors elsewhere.
+// The stream library is left out on purpose: its locale machinery would be most of the executable.
+#include "SystemIo.h"
+
+#include <algorithm>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "Utf8.h"
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
+namespace huesway {
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+// Worded as the POSIX systems word it, so that a folder is refused alike on every platform.
+constexpr std::string_view kIsADirectory = "Is a directory";
+
+#ifdef _WIN32
+
+// The system's one-line text for an error code, without its closing period and line end.
+std::string ErrorText(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::optional<std::string> text;
+  if (length != 0 && buffer != nullptr) {
+    text = Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), length));
+  }
+  if (buffer != nullptr) LocalFree(buffer);
+  std::string line = text.value_or("");
+  for (char& ch : line) {
+    if (ch == '\r' || ch == '\n') ch = ' ';
+  }
+  while (!line.empty() && (line.back() == ' ' || line.back() == '.')) line.pop_back();
+  if (line.empty()) line = "system error " + std::to_string(code);
+  return line;
+}
+
+ReadResult Failure(std::string text) { return {{}, std::move(text)}; }
+
+// Reads until the end, an error or maxBytes. A pipe whose writer has gone reports
+// ERROR_BROKEN_PIPE, which is its end and no failure.
+ReadResult ReadHandle(HANDLE handle, std::size_t maxBytes) {
+  ReadResult result;
+  while (result.bytes.size() < maxBytes) {
+    const std::size_t done = result.bytes.size();
+    const auto want = static_cast<DWORD>(std::min(kChunkBytes, maxBytes - done));
+    result.bytes.resize(done + want);
+    DWORD got = 0;
+    if (!ReadFile(handle, result.bytes.data() + done, want, &got, nullptr)) {
+      const DWORD code = GetLastError();
+      result.bytes.resize(done);
+      if (code == ERROR_BROKEN_PIPE) break;
+      return Failure(ErrorText(code));
+    }
+    result.bytes.resize(done + got);
+    if (got == 0) break;
+  }
+  return result;
+}
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (Valid()) CloseHandle(handle_);
+  }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+bool WriteHandle(DWORD which, std::string_view bytes) {
+  const HANDLE handle = GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return bytes.empty();
+  while (!bytes.empty()) {
+    const auto want = static_cast<DWORD>(std::min(kChunkBytes, bytes.size()));
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data(), want, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+#else
+
+ReadResult Failure(int code) { return {{}, std::string(std::strerror(code))}; }
+
+ReadResult ReadDescriptor(int fd, std::size_t maxBytes) {
+  ReadResult result;
+  while (result.bytes.size() < maxBytes) {
+    const std::size_t done = result.bytes.size();
+    const std::size_t want = std::min(kChunkBytes, maxBytes - done);
+    result.bytes.resize(done + want);
+    const ssize_t got = read(fd, result.bytes.data() + done, want);
+    if (got < 0) {
+      if (errno == EINTR) {
+        result.bytes.resize(done);
+        continue;
+      }
+      return Failure(errno);
+    }
+    result.bytes.resize(done + static_cast<std::size_t>(got));
+    if (got == 0) break;
+  }
+  return result;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool WriteDescriptor(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+#endif
+
+}  // namespace
+
+#ifdef _WIN32
+
+ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes) {
+  const std::optional<std::u16string> widePath = Utf8ToUtf16(path);
+  if (!widePath) return Failure(ErrorText(ERROR_INVALID_NAME));
+  const auto* name = reinterpret_cast<const wchar_t*>(widePath->c_str());
+  FileHandle file(CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    const DWORD code = GetLastError();
+    // A folder cannot be opened as a file; say so instead of "access denied".
+    const DWORD attributes = GetFileAttributesW(name);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return Failure(std::string(kIsADirectory));
+    }
+    return Failure(ErrorText(code));
+  }
+  return ReadHandle(file.Get(), maxBytes);
+}
+
+ReadResult ReadStandardInputPrefix(std::size_t maxBytes) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return Failure(ErrorText(ERROR_INVALID_HANDLE));
+  return ReadHandle(input, maxBytes);
+}
+
+bool WriteStandardOutput(std::string_view bytes) { return WriteHandle(STD_OUTPUT_HANDLE, bytes); }
+bool WriteStandardError(std::string_view bytes) { return WriteHandle(STD_ERROR_HANDLE, bytes); }
+
+#else
+
+ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes) {
+  const std::string name(path);
+  const Descriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) return Failure(errno);
+  struct stat status {};
+  if (fstat(file.Get(), &status) == 0 && S_ISDIR(status.st_mode)) return {{}, std::string(kIsADirectory)};
+  return ReadDescriptor(file.Get(), maxBytes);
+}
+
+ReadResult ReadStandardInputPrefix(std::size_t maxBytes) { return ReadDescriptor(STDIN_FILENO, maxBytes); }
+
+bool WriteStandardOutput(std::string_view bytes) { return WriteDescriptor(STDOUT_FILENO, bytes); }
+bool WriteStandardError(std::string_view bytes) { return WriteDescriptor(STDERR_FILENO, bytes); }
+
+#endif
+
+}  // namespace huesway
