@@ -14,9 +14,9 @@ void TextDocument::SetText(std::u16string_view text) {
   undo_ = {};
 }
 
-void TextDocument::FontChanged() {
+void TextDocument::FontChanged(int tabWidth) {
   widths_.Clear();
-  layout_.Reflow();
+  layout_.SetTabWidth(tabWidth);
 }
 
 std::u16string TextDocument::SelectedText() const {

@@ -45,7 +45,8 @@ class TextDocument {
   // A new width or font: the lines are laid out again, the selection stays.
   void SetLineWidth(int width) { layout_.SetLineWidth(width); }
   void SetTabWidth(int width) { layout_.SetTabWidth(width); }
-  void FontChanged();
+  // Every advance is measured again, with tab stops tabWidth apart.
+  void FontChanged(int tabWidth);
 
   std::size_t Anchor() const { return anchor_; }
   std::size_t Caret() const { return caret_; }

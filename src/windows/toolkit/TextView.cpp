@@ -74,7 +74,7 @@ void TextView::Create() {
   measureDc_.emplace(nullptr);
   widths_.SetDc(measureDc_->Get());
   document_.SetText(design_.text);
-  // WM_SETFONT from the creation lays the text out at the box's width.
+  // The creation's WM_SIZE and the WM_SETFONT after it lay the text out.
   CreateControlWindow(kTextViewClass, u"", WS_TABSTOP | WS_VSCROLL, WS_EX_CLIENTEDGE, this);
 }
 
@@ -111,8 +111,7 @@ void TextView::ApplyFont(HFONT font) {
   if (measureDc_) GetTextMetricsW(measureDc_->Get(), &metrics);
   lineHeight_ = std::max<int>(1, metrics.tmHeight);
   // Tab stops every eight average characters, as the edit box sets them by default.
-  document_.SetTabWidth(std::max<int>(1, 8 * metrics.tmAveCharWidth));
-  document_.FontChanged();
+  document_.FontChanged(std::max<int>(1, 8 * metrics.tmAveCharWidth));
   if (focused_) {
     CreateCaret(hwnd_, nullptr, CaretWidth(), lineHeight_);
     ShowCaret(hwnd_);
@@ -234,8 +233,8 @@ TextView::Hit TextView::HitTest(int x, int y) const {
 LRESULT TextView::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
-      // The control learns its window only when CreateWindowEx returns; the size and font
-      // arrive before that.
+      // The control learns its window only when CreateWindowEx returns; the first WM_SIZE
+      // arrives before that.
       hwnd_ = hwnd;
       break;
     case WM_NCDESTROY:
@@ -304,7 +303,7 @@ LRESULT TextView::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_IME_COMPOSITION:
       if (lParam & GCS_RESULTSTR) {
-        OnImeComposition(lParam);
+        OnImeResult();
         // The composition window still shows what is left; the result is in the text already
         // and must not come again as WM_IME_CHAR.
         const LPARAM rest =
@@ -553,12 +552,6 @@ bool TextView::OnKeyDown(WPARAM key) {
         Cut();
         return true;
       }
-      if (control && !document_.HasSelection()) {
-        // Ctrl+Delete takes the rest of the line.
-        const auto& layout = document_.Layout();
-        const std::size_t end = layout.LineEnd(document_.CaretLine());
-        if (end > document_.Caret()) document_.Select(document_.Caret(), end);
-      }
       document_.DeleteForward();
       Edited();
       return true;
@@ -620,7 +613,7 @@ void TextView::OnChar(wchar_t c) {
   Edited();
 }
 
-void TextView::OnImeComposition(LPARAM) {
+void TextView::OnImeResult() {
   HIMC context = ImmGetContext(hwnd_);
   if (!context) return;
   const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);

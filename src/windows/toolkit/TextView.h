@@ -77,7 +77,8 @@ class TextView : public Control {
   void OnChar(wchar_t c);
   void OnVerticalScroll(WORD code);
   void OnMouseWheel(int delta);
-  void OnImeComposition(LPARAM flags);
+  // The IME's finished composition, typed in.
+  void OnImeResult();
   void ShowContextMenu(int screenX, int screenY);
   void DragTo(int x, int y);
 
