@@ -15,6 +15,7 @@
 #include "toolkit/PictureBox.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
+#include "toolkit/TextView.h"
 
 namespace huesway::win {
 
@@ -67,7 +68,7 @@ class Form1 : public Form, public CaptionHost {
   CheckBox italic;
   CheckBox underline;
   TextBox Text1;
-  TextBox Text2;
+  TextView Text2;
   PictureBox Picture1;
   PictureBox Picture2;
   PictureBox Picture3;

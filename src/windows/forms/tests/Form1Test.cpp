@@ -361,6 +361,46 @@ TEST_F(MarkupBox, ClearEmptiesTheBoxKeepsTheDrawingAndCopyThenCopiesNothing) {
   EXPECT_EQ(ClipboardText(), L"");
 }
 
+// Glyphs in the text colour in the top, middle and bottom third of the markup box: lines are
+// drawn all the way down, whatever the length (a single unwrapped line of long markup is
+// wider than X11's 16-bit coordinates and shows nothing at all).
+void ExpectBoxShowsText(HWND box, const char* what) {
+  const Pixels pixels = OnScreen(box);
+  for (int third = 0; third < 3; ++third) {
+    const RECT band{0, third * pixels.Height() / 3, pixels.Width(), (third + 1) * pixels.Height() / 3};
+    EXPECT_GT(pixels.Count(GetSysColor(COLOR_WINDOWTEXT), band), pixels.Width())
+        << what << ": third " << third << " of the box is blank";
+  }
+}
+
+TEST_F(MarkupBox, ShowsTheMarkupAtEveryLengthGeneratedOrPasted) {
+  for (std::size_t length : {300u, 1200u, 32767u}) {
+    std::u16string input;
+    const std::u16string_view words = u"Text To Fade... ";
+    while (input.size() < length) input.push_back(words[input.size() % words.size()]);
+    main.Text1.SetText(input);
+    Click(main.Command1.Hwnd());
+    ASSERT_EQ(main.Text2.Text().size(), 28 * length);
+    ExpectBoxShowsText(main.Text2.Hwnd(), ("Generate at " + std::to_string(length)).c_str());
+  }
+
+  // Pasted into the box after Clear, with Ctrl+V.
+  Click(main.Command3.Hwnd());
+  const std::wstring pasted =
+      ToWide(FadeText(PresetSettings(1), std::u16string(32767, u'x'), {true, true, true})).substr(0, 900000);
+  ASSERT_TRUE(PutOnClipboard(pasted));
+  HWND box = main.Text2.Hwnd();
+  SetFocus(box);
+  {
+    HeldKeys ctrl{VK_CONTROL, VK_LCONTROL};
+    PostKey(box, 'V');
+    DoEvents();
+  }
+  ASSERT_EQ(main.Text2.Text().size(), 900000u);
+  EXPECT_TRUE(ToWide(main.Text2.Text()) == pasted);
+  ExpectBoxShowsText(box, "900,000 characters pasted");
+}
+
 TEST_F(MarkupBox, CopyPutsExactlyTheBoxsTextOnTheClipboard) {
   struct Input {
     const char* what;

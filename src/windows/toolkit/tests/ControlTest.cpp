@@ -21,6 +21,7 @@
 #include "toolkit/PictureBox.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
+#include "toolkit/TextView.h"
 #include "toolkit/Units.h"
 
 namespace huesway::win {
@@ -223,7 +224,7 @@ class TextForm : public EventForm {
   Menu file{*this, u"&File"};
   MenuItem exit{file, u"E&xit", 'X'};
   TextBox input{*this, {1080, 1320, 2775, 255}, {.text = u"Text To Fade...", .maxLength = 32767}};
-  TextBox markup{*this, {1080, 1620, 2775, 1300}, {.multiLine = true}};
+  TextView markup{*this, {1080, 1620, 2775, 1300}};
   Button button{*this, {120, 1320, 855, 255}, {.caption = u"Close", .isDefault = true}};
   int defaultClicks = 0;
   int exits = 0;
@@ -265,37 +266,33 @@ TEST(TextBoxLimit, TheMarkupBoxHoldsTheLongestMarkupAndStaysEditable) {
   EXPECT_EQ(edited.back(), u'!');
 }
 
-TEST(TextBoxWrap, OrdinaryTextWrapsVeryLongTextDoesNotAndTheBoxKeepsItsPlace) {
+TEST(TextBoxWrap, ShortAndVeryLongTextBothWrapInTheSameWindow) {
   TextForm form;
   form.Show();
+  const HWND box = form.markup.Hwnd();
   const std::u16string words = u"<Font Color=#12AB34>x</Font> <Font Color=#12AB34>y</Font> ";
   std::u16string shortText;
   while (shortText.size() < 2000) shortText += words;
-  SetFocus(form.markup.Hwnd());
+  SetFocus(box);
   form.markup.SetText(shortText);
-  EXPECT_GT(SendMessageW(form.markup.Hwnd(), EM_GETLINECOUNT, 0, 0), 5);
+  const LRESULT shortLines = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+  EXPECT_GT(shortLines, 5);
 
   std::u16string longText;
   while (longText.size() < 20000) longText += words;
   form.markup.SetText(longText);
-  HWND unwrapped = form.markup.Hwnd();
-  EXPECT_EQ(SendMessageW(unwrapped, EM_GETLINECOUNT, 0, 0), 1);
+  EXPECT_EQ(form.markup.Hwnd(), box) << "the box keeps its window";
+  EXPECT_GT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), shortLines * 5);
   EXPECT_EQ(form.markup.Text(), longText);
-  // Still the focused box, between the input box and the button in the tab order, at the
-  // same place.
-  EXPECT_EQ(GetFocus(), unwrapped);
-  EXPECT_EQ(GetNextDlgTabItem(form.Hwnd(), form.input.Hwnd(), FALSE), unwrapped);
-  EXPECT_EQ(GetNextDlgTabItem(form.Hwnd(), unwrapped, FALSE), form.button.Hwnd());
+  EXPECT_EQ(GetFocus(), box);
+  EXPECT_EQ(GetNextDlgTabItem(form.Hwnd(), form.input.Hwnd(), FALSE), box);
+  EXPECT_EQ(GetNextDlgTabItem(form.Hwnd(), box, FALSE), form.button.Hwnd());
   RECT place{};
-  GetWindowRect(unwrapped, &place);
+  GetWindowRect(box, &place);
   MapWindowPoints(HWND_DESKTOP, form.Hwnd(), reinterpret_cast<POINT*>(&place), 2);
   EXPECT_EQ(place.left, TwipsToPixelsX(1080));
   EXPECT_EQ(place.top, TwipsToPixelsY(1620));
-
-  form.markup.SetText(shortText);
-  EXPECT_GT(SendMessageW(form.markup.Hwnd(), EM_GETLINECOUNT, 0, 0), 5);
-  // Esc is still left to the form after the change of window.
-  PostKey(form.markup.Hwnd(), VK_ESCAPE);
+  PostKey(box, VK_ESCAPE);
   DoEvents();
   EXPECT_TRUE(form.IsLoaded());
 }
@@ -379,7 +376,7 @@ class TabForm : public EventForm {
   Button generate{*this, {120, 1320, 855, 255}, {.caption = u"Generate"}};
   CheckBox bold{*this, {120, 2270, 855, 210}, {.caption = u"Bold"}};
   TextBox input{*this, {1080, 1320, 2775, 255}, {}};
-  TextBox markup{*this, {1080, 1620, 2775, 1300}, {.multiLine = true}};
+  TextView markup{*this, {1080, 1620, 2775, 1300}};
   PictureBox preview{*this, {120, 2970, 3735, 330}, {}};
 };
 

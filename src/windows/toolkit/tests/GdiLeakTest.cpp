@@ -17,6 +17,7 @@
 #include "toolkit/PictureBox.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
+#include "toolkit/TextView.h"
 #include "toolkit/Units.h"
 
 namespace huesway::win {
@@ -36,7 +37,7 @@ class EveryControlForm : public test::EventForm {
                 {.caption = u"Generate", .font = {u"Small Fonts", 6.0f}, .isDefault = true}};
   CheckBox box{*this, {120, 2270, 855, 210}, {.caption = u"Bold", .font = {u"Arial", 8.0f}}};
   TextBox input{*this, {1080, 1320, 2775, 255}, {.text = u"Text To Fade...", .maxLength = 32767}};
-  TextBox markup{*this, {1080, 1620, 2775, 1300}, {.multiLine = true, .font = {u"Courier New", 9.0f}}};
+  TextView markup{*this, {1080, 1620, 2775, 1300}, {.font = {u"Courier New", 9.0f}}};
   PictureBox swatch{*this, {120, 120, 495, 495}, {.backColor = 0, .font = {u"MS Sans Serif", 8.25f}}};
   PictureBox preview{
       *this, {120, 2970, 3735, 330}, {.backColor = 0, .toolTip = u"Click to set background color."}};
@@ -57,6 +58,9 @@ void Exercise() {
   form.value.SetCaption(u"Red: 255");
   form.link.SetForeColor(RGB(0, 0, 255));
   form.markup.SetText(std::u16string(20000, u'x'));
+  SetFocus(form.markup.Hwnd());
+  SendMessageW(form.markup.Hwnd(), EM_SETSEL, 10, 500);
+  test::RepaintNow(form.markup.Hwnd());
   form.markup.SetText(u"short again");
   PictureBox& canvas = form.preview;
   canvas.SetScaleMode(ScaleUnit::Pixels);
