@@ -655,6 +655,7 @@ TEST_F(Frame, InputBoxStopsAt32767Characters) {
   EXPECT_EQ(main.Text1.Text(), std::u16string(32767, u'w'));
 }
 
+// The longest markup of all has every style: 28 characters for each of 32,767 and 21 for the tags.
 TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
   std::u16string longest(32767, u'a');
   for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = static_cast<char16_t>(u'a' + i % 26);
@@ -662,19 +663,35 @@ TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
   ASSERT_EQ(main.Text1.Text(), longest);
   Choose(main.fade2);
 
-  const std::u16string markup = main.Text2.Text();
-  EXPECT_EQ(markup.size(), 917476u);
-  EXPECT_TRUE(markup == FadeText(PresetSettings(1), longest, {}))
-      << "the markup box does not hold the whole markup";
-  EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), 917476);
-  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
+  const struct {
+    const char* what;
+    FadeStyle style;
+    std::size_t length;
+  } cases[] = {
+      {"no style", {}, 917476u},
+      {"bold, italic and underline", {true, true, true}, 917497u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.style.bold) {
+      Click(main.bold.Hwnd());
+      Click(main.italic.Hwnd());
+      Click(main.underline.Hwnd());
+    }
+    const std::u16string markup = main.Text2.Text();
+    EXPECT_EQ(markup.size(), c.length);
+    EXPECT_TRUE(markup == FadeText(PresetSettings(1), longest, c.style))
+        << "the markup box does not hold the whole markup";
+    EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), static_cast<int>(c.length));
+    ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
 
-  ASSERT_TRUE(PutOnClipboard(L"before"));
-  Click(main.Command2.Hwnd());
-  const auto copied = ClipboardText();
-  ASSERT_TRUE(copied.has_value());
-  EXPECT_EQ(copied->size(), 917476u);
-  EXPECT_TRUE(*copied == ToWide(markup));
+    ASSERT_TRUE(PutOnClipboard(L"before"));
+    Click(main.Command2.Hwnd());
+    const auto copied = ClipboardText();
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->size(), c.length);
+    EXPECT_TRUE(*copied == ToWide(markup));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
