@@ -11,6 +11,9 @@ scripts/build.sh all || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 failed=0
 
+echo "== formatting"
+scripts/check-format.sh || { echo "format: run scripts/check-format.sh --fix"; failed=1; }
+
 echo "== native suites"
 ctest --test-dir build/native --output-on-failure --timeout 300 -j "$jobs" || failed=1
 

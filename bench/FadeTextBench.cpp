@@ -31,7 +31,8 @@ BENCHMARK(BM_FadeText)->Arg(32767);
 
 // The floor FadeText is held against: producing an output of the same size by copying.
 void BM_CopyOutput(benchmark::State& state) {
-  const std::u16string markup = FadeText(kPresets[0].settings, SampleText(static_cast<std::size_t>(state.range(0))), {});
+  const std::u16string markup =
+      FadeText(kPresets[0].settings, SampleText(static_cast<std::size_t>(state.range(0))), {});
   for (auto _ : state) {
     std::u16string copy = markup;
     benchmark::DoNotOptimize(copy.data());

@@ -95,13 +95,17 @@ CaptionLayout LayoutCaption(int windowWidth, const CaptionMetrics& metrics, bool
   Store(band.right, Wide{band.right} + 12);
   const Wide width = Wide{band.right} - band.left;
   const Wide height = Wide{band.bottom} - band.top;
-  if (FitsInt(width - 10) && FitsInt(height)) {
-    layout.copy = BlockCopy{band.left, band.top, static_cast<int>(width - 10), static_cast<int>(height)};
-  }
   // ExcludeClipRect takes right and bottom edges; these are deliberately the width and height plus
   // a margin, that is, measured from the window corner rather than from the band's own edges.
   if (FitsInt(width - 8) && FitsInt(height + 4)) {
     layout.excluded = Rect{frame, frame, static_cast<int>(width - 8), static_cast<int>(height + 4)};
+    // The window's own frame painting leaves the excluded rectangle alone, so the copy covers
+    // exactly that rectangle: every pixel of it comes from the bitmap, none is left as it was.
+    const Wide copyWidth = Wide{layout.excluded->right} - layout.excluded->left;
+    const Wide copyHeight = Wide{layout.excluded->bottom} - layout.excluded->top;
+    if (FitsInt(copyWidth) && FitsInt(copyHeight)) {
+      layout.copy = BlockCopy{frame, frame, static_cast<int>(copyWidth), static_cast<int>(copyHeight)};
+    }
   }
   return layout;
 }
@@ -136,7 +140,7 @@ void BuildGradient(std::span<std::uint32_t> colors, std::uint32_t startColor, st
 }
 
 std::vector<std::uint32_t> CaptionColors(const CaptionLayout& layout, std::uint32_t startColor,
-                                          std::uint32_t endColor) {
+                                         std::uint32_t endColor) {
   std::vector<std::uint32_t> colors(layout.colorCount, 0u);
   BuildGradient(colors, startColor, endColor);
   return colors;

@@ -59,7 +59,7 @@ struct CaptionLayout {
   int bandWidth = 0;                  // bw; stays 0 when n is 0
   std::vector<Rect> bands;            // filled rectangles; band i takes colour i
   Rect afterBands;                    // the band rectangle as the band loop leaves it
-  std::size_t colorCount = 0;        // n + 1; 0 when n is negative and the array cannot be made
+  std::size_t colorCount = 0;         // n + 1; 0 when n is negative and the array cannot be made
   std::optional<IconPlacement> icon;  // absent without an icon
   Rect text;                          // DrawText rectangle; may be inverted when there are no bands
   std::optional<BlockCopy> copy;      // BitBlt arguments; only used when there is a window DC
@@ -80,7 +80,7 @@ void BuildGradient(std::span<std::uint32_t> colors, std::uint32_t startColor, st
 
 // The colour array of a paint: colorCount elements, zero-initialised, then ramped by BuildGradient.
 std::vector<std::uint32_t> CaptionColors(const CaptionLayout& layout, std::uint32_t startColor,
-                                          std::uint32_t endColor);
+                                         std::uint32_t endColor);
 
 // The text drawn for a window text: its first kCaptionTextLimit units without leading spaces.
 // Trailing spaces are kept and drawn; other blanks such as tabs count as text.

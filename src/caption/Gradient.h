@@ -23,6 +23,9 @@ struct CaptionPainterState {
   UINT WindowDpi;
 };
 
+// Rows of the off-screen bitmap a caption paint draws into; it is as wide as the window.
+inline constexpr int kCaptionBitmapRows = 50;
+
 // The program's single record; all zero until the first hook. Tests read and adjust it.
 CaptionPainterState& GetCaptionPainterState();
 

@@ -14,7 +14,6 @@ namespace {
 CaptionPainterState state;
 
 // The off-screen caption is as wide as the window and this many rows high.
-constexpr int kBitmapRows = 50;
 
 // The record as it was before iPaddedBorderWidth was appended, which every system version accepts.
 constexpr UINT kNonClientMetricsSize = offsetof(NONCLIENTMETRICSW, lfMessageFont) + sizeof(LOGFONTW);
@@ -86,7 +85,7 @@ LRESULT PaintSequence(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const win::WindowDc windowDc(state.HookedWindow, win::WindowDc::Area::Whole);
   state.WindowDC = windowDc.Get();
   {
-    const win::OffscreenBitmap offscreen(state.WindowDC, window.right - window.left, kBitmapRows);
+    const win::OffscreenBitmap offscreen(state.WindowDC, window.right - window.left, kCaptionBitmapRows);
     state.MemoryDC = offscreen.Dc();
 
     clipRegion.Reset(CreateRectRgn(window.left, window.top, window.right, window.bottom));

@@ -81,6 +81,13 @@ void PaintCaption(COLORREF startColor, COLORREF endColor) {
       LayoutCaption(window.right - window.left, metrics, state.CaptionIcon != nullptr);
   const std::vector<std::uint32_t> colors = CaptionColors(layout, startColor, endColor);
 
+  // The bands leave the caption's bottom row and, in narrow windows, columns right of the last
+  // band unfilled: they show the end colour, not whatever the fresh bitmap held.
+  {
+    const RECT whole{0, 0, window.right - window.left, kCaptionBitmapRows};
+    const win::Brush brush(CreateSolidBrush(endColor));
+    FillRect(state.MemoryDC, &whole, brush.Get());
+  }
   for (std::size_t i = 0; i < layout.bands.size() && i < colors.size(); ++i) {
     const RECT band = ToRect(layout.bands[i]);
     const win::Brush brush(CreateSolidBrush(colors[i]));

@@ -3,42 +3,23 @@
 
 #include <windows.h>
 
-#include <utility>
-
 #include "Borrowed.h"
+#include "Owned.h"
 
 namespace huesway::win {
 
-// Owns an icon or cursor that was made or loaded without LR_SHARED, and destroys it with
-// the function that matches its kind. Shared ones (LoadIconW, LoadCursorW, LR_SHARED) belong
-// to the system and are only ever borrowed.
-template <typename Handle, BOOL(WINAPI* Destroy)(Handle)>
-class OwnedUserHandle {
- public:
-  OwnedUserHandle() = default;
-  explicit OwnedUserHandle(Handle handle) : handle_(handle) {}
-  OwnedUserHandle(const OwnedUserHandle&) = delete;
-  OwnedUserHandle& operator=(const OwnedUserHandle&) = delete;
-  OwnedUserHandle(OwnedUserHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  OwnedUserHandle& operator=(OwnedUserHandle&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.handle_, nullptr));
-    return *this;
-  }
-  ~OwnedUserHandle() { Reset(); }
-
-  Handle Get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  void Reset(Handle handle = nullptr) {
-    if (handle_) Destroy(handle_);
-    handle_ = handle;
-  }
-
- private:
-  Handle handle_ = nullptr;
+struct DestroyIconHandle {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+struct DestroyCursorHandle {
+  void operator()(HCURSOR cursor) const { DestroyCursor(cursor); }
 };
 
-using Icon = OwnedUserHandle<HICON, DestroyIcon>;
-using Cursor = OwnedUserHandle<HCURSOR, DestroyCursor>;
+// Icons and cursors made or loaded without LR_SHARED are owned and destroyed with the function
+// that matches their kind. Shared ones (LoadIconW, LoadCursorW, LR_SHARED) belong to the system
+// and are only ever borrowed.
+using Icon = Owned<HICON, DestroyIconHandle>;
+using Cursor = Owned<HCURSOR, DestroyCursorHandle>;
 // HCURSOR is HICON to the system, so the two borrowed kinds are one type.
 using IconRef = Borrowed<HICON>;
 using CursorRef = Borrowed<HCURSOR>;

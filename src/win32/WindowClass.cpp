@@ -11,6 +11,7 @@ bool RegisterClassOnce(const WindowClassDesign& design) {
 
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
+  wc.style = design.style;
   wc.lpfnWndProc = design.procedure;
   wc.hInstance = module;
   wc.hCursor = design.cursor;

@@ -10,6 +10,8 @@ struct WindowClassDesign {
   WNDPROC procedure = DefWindowProcW;
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
+  // Class styles, such as CS_DBLCLKS for a window that takes double-clicks.
+  UINT style = 0;
 };
 
 // Registers the class in this module unless a class of that name is registered there

@@ -18,22 +18,8 @@ trap 'rm -rf "$work"' EXIT
 
 kMain="Huesway 2.0 - Velmar"
 kAbout="About Huesway"
-passed=0
-failed=0
+source tests/lib/checks.sh
 pid=""
-
-check() {  # check NAME COMMAND...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "  ok   $name"
-  else
-    failed=$((failed + 1))
-    echo "  FAIL $name"
-  fi
-}
-equal() { [ "$1" = "$2" ] || { echo "       expected: ${2:0:200}"; echo "       got:      ${1:0:200}"; return 1; }; }
 
 # Where a window is: sets L T R B (window), CX CY (client origin), ICONIC, VISIBLE.
 probe() {
@@ -78,6 +64,7 @@ find_controls() {
   kBold=$(rect_of Button Bold)
   kUnderline=$(rect_of Button Underline)
   kInput=$(with_class Edit | awk '{ print $5 - $3, $2, $3, $4, $5 }' | sort -n | head -n 1 | cut -d' ' -f2-)
+  kMarkup=$(with_class HueswayTextView | awk '{ print $2, $3, $4, $5; exit }')
   local pictures l t r b
   pictures=$(with_class HueswayPictureBox | sort -k3,3n -k2,2n | awk '{ print $2, $3, $4, $5 }')
   mapfile -t kSwatch < <(head -n 3 <<<"$pictures")
@@ -85,7 +72,7 @@ find_controls() {
   read -r _ l t r b kRedArrow < <(with_class ScrollBar | sort -k3,3n -k2,2n | head -n 1)
   kRed1="$l $t $r $b"
   local name
-  for name in kGenerate kCopy kBold kUnderline kInput kPreview kRedArrow; do
+  for name in kGenerate kCopy kBold kUnderline kInput kMarkup kPreview kRedArrow; do
     [ -n "${!name}" ] || { echo "no control found for $name"; return 1; }
   done
   [ "${#kSwatch[@]}" -eq 3 ] || { echo "found ${#kSwatch[@]} swatches instead of 3"; return 1; }
@@ -177,6 +164,32 @@ check "the markup follows the styles" \
 shot
 probe "$kMain"
 crop "$shots/main-window.png" "$L" "$T" "$R" "$B"
+
+echo "-- the markup box: typing, selecting, copying"
+click_control "$kMarkup"
+key ctrl+End Return
+xdotool type --delay 30 "typed by hand"
+sleep 0.3
+key shift+Home ctrl+c
+check "Shift+Home selects the typed line and Ctrl+C copies it" equal "$(clipboard)" "typed by hand"
+shot
+probe "$kMain"
+crop_control "$work/box.png" "$kMarkup"
+dark=$(convert "$work/box.png" -fill white +opaque black -format '%[fx:int(w*h*(1-mean))]' info:)
+check "the box shows the markup's glyphs" test "$dark" -gt 400
+key ctrl+Home
+# A double-click on the first word of the first line selects it: the style tags and "<Font".
+read -r box_l box_t _ <<<"$kMarkup"
+xdotool mousemove $((CX + box_l + 6)) $((CY + box_t + 6))
+sleep 0.1
+xdotool click --repeat 2 --delay 80 1
+sleep 0.4
+key ctrl+c
+check "a double-click selects a word" equal "$(clipboard)" "<B><U><Font"
+key Delete
+click_control "$kCopy"
+check "Copy takes the hand edits" \
+  equal "$(clipboard | head -c 60)" "$("$fade" --preset Blue-White --bold --underline "Hello, fade world" | cut -c 12- | head -c 60)"
 
 echo "-- presets through the menu"
 presets=("255 255 0 37 255 108 0 255 0" "0 0 178 0 100 255 0 186 255" "255 108 0 255 201 0 255 62 0"

@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "Gdi.h"
+#include "Pixels.h"
+
 namespace {
+
+using huesway::test::Pixels;
+using huesway::test::Surface;
+using huesway::win::Brush;
+using huesway::win::PaintScope;
+using huesway::win::WindowDc;
 
 constexpr COLORREF kClientColor = RGB(200, 30, 40);
 constexpr COLORREF kFrameColor = RGB(20, 160, 90);
@@ -12,12 +21,9 @@ WNDPROC previousProc = nullptr;
 
 LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    HBRUSH brush = CreateSolidBrush(kClientColor);
-    FillRect(dc, &ps.rcPaint, brush);
-    DeleteObject(brush);
-    EndPaint(hwnd, &ps);
+    const PaintScope paint(hwnd);
+    const Brush brush(CreateSolidBrush(kClientColor));
+    FillRect(paint.Get(), &paint.Area(), brush.Get());
     return 0;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
@@ -27,19 +33,15 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   const LRESULT result = CallWindowProcW(previousProc, hwnd, msg, wp, lp);
   if (msg == WM_NCPAINT) {
-    HDC dc = GetWindowDC(hwnd);
+    const WindowDc dc(hwnd, WindowDc::Area::Whole);
     RECT window;
     GetWindowRect(hwnd, &window);
     RECT bar{0, 0, window.right - window.left, 12};
-    HBRUSH brush = CreateSolidBrush(kFrameColor);
-    FillRect(dc, &bar, brush);
-    DeleteObject(brush);
-    ReleaseDC(hwnd, dc);
+    const Brush brush(CreateSolidBrush(kFrameColor));
+    FillRect(dc.Get(), &bar, brush.Get());
   }
   return result;
 }
-
-COLORREF PixelAt(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
 
 TEST(Harness, PaintsAndReadsBackClientAndNonClientAreas) {
   WNDCLASSW wc{};
@@ -48,8 +50,8 @@ TEST(Harness, PaintsAndReadsBackClientAndNonClientAreas) {
   wc.lpszClassName = L"HueswayHarnessTest";
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   ASSERT_NE(RegisterClassW(&wc), 0);
-  HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Harness", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr,
-                              nullptr, wc.hInstance, nullptr);
+  HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Harness", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200,
+                              nullptr, nullptr, wc.hInstance, nullptr);
   ASSERT_NE(hwnd, nullptr);
   previousProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameProc)));
@@ -57,15 +59,8 @@ TEST(Harness, PaintsAndReadsBackClientAndNonClientAreas) {
   ShowWindow(hwnd, SW_SHOWNORMAL);
   RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
 
-  HDC client = GetDC(hwnd);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  EXPECT_EQ(PixelAt(client, rc.right / 2, rc.bottom / 2), kClientColor);
-  ReleaseDC(hwnd, client);
-
-  HDC window = GetWindowDC(hwnd);
-  EXPECT_EQ(PixelAt(window, 40, 5), kFrameColor);
-  ReleaseDC(hwnd, window);
+  EXPECT_EQ(Pixels(hwnd).Centre(), kClientColor);
+  EXPECT_EQ(Pixels(hwnd, Surface::Whole, RECT{40, 5, 41, 6}).At(40, 5), kFrameColor);
 
   DestroyWindow(hwnd);
   UnregisterClassW(wc.lpszClassName, wc.hInstance);

@@ -69,7 +69,8 @@ TEST(CaptionLayout, FourHundredPixelWindowWithIcon) {
 
   EXPECT_EQ(layout.icon, (IconPlacement{4, 4, 16, 16}));
   EXPECT_EQ(layout.text, (Rect{25, 3, 343, 20}));
-  EXPECT_EQ(layout.copy, (BlockCopy{3, 3, 342, 17}));
+  // The copy is exactly the excluded rectangle, the bottom row included.
+  EXPECT_EQ(layout.copy, (BlockCopy{3, 3, 341, 18}));
   EXPECT_EQ(layout.excluded, (Rect{3, 3, 344, 21}));
 
   const std::vector<std::uint32_t> colors = CaptionColors(layout, 0x00FF00FFu, 0x00800000u);

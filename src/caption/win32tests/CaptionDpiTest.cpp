@@ -23,7 +23,7 @@ namespace {
 using test::ExpectedColors;
 using test::LayoutOf;
 using test::ReadBands;
-using test::Redraw;
+using test::RepaintFrameNow;
 using test::TestWindow;
 
 constexpr COLORREF kMagenta = 0x00FF00FF;
@@ -153,7 +153,7 @@ class CaptionAtDpi : public CaptionPainterSystem, public testing::WithParamInter
 
 TEST_P(CaptionAtDpi, MetricsAndFontFollowTheAnnouncedDpi) {
   const UINT dpi = static_cast<UINT>(GetParam());
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow window({.title = L"Moved", .icon = icon.Get()});
   InstallCaptionPainter(window.Get(), icon.Get(), kMagenta);
   ASSERT_EQ(state.WindowDpi, win::SystemDpi());
@@ -173,7 +173,7 @@ TEST_P(CaptionAtDpi, MetricsAndFontFollowTheAnnouncedDpi) {
   EXPECT_STREQ(state.CaptionLogFont.lfFaceName, atDpi.lfSmCaptionFont.lfFaceName);
 
   metricCalls.clear();
-  Redraw(window.Get());
+  RepaintFrameNow(window.Get());
   for (int index : {SM_CXDLGFRAME, SM_CYCAPTION, SM_CXSIZE, SM_CYSIZE}) {
     SCOPED_TRACE(::testing::Message() << "metric " << index);
     EXPECT_NE(std::find(metricCalls.begin(), metricCalls.end(), std::pair{index, dpi}), metricCalls.end());
@@ -184,7 +184,7 @@ TEST_P(CaptionAtDpi, MetricsAndFontFollowTheAnnouncedDpi) {
   const int frame = RealMetric(SM_CXDLGFRAME, dpi);
   const int iconWidth = RealMetric(SM_CXSIZE, dpi) - 2;
   ASSERT_GT(iconWidth, GetSystemMetrics(SM_CXSIZE) - 2);
-  const test::WindowPixels pixels(window.Get());
+  const test::Pixels pixels = test::TitleBar(window.Get());
   const int row = frame + 3;
   EXPECT_EQ(pixels.At(frame + 1, row), kIconColor);
   EXPECT_EQ(pixels.At(frame + iconWidth, row), kIconColor);
@@ -212,7 +212,7 @@ TEST_F(CaptionPainterSystem, WithoutTheFunctionsTodaysCallsServe) {
   EXPECT_FALSE(win::SetNonClientRenderingPolicy(window.Get(), DWMNCRP_DISABLED));
 
   ASSERT_TRUE(test::Activate(window.Get()));
-  Redraw(window.Get());
+  RepaintFrameNow(window.Get());
   const CaptionLayout layout = LayoutOf(window.Get(), false);
   EXPECT_EQ(ReadBands(window.Get(), layout), ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION));
 

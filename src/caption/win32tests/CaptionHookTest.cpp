@@ -6,9 +6,12 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "Gdi.h"
 #include "Gradient.h"
+#include "Pixels.h"
 #include "TestWindows.h"
 
 namespace huesway {
@@ -17,7 +20,7 @@ namespace {
 using test::ExpectedColors;
 using test::LayoutOf;
 using test::ReadBands;
-using test::Redraw;
+using test::RepaintFrameNow;
 using test::TestWindow;
 
 constexpr COLORREF kMagenta = 0x00FF00FF;
@@ -33,7 +36,7 @@ class CaptionPainterHook : public testing::Test {
 };
 
 TEST_F(CaptionPainterHook, InstallSubclassesTheWindowAndRecordsIt) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow window({.title = L"Hooked"});
   InstallCaptionPainter(window.Get(), icon.Get(), kMagenta);
 
@@ -51,10 +54,10 @@ TEST_F(CaptionPainterHook, InstallSubclassesTheWindowAndRecordsIt) {
 }
 
 TEST_F(CaptionPainterHook, SecondInstallChangesNothing) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow first({.title = L"", .x = 40});
   TestWindow second({.title = L"", .x = 500});
-  Redraw(second.Get());
+  RepaintFrameNow(second.Get());
   const CaptionLayout secondLayout = LayoutOf(second.Get(), false);
   const std::vector<std::uint32_t> secondOwnCaption = ReadBands(second.Get(), secondLayout);
 
@@ -69,7 +72,7 @@ TEST_F(CaptionPainterHook, SecondInstallChangesNothing) {
   EXPECT_NE(state.PrevWndProc, CaptionProc());
   EXPECT_EQ(second.CurrentProc(), second.OwnProc());
 
-  Redraw(second.Get());
+  RepaintFrameNow(second.Get());
   EXPECT_EQ(ReadBands(second.Get(), secondLayout), secondOwnCaption);
 }
 
@@ -90,13 +93,13 @@ TEST_F(CaptionPainterHook, RemoveWithNothingHookedDoesNothing) {
 }
 
 TEST_F(CaptionPainterHook, RemoveThenInstallMovesTheHook) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow first({.title = L"", .x = 40});
   TestWindow second({.title = L"", .x = 500});
   const CaptionLayout firstLayout = LayoutOf(first.Get(), true);
   const CaptionLayout secondLayout = LayoutOf(second.Get(), false);
   ASSERT_TRUE(test::Activate(second.Get()));
-  Redraw(first.Get());
+  RepaintFrameNow(first.Get());
   const std::vector<std::uint32_t> firstOwnCaption = ReadBands(first.Get(), firstLayout);
 
   InstallCaptionPainter(first.Get(), icon.Get(), kMagenta);
@@ -114,8 +117,8 @@ TEST_F(CaptionPainterHook, RemoveThenInstallMovesTheHook) {
   EXPECT_EQ(state.PrevWndProc, second.OwnProc());
   EXPECT_EQ(second.CurrentProc(), CaptionProc());
 
-  Redraw(second.Get());
-  Redraw(first.Get());
+  RepaintFrameNow(second.Get());
+  RepaintFrameNow(first.Get());
   EXPECT_EQ(ReadBands(second.Get(), secondLayout),
             ExpectedColors(secondLayout, kOrange, COLOR_ACTIVECAPTION));
   EXPECT_EQ(ReadBands(first.Get(), firstLayout), firstOwnCaption);
@@ -136,7 +139,7 @@ TEST_F(CaptionPainterHook, FailedSubclassLeavesThePainterUnhooked) {
       {"window of another process", GetDesktopWindow()},
       {"destroyed window", destroyed},
   };
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     InstallCaptionPainter(c.window, icon.Get(), kOrange);
@@ -181,7 +184,7 @@ class LoadingForm final : public CaptionHost {
 };
 
 TEST_F(CaptionPainterHook, InstallThatLoadsAndHooksTheWindowSubclassesOnce) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   LoadingForm form(kMagenta, icon.Get());
   InstallCaptionPainter(form, kOrange);
 
@@ -229,7 +232,7 @@ struct Received {
   WPARAM wParam = 0;
   LPARAM lParam = 0;
   bool windowDcHeld = false;
-  HRGN regionCopy = nullptr;  // for WM_NCPAINT: a copy of the region it was given
+  win::Region regionCopy;  // for WM_NCPAINT: a copy of the region it was given
 };
 
 std::vector<Received> received;
@@ -257,20 +260,13 @@ LRESULT CALLBACK DistinctiveProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     default:
       return DefWindowProcW(hwnd, msg, wParam, lParam);
   }
-  Received r{msg, wParam, lParam, GetCaptionPainterState().WindowDC != nullptr, nullptr};
+  Received r{msg, wParam, lParam, GetCaptionPainterState().WindowDC != nullptr, {}};
   if (msg == WM_NCPAINT && wParam > 1) {
-    r.regionCopy = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(r.regionCopy, reinterpret_cast<HRGN>(wParam), nullptr, RGN_COPY);
+    r.regionCopy.Reset(CreateRectRgn(0, 0, 0, 0));
+    CombineRgn(r.regionCopy.Get(), reinterpret_cast<HRGN>(wParam), nullptr, RGN_COPY);
   }
-  received.push_back(r);
+  received.push_back(std::move(r));
   return answer;
-}
-
-void ClearReceived() {
-  for (Received& r : received) {
-    if (r.regionCopy) DeleteObject(r.regionCopy);
-  }
-  received.clear();
 }
 
 // The region handed on with WM_NCPAINT: the window rectangle, in screen coordinates, less the
@@ -332,7 +328,7 @@ TEST_F(CaptionPainterHook, EveryMessageReturnsWhatTheWindowsOwnProcedureReturned
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearReceived();
+    received.clear();
     EXPECT_EQ(SendMessageW(hwnd, c.msg, c.wParam, c.lParam), c.answer);
     ASSERT_EQ(received.size(), c.passed.size());
     for (std::size_t i = 0; i < received.size(); ++i) {
@@ -342,13 +338,13 @@ TEST_F(CaptionPainterHook, EveryMessageReturnsWhatTheWindowsOwnProcedureReturned
       EXPECT_EQ(got.lParam, want.lParam);
       EXPECT_EQ(got.windowDcHeld, want.windowDcHeld) << "message " << got.msg;
       if (want.wParam == kRegion) {
-        ExpectWindowLessCaption(got.regionCopy, hwnd);
+        ExpectWindowLessCaption(got.regionCopy.Get(), hwnd);
       } else {
         EXPECT_EQ(got.wParam, want.wParam);
       }
     }
   }
-  ClearReceived();
+  received.clear();
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "Gdi.h"
 #include "GdiHandleCount.h"
 #include "Gradient.h"
+#include "Pump.h"
 #include "TestWindows.h"
 
 namespace huesway {
@@ -21,10 +23,10 @@ constexpr COLORREF kMagenta = 0x00FF00FF;
 TEST(CaptionPainterLeak, CounterSeesCreatedBrushes) {
   const int before = LiveGdiHandleCount();
   ASSERT_GE(before, 0) << "no GDI handle table found";
-  std::vector<HBRUSH> brushes;
-  for (int i = 0; i < 100; ++i) brushes.push_back(CreateSolidBrush(RGB(i, 0, 0)));
+  std::vector<win::Brush> brushes;
+  for (int i = 0; i < 100; ++i) brushes.emplace_back(CreateSolidBrush(RGB(i, 0, 0)));
   EXPECT_EQ(LiveGdiHandleCount(), before + 100);
-  for (HBRUSH brush : brushes) DeleteObject(brush);
+  brushes.clear();
   EXPECT_EQ(LiveGdiHandleCount(), before);
 }
 
@@ -42,9 +44,11 @@ void PaintTwice(HWND hwnd) {
 }
 
 TEST(CaptionPainterLeak, TenThousandPaintsKeepTheHandleCount) {
-  ownFont = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
-  test::SolidIcon icon(RGB(10, 200, 30));
+  const win::Font font(CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                   L"Tahoma"));
+  ownFont = font.Get();
+  const win::Icon icon = test::SolidIcon(RGB(10, 200, 30));
   {
     TestWindow window({.title = L"Huesway leak check", .proc = OwnFontProc, .icon = icon.Get()});
     InstallCaptionPainter(window.Get(), icon.Get(), kMagenta);
@@ -71,12 +75,12 @@ TEST(CaptionPainterLeak, TenThousandPaintsKeepTheHandleCount) {
   }
   LOGFONTW stillThere{};
   EXPECT_EQ(GetObjectW(ownFont, sizeof(stillThere), &stillThere), static_cast<int>(sizeof(stillThere)));
+  ownFont = nullptr;
   ICONINFO info{};
   ASSERT_TRUE(GetIconInfo(icon.Get(), &info)) << "the window's icon is never destroyed";
-  DeleteObject(info.hbmColor);
-  DeleteObject(info.hbmMask);
-  DeleteObject(ownFont);
-  ownFont = nullptr;
+  // GetIconInfo hands out copies of the icon's bitmaps.
+  const win::Bitmap color(info.hbmColor);
+  const win::Bitmap mask(info.hbmMask);
 }
 
 }  // namespace

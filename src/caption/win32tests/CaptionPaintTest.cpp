@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "Gdi.h"
 #include "Gradient.h"
+#include "Pixels.h"
+#include "Pump.h"
 #include "TestWindows.h"
 
 namespace huesway {
@@ -19,10 +22,13 @@ namespace {
 using test::Activate;
 using test::ExpectedColors;
 using test::LayoutOf;
+using test::Pixels;
 using test::ReadBands;
-using test::Redraw;
+using test::RepaintFrameNow;
+using test::Surface;
 using test::TestWindow;
-using test::WindowPixels;
+using test::TitleBar;
+using test::ToRect;
 using test::WindowWidth;
 
 constexpr COLORREF kMagenta = 0x00FF00FF;
@@ -53,7 +59,7 @@ class CaptionPainterPaint : public testing::Test {
 };
 
 TEST_F(CaptionPainterPaint, BandsFollowActivation) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow hooked({.title = L"", .x = 40, .icon = icon.Get()});
   TestWindow other({.title = L"Other", .x = 600});
   InstallCaptionPainter(hooked.Get(), icon.Get(), kMagenta);
@@ -63,12 +69,12 @@ TEST_F(CaptionPainterPaint, BandsFollowActivation) {
   ASSERT_EQ(active.size(), static_cast<std::size_t>(layout.bandCount));
 
   ASSERT_TRUE(Activate(hooked.Get()));
-  Redraw(hooked.Get());
+  RepaintFrameNow(hooked.Get());
   EXPECT_EQ(ReadBands(hooked.Get(), layout), active) << "non-client paint of the active window";
 
   ASSERT_TRUE(Activate(other.Get()));
   EXPECT_EQ(ReadBands(hooked.Get(), layout), inactive) << "deactivation";
-  Redraw(hooked.Get());
+  RepaintFrameNow(hooked.Get());
   EXPECT_EQ(ReadBands(hooked.Get(), layout), inactive) << "non-client paint of an inactive window";
 
   ASSERT_TRUE(Activate(hooked.Get()));
@@ -155,17 +161,17 @@ TEST_F(CaptionPainterPaint, IconAndWhiteTextSitWhereTheLayoutPutsThem) {
       {"leading spaces are not drawn", true, L"    Huesway", true},
       {"empty text", true, L"", false},
   };
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestWindow window({.title = c.title, .icon = c.withIcon ? icon.Get() : nullptr});
     InstallCaptionPainter(window.Get(), c.withIcon ? icon.Get() : nullptr, kMagenta);
     ASSERT_TRUE(Activate(window.Get()));
-    Redraw(window.Get());
+    RepaintFrameNow(window.Get());
 
     const CaptionLayout layout = LayoutOf(window.Get(), c.withIcon);
     const auto colors = ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION);
-    const WindowPixels pixels(window.Get());
+    const Pixels pixels = TitleBar(window.Get());
     const int f = metrics.frame;
     if (c.withIcon) {
       ASSERT_TRUE(layout.icon);
@@ -180,13 +186,13 @@ TEST_F(CaptionPainterPaint, IconAndWhiteTextSitWhereTheLayoutPutsThem) {
 
     // Within the caption, white appears only inside the text rectangle, and only when there is text.
     ASSERT_TRUE(layout.copy);
-    const Rect caption = BandRows(f, layout.copy->x + layout.copy->width);
-    const std::optional<int> firstWhite = pixels.FirstColumnOf(caption, kWhite);
+    const RECT caption = ToRect(BandRows(f, layout.copy->x + layout.copy->width));
+    const std::optional<int> firstWhite = pixels.FirstColumnOf(kWhite, caption);
     if (c.textDrawn) {
       ASSERT_TRUE(firstWhite);
       EXPECT_GE(*firstWhite, layout.text.left);
       EXPECT_LE(*firstWhite, layout.text.left + 3);
-      EXPECT_LT(*pixels.LastColumnOf(caption, kWhite), layout.text.right);
+      EXPECT_LT(*pixels.LastColumnOf(kWhite, caption), layout.text.right);
     } else {
       EXPECT_FALSE(firstWhite) << "white at column " << *firstWhite;
     }
@@ -201,12 +207,10 @@ LRESULT CALLBACK OwnFontProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 int TextWidth(HFONT font, const std::wstring& text) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+  const win::MemoryDc dc(nullptr);
+  const win::SelectScope selected(dc.Get(), font);
   SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  if (previous) SelectObject(dc, previous);
-  DeleteDC(dc);
+  GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 
@@ -218,9 +222,10 @@ TEST_F(CaptionPainterPaint, CaptionTextFont) {
   InstallCaptionPainter(probe.Get(), nullptr, kMagenta);
   const LOGFONTW smallCaption = state.CaptionLogFont;
   RemoveCaptionPainter();
-  HFONT smallCaptionFont = CreateFontIndirectW(&smallCaption);
-  HFONT bigFont = CreateFontW(-17, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+  const win::Font smallCaptionFont(CreateFontIndirectW(&smallCaption));
+  const win::Font bigFont(CreateFontW(-17, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                      L"Tahoma"));
 
   struct Case {
     const char* name;
@@ -229,8 +234,8 @@ TEST_F(CaptionPainterPaint, CaptionTextFont) {
     int expectedWidth;
   };
   const Case cases[] = {
-      {"small caption font", false, bigFont, TextWidth(smallCaptionFont, title)},
-      {"window's own font", true, bigFont, TextWidth(bigFont, title)},
+      {"small caption font", false, bigFont.Get(), TextWidth(smallCaptionFont.Get(), title)},
+      {"window's own font", true, bigFont.Get(), TextWidth(bigFont.Get(), title)},
       {"default font", true, nullptr, TextWidth(nullptr, title)},
   };
   for (const Case& a : cases) {
@@ -247,11 +252,11 @@ TEST_F(CaptionPainterPaint, CaptionTextFont) {
     InstallCaptionPainter(window.Get(), nullptr, kMagenta);
     if (c.storedHeightZero) state.CaptionLogFont.lfHeight = 0;
     ASSERT_TRUE(Activate(window.Get()));
-    Redraw(window.Get());
+    RepaintFrameNow(window.Get());
 
     const CaptionLayout layout = LayoutOf(window.Get(), false);
     const auto colors = ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION);
-    const WindowPixels pixels(window.Get());
+    const Pixels pixels = TitleBar(window.Get());
     // Ink: the columns where the text changed the band beneath it, smoothed edges included.
     std::optional<int> first;
     std::optional<int> last;
@@ -267,7 +272,7 @@ TEST_F(CaptionPainterPaint, CaptionTextFont) {
       }
     }
     ASSERT_TRUE(first && last);
-    EXPECT_TRUE(pixels.FirstColumnOf(BandRows(*first, *last + 1), kWhite)) << "the text is white";
+    EXPECT_TRUE(pixels.FirstColumnOf(kWhite, ToRect(BandRows(*first, *last + 1)))) << "the text is white";
     // Glyph edges and hinting make the ink a little narrower than the advance widths, so the
     // width tells the fonts apart rather than matching one to the pixel.
     const int inkWidth = *last - *first + 1;
@@ -280,30 +285,28 @@ TEST_F(CaptionPainterPaint, CaptionTextFont) {
     RemoveCaptionPainter();
   }
   LOGFONTW stillThere{};
-  EXPECT_EQ(GetObjectW(bigFont, sizeof(stillThere), &stillThere), static_cast<int>(sizeof(stillThere)))
+  EXPECT_EQ(GetObjectW(bigFont.Get(), sizeof(stillThere), &stillThere), static_cast<int>(sizeof(stillThere)))
       << "the window's own font is never freed";
   windowFont = nullptr;
-  DeleteObject(bigFont);
-  DeleteObject(smallCaptionFont);
 }
 
 // The frame and the caption buttons stay as the window's own procedure paints them, and that
 // painting leaves the gradient alone.
 TEST_F(CaptionPainterPaint, OwnNonClientPaintingKeepsButtonsAndSparesTheBands) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   TestWindow window({.title = L"", .icon = icon.Get()});
   ASSERT_TRUE(Activate(window.Get()));
   const CaptionLayout layout = LayoutOf(window.Get(), true);
   ASSERT_TRUE(layout.excluded);
   const int width = WindowWidth(window.Get());
-  const Rect strip{0, 0, width, metrics.frame + metrics.captionHeight + 4};
-  Redraw(window.Get());
-  const std::vector<COLORREF> own = WindowPixels(window.Get()).Area(strip);
+  const RECT strip{0, 0, width, metrics.frame + metrics.captionHeight + 4};
+  RepaintFrameNow(window.Get());
+  const Pixels own(window.Get(), Surface::Whole, strip);
   const std::vector<std::uint32_t> ownBands = ReadBands(window.Get(), layout);
 
   InstallCaptionPainter(window.Get(), icon.Get(), kMagenta);
-  Redraw(window.Get());
-  const std::vector<COLORREF> hooked = WindowPixels(window.Get()).Area(strip);
+  RepaintFrameNow(window.Get());
+  const Pixels hooked(window.Get(), Surface::Whole, strip);
 
   const auto colors = ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION);
   EXPECT_EQ(ReadBands(window.Get(), layout), colors);
@@ -316,8 +319,7 @@ TEST_F(CaptionPainterPaint, OwnNonClientPaintingKeepsButtonsAndSparesTheBands) {
     for (int x = strip.left; x < strip.right; ++x) {
       const bool outsideCaption =
           x < f || y < f || x >= layout.excluded->right || y >= layout.excluded->bottom;
-      const std::size_t at = static_cast<std::size_t>(y * width + x);
-      if (outsideCaption && own[at] != hooked[at]) ++differing;
+      if (outsideCaption && own.At(x, y) != hooked.At(x, y)) ++differing;
     }
   }
   EXPECT_EQ(differing, 0) << "pixels of the frame or the buttons changed";
@@ -327,16 +329,15 @@ TEST_F(CaptionPainterPaint, SizeChangeRepaintsTheCaption) {
   TestWindow window({.title = L""});
   InstallCaptionPainter(window.Get(), nullptr, kMagenta);
   ASSERT_TRUE(Activate(window.Get()));
-  Redraw(window.Get());
+  RepaintFrameNow(window.Get());
   const CaptionLayout before = LayoutOf(window.Get(), false);
   const auto colors = ExpectedColors(before, kMagenta, COLOR_ACTIVECAPTION);
   ASSERT_EQ(ReadBands(window.Get(), before), colors);
 
   {
-    HDC dc = GetWindowDC(window.Get());
+    const win::WindowDc dc(window.Get(), win::WindowDc::Area::Whole);
     const RECT caption{0, 0, WindowWidth(window.Get()), metrics.frame + metrics.captionHeight};
-    FillRect(dc, &caption, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    ReleaseDC(window.Get(), dc);
+    FillRect(dc.Get(), &caption, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
   RECT client{};
   GetClientRect(window.Get(), &client);
@@ -358,7 +359,7 @@ TEST_F(CaptionPainterPaint, SizeChangeRepaintsTheCaption) {
 // empty or inverted one left out: outside them the window keeps the caption its own procedure
 // paints. A one-band caption shows its band wherever it is both copied and excluded.
 TEST_F(CaptionPainterPaint, NarrowCaptions) {
-  test::SolidIcon icon(kIconColor);
+  const win::Icon icon = test::SolidIcon(kIconColor);
   const int f = metrics.frame;
   for (int captionWidth : {-20, -8, -7, 0, 7, 8, 15}) {
     SCOPED_TRACE(testing::Message() << "caption width " << captionWidth);
@@ -371,13 +372,8 @@ TEST_F(CaptionPainterPaint, NarrowCaptions) {
     ASSERT_EQ(WindowWidth(window.Get()), width);
     ASSERT_TRUE(Activate(window.Get()));
     // Everything above the client area, which a non-client paint repaints in full.
-    RECT windowRect{};
-    GetWindowRect(window.Get(), &windowRect);
-    POINT clientOrigin{0, 0};
-    ClientToScreen(window.Get(), &clientOrigin);
-    const Rect strip{0, 0, width, clientOrigin.y - windowRect.top};
-    Redraw(window.Get());
-    const std::vector<COLORREF> own = WindowPixels(window.Get()).Area(strip);
+    RepaintFrameNow(window.Get());
+    const Pixels own = TitleBar(window.Get());
 
     const CaptionLayout layout = LayoutOf(window.Get(), true);
     EXPECT_EQ(layout.bands.size(), captionWidth < 8 ? 0u : 1u);
@@ -395,14 +391,13 @@ TEST_F(CaptionPainterPaint, NarrowCaptions) {
       return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
     };
     const auto changedOutside = [&](const std::vector<Rect>& allowed) {
-      const std::vector<COLORREF> now = WindowPixels(window.Get()).Area(strip);
+      const Pixels now = TitleBar(window.Get());
       int changed = 0;
-      for (int y = strip.top; y < strip.bottom; ++y) {
-        for (int x = strip.left; x < strip.right; ++x) {
+      for (int y = 0; y < own.Height(); ++y) {
+        for (int x = 0; x < own.Width(); ++x) {
           const bool mayChange =
               std::any_of(allowed.begin(), allowed.end(), [&](const Rect& r) { return inside(r, x, y); });
-          const std::size_t at = static_cast<std::size_t>(y * width + x);
-          if (!mayChange && now[at] != own[at]) ++changed;
+          if (!mayChange && now.At(x, y) != own.At(x, y)) ++changed;
         }
       }
       return changed;
@@ -414,10 +409,9 @@ TEST_F(CaptionPainterPaint, NarrowCaptions) {
 
     // Blacken the caption, then let a non-client paint repaint all that is not excluded.
     {
-      HDC dc = GetWindowDC(window.Get());
-      const RECT all{strip.left, strip.top, strip.right, strip.bottom};
-      FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      ReleaseDC(window.Get(), dc);
+      const win::WindowDc dc(window.Get(), win::WindowDc::Area::Whole);
+      const RECT all{0, 0, own.Width(), own.Height()};
+      FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
     SendMessageW(window.Get(), WM_SIZE, SIZE_RESTORED, 0);
     EXPECT_EQ(changedOutside({copied, excluded}), 0) << "pixels kept outside the exclusion";
@@ -426,7 +420,7 @@ TEST_F(CaptionPainterPaint, NarrowCaptions) {
       const Rect& band = layout.bands[0];
       const int lastShown = std::min(band.right, excluded.right) - 1;
       const auto colors = ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION);
-      const WindowPixels pixels(window.Get());
+      const Pixels pixels = TitleBar(window.Get());
       EXPECT_EQ(pixels.At(f, f), colors[0]);
       EXPECT_EQ(pixels.At(lastShown, f), colors[0]);
       EXPECT_EQ(pixels.At(f, band.bottom - 1), colors[0]);

@@ -37,7 +37,7 @@ TEST(CaptionWithoutDwm, HooksPaintsAndUnhooks) {
   }
 
   ASSERT_TRUE(test::Activate(window.Get()));
-  test::Redraw(window.Get());
+  test::RepaintFrameNow(window.Get());
   const CaptionLayout layout = test::LayoutOf(window.Get(), false);
   EXPECT_EQ(test::ReadBands(window.Get(), layout),
             test::ExpectedColors(layout, kMagenta, COLOR_ACTIVECAPTION));

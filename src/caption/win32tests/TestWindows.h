@@ -9,22 +9,14 @@
 #include <vector>
 
 #include "CaptionGeometry.h"
+#include "Icons.h"
+#include "Pixels.h"
 
 namespace huesway::test {
 
 // An icon whose image is one solid colour and whose AND mask is all ones: drawn with its mask the
 // colour would be combined with what lies beneath, drawn as image only it shows unchanged.
-class SolidIcon {
- public:
-  explicit SolidIcon(COLORREF color, int size = 32);
-  SolidIcon(const SolidIcon&) = delete;
-  SolidIcon& operator=(const SolidIcon&) = delete;
-  ~SolidIcon();
-  HICON Get() const { return icon_; }
-
- private:
-  HICON icon_ = nullptr;
-};
+win::Icon SolidIcon(COLORREF color, int size = 32);
 
 struct WindowOptions {
   std::wstring title;
@@ -55,11 +47,8 @@ class TestWindow {
   WNDPROC ownProc_ = nullptr;
 };
 
-void PumpMessages();
 // Makes the window the active one; returns whether it is.
 bool Activate(HWND hwnd);
-// The repaint the read-back relies on: the frame is invalidated and painted at once.
-void Redraw(HWND hwnd);
 
 CaptionMetrics SystemCaptionMetrics();
 int WindowWidth(HWND hwnd);
@@ -69,24 +58,11 @@ CaptionLayout LayoutOf(HWND hwnd, bool hasIcon);
 // the given system colour index.
 std::vector<std::uint32_t> ExpectedColors(const CaptionLayout& layout, COLORREF start, int colorIndex);
 
-// Reads a window's pixels through its window DC, origin at the window's top-left corner.
-class WindowPixels {
- public:
-  explicit WindowPixels(HWND hwnd);
-  WindowPixels(const WindowPixels&) = delete;
-  WindowPixels& operator=(const WindowPixels&) = delete;
-  ~WindowPixels();
-  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
-  // Row-major pixels of the columns left..right-1 and rows top..bottom-1.
-  std::vector<COLORREF> Area(const Rect& area) const;
-  // The leftmost and rightmost columns of the area holding the colour, if any does.
-  std::optional<int> FirstColumnOf(const Rect& area, COLORREF color) const;
-  std::optional<int> LastColumnOf(const Rect& area, COLORREF color) const;
+// The caption's geometry as a Win32 rectangle.
+inline RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
- private:
-  HWND hwnd_;
-  HDC dc_;
-};
+// The rows of the window above its client area, frame and caption, read through its window DC.
+Pixels TitleBar(HWND hwnd);
 
 // Each band's colour at its centre column, read at its top and at its bottom row; a band whose two
 // rows differ reads as kMixedBand, so that it matches no colour.

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "Text.h"
@@ -12,6 +13,13 @@ namespace {
 
 // A fade file is one short line; anything near this size is not one.
 constexpr LONGLONG kMaxFileBytes = 16 * 1024 * 1024;
+// The longest name of the \\?\ namespace, its terminating NUL included.
+constexpr std::size_t kMaxPathUnits = 32768;
+constexpr int kTemporaryNameAttempts = 64;
+// What a replaced file keeps of its attributes; read-only never gets this far.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr std::u16string_view kReadOnlyReason = u"The file is read-only.";
 
 class FileHandle {
  public:
@@ -32,14 +40,100 @@ class FileHandle {
   HANDLE handle_;
 };
 
+// The folder part of path without its trailing separator, which callers put back before a name.
 std::u16string FolderOf(const std::u16string& path) {
   const std::size_t slash = path.find_last_of(u"\\/");
-  if (slash == std::u16string::npos) return u".";
-  if (slash == 0 || (slash == 2 && path[1] == u':')) return path.substr(0, slash + 1);
-  return path.substr(0, slash);
+  return slash == std::u16string::npos ? u"." : path.substr(0, slash);
+}
+
+bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
+  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
 
 std::u16string LastError() { return SystemErrorText(GetLastError()); }
+
+// The absolute form of path in the \\?\ namespace, which no call below limits to MAX_PATH.
+std::optional<std::u16string> ExtendedPath(const std::u16string& path, std::u16string& extended) {
+  if (StartsWith(path, u"\\\\?\\") || StartsWith(path, u"\\\\.\\")) {
+    extended = path;
+    return std::nullopt;
+  }
+  std::vector<wchar_t> full(kMaxPathUnits, L'\0');
+  const DWORD length = GetFullPathNameW(WidePtr(path), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0) return LastError();
+  if (length >= full.size()) return SystemErrorText(ERROR_FILENAME_EXCED_RANGE);
+  const std::u16string_view absolute(Utf16Ptr(full.data()), length);
+  if (StartsWith(absolute, u"\\\\")) {
+    extended = u"\\\\?\\UNC\\" + std::u16string(absolute.substr(2));
+  } else {
+    extended = u"\\\\?\\" + std::u16string(absolute);
+  }
+  return std::nullopt;
+}
+
+// Where a save lands: the file that the name reaches once every link on the way is followed.
+struct Target {
+  std::u16string path;  // in the \\?\ namespace
+  bool exists = false;
+  DWORD attributes = 0;
+};
+
+std::optional<std::u16string> FindTarget(const std::u16string& path, Target& target) {
+  if (auto failure = ExtendedPath(path, target.path)) return failure;
+  std::u16string finalPath;
+  {
+    // Reading attributes meets no sharing conflict, and the open follows links.
+    FileHandle file(CreateFileW(WidePtr(target.path), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+      return SystemErrorText(error);
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file.Get(), &information)) return LastError();
+    target.exists = true;
+    target.attributes = information.dwFileAttributes;
+    std::vector<wchar_t> name(kMaxPathUnits, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(file.Get(), name.data(), static_cast<DWORD>(name.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    // Wine gives no final name past MAX_PATH; there the name as given is the best there is.
+    if (length != 0 && length < name.size()) {
+      finalPath.assign(Utf16Ptr(name.data()), length);
+    }
+  }
+  if (!finalPath.empty()) target.path = finalPath;
+  // Meets what would keep ReplaceFileW from opening the file before anything is written:
+  // failing there, Wine's ReplaceFileW leaves a temporary file of its own beside the target.
+  FileHandle probe(CreateFileW(WidePtr(target.path), GENERIC_READ | DELETE | SYNCHRONIZE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!probe.Valid()) return LastError();
+  return std::nullopt;
+}
+
+// Creates a hidden, empty file of a fresh name in folder, open for writing, and names it in
+// path. CREATE_NEW makes the name this call's alone; a taken name is passed over.
+HANDLE CreateTemporaryFile(const std::u16string& folder, std::u16string& path) {
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    const std::uint32_t mixed = static_cast<std::uint32_t>(GetCurrentProcessId()) * 2654435761u ^
+                                static_cast<std::uint32_t>(now.QuadPart) ^ (++serial << 20);
+    wchar_t digits[9] = {};
+    for (int i = 7; i >= 0; --i) digits[7 - i] = L"0123456789abcdef"[(mixed >> (4 * i)) & 0xF];
+    path = folder + u"\\~hsw" + FromWide(std::wstring_view(digits, 8)) + u".tmp";
+    const HANDLE file =
+        CreateFileW(WidePtr(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return INVALID_HANDLE_VALUE;
+}
 
 }  // namespace
 
@@ -62,29 +156,41 @@ std::u16string SystemErrorText(unsigned long code) {
 }
 
 std::optional<std::u16string> WriteFileReplacing(const std::u16string& path, std::string_view bytes) {
-  const std::u16string folder = FolderOf(path);
-  std::vector<wchar_t> temp(MAX_PATH + folder.size() + 16, L'\0');
-  if (GetTempFileNameW(WidePtr(folder), L"hsw", 0, temp.data()) == 0) return LastError();
-  const std::u16string tempPath = FromWide(temp.data());
-
-  std::optional<std::u16string> failure;
-  {
-    FileHandle file(CreateFileW(WidePtr(tempPath), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) {
-      failure = LastError();
-    } else {
-      DWORD written = 0;
-      if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-          written != bytes.size() || !FlushFileBuffers(file.Get())) {
-        failure = LastError();
-      }
-      if (!file.Close() && !failure) failure = LastError();
-    }
+  Target target;
+  if (auto failure = FindTarget(path, target)) return failure;
+  // Wine running as root writes through the read-only attribute that Windows honours.
+  if (target.exists && (target.attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return std::u16string(kReadOnlyReason);
   }
-  if (!failure &&
-      !MoveFileExW(WidePtr(tempPath), WidePtr(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+
+  std::u16string tempPath;
+  FileHandle file(CreateTemporaryFile(FolderOf(target.path), tempPath));
+  if (!file.Valid()) return LastError();
+  std::optional<std::u16string> failure;
+  DWORD written = 0;
+  if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+      written != bytes.size() || !FlushFileBuffers(file.Get())) {
     failure = LastError();
+  }
+  if (!file.Close() && !failure) failure = LastError();
+
+  // The temporary file is hidden only while it is incomplete. Wine's ReplaceFileW gives the
+  // result the replacement's attributes, so the target's own are put on it first.
+  const DWORD attributes = FILE_ATTRIBUTE_ARCHIVE | (target.exists ? target.attributes & kKeptAttributes : 0);
+  if (!failure && !SetFileAttributesW(WidePtr(tempPath), attributes)) failure = LastError();
+  if (!failure) {
+    const BOOL moved = target.exists ? ReplaceFileW(WidePtr(target.path), WidePtr(tempPath), nullptr,
+                                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                                     : MoveFileExW(WidePtr(tempPath), WidePtr(target.path),
+                                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!moved) {
+      const DWORD error = GetLastError();
+      // Without a backup name this error means the old file is already gone; the new one can
+      // still take its name.
+      const bool placed = error == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+                          MoveFileExW(WidePtr(tempPath), WidePtr(target.path), MOVEFILE_WRITE_THROUGH);
+      if (!placed) failure = SystemErrorText(error);
+    }
   }
   if (failure) DeleteFileW(WidePtr(tempPath));
   return failure;
@@ -92,7 +198,9 @@ std::optional<std::u16string> WriteFileReplacing(const std::u16string& path, std
 
 std::optional<std::u16string> ReadWholeFile(const std::u16string& path, std::string& bytes) {
   bytes.clear();
-  FileHandle file(CreateFileW(WidePtr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  std::u16string extended;
+  if (auto failure = ExtendedPath(path, extended)) return failure;
+  FileHandle file(CreateFileW(WidePtr(extended), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return LastError();
   LARGE_INTEGER size{};

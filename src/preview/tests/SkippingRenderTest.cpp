@@ -233,7 +233,8 @@ TEST(SkippingRender, RandomHandMadeMarkup) {
 TEST(SkippingRender, FractionalWidths) {
   std::mt19937 rng(7u);
   for (int round = 0; round < 200; ++round) {
-    Compare(RandomMarkup(rng, 60), 100.0f + static_cast<float>(round) * 0.37f, 20.0f, 0.1f + 0.01f * static_cast<float>(round));
+    Compare(RandomMarkup(rng, 60), 100.0f + static_cast<float>(round) * 0.37f, 20.0f,
+            0.1f + 0.01f * static_cast<float>(round));
     if (HasFailure()) break;
   }
 }

@@ -99,8 +99,8 @@ Form1::Form1()
       bold(*this, {120, 2270, 855, 210}, {u"Bold", {}}),
       italic(*this, {120, 2470, 855, 210}, {u"Italic", {}}),
       underline(*this, {120, 2680, 855, 210}, {u"Underline", {}}),
-      Text1(*this, {1080, 1320, 2775, 255}, {u"Text To Fade...", false, 32767, {}}),
-      Text2(*this, {1080, 1620, 2775, 1300}, {u"", true, 0, {}}),
+      Text1(*this, {1080, 1320, 2775, 255}, {u"Text To Fade...", 32767, {}}),
+      Text2(*this, {1080, 1620, 2775, 1300}, {u"", {}}),
       Picture1(*this, SwatchPlace(0), {kBlack, kSwatchFont, u""}),
       Picture2(*this, SwatchPlace(1), {kBlack, kSwatchFont, u""}),
       Picture3(*this, SwatchPlace(2), {kBlack, kSwatchFont, u""}),
@@ -224,12 +224,17 @@ void Form1::loadfade_Click() {
   const std::u16string path = ShowOpenDialog(Hwnd(), kLoadFilter, kLoadTitle, u"");
   if (path.empty()) return;
   const auto records = LoadFadeFrom(Hwnd(), path);
-  if (!records) return;
-  for (const FadeSettings& record : *records) {
-    std::array<double, kChannelCount> values{};
-    for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = record[i];
-    ApplyFade(values);
-  }
+  if (records) ApplyFadeRecords(*records);
+}
+
+void Form1::ApplyFadeRecords(const std::vector<FadeSettings>& records) {
+  // Each application sets all nine bars and regenerates from them alone, and the render
+  // starts the preview afresh, so applying every record in turn leaves exactly what applying
+  // the last one does; the records before it would only cost a repaint and a render each.
+  if (records.empty()) return;
+  std::array<double, kChannelCount> values{};
+  for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = records.back()[i];
+  ApplyFade(values);
 }
 
 void Form1::Picture4_Click() {

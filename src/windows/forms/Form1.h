@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "FadeSettings.h"
 #include "Gradient.h"
@@ -14,6 +15,7 @@
 #include "toolkit/PictureBox.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
+#include "toolkit/TextView.h"
 
 namespace huesway::win {
 
@@ -33,6 +35,9 @@ class Form1 : public Form, public CaptionHost {
   // rounded half-even; if any is not a number or lies outside 0..255 afterwards, nothing is
   // changed and the result is false.
   bool ApplyFade(const std::array<double, kChannelCount>& values);
+  // Shows the records of a fade file (already checked, file order) as Load Fade does: the
+  // window ends as applying each in turn through ApplyFade leaves it, with the last one's fade.
+  void ApplyFadeRecords(const std::vector<FadeSettings>& records);
   // Lets the user pick a colour for target's background; true when one was chosen.
   bool PickColor(HWND owner, PictureBox& target);
   // The nine scroll bars' values, canonical order.
@@ -63,7 +68,7 @@ class Form1 : public Form, public CaptionHost {
   CheckBox italic;
   CheckBox underline;
   TextBox Text1;
-  TextBox Text2;
+  TextView Text2;
   PictureBox Picture1;
   PictureBox Picture2;
   PictureBox Picture3;

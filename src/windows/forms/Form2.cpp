@@ -89,8 +89,8 @@ void Form2::Label2_Click() {
   // The shell's open verb hands the address to the user's browser; no program is looked up
   // on a search path.
   const std::wstring address = ToWide(kHomePageAddress);
-  const auto result =
-      reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_HIDE));
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (result <= 32) {
     const std::wstring text = L"The home page could not be opened. Its address is:\r\n\r\n" + address;
     MessageBoxW(Form::Hwnd(), text.c_str(), L"About Huesway", MB_OK | MB_ICONINFORMATION);

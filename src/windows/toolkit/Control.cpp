@@ -42,24 +42,6 @@ HWND Control::CreateControlWindow(const wchar_t* className, std::u16string_view 
   return window_;
 }
 
-HWND Control::RecreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style,
-                                    DWORD exStyle) {
-  HWND old = std::exchange(window_, nullptr);
-  const bool hadFocus = old && GetFocus() == old;
-  HWND created = CreateControlWindow(className, text, style, exStyle);
-  if (!created) {
-    window_ = old;
-    return nullptr;
-  }
-  if (old) {
-    // Right after the old window in the z-order, which is the tab order.
-    SetWindowPos(created, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (hadFocus) SetFocus(created);
-    DestroyWindow(old);
-  }
-  return created;
-}
-
 void Control::DestroyControlWindow() {
   if (window_) {
     HWND window = std::exchange(window_, nullptr);

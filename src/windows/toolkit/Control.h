@@ -60,10 +60,6 @@ class Control {
   // Creates the control's window at its place with its font, both at the form's DPI.
   HWND CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style, DWORD exStyle,
                            void* createParam = nullptr);
-  // Puts a new window in the place of the current one, for a style that the control cannot
-  // change once created: same place, font, id and tab position, and the focus if the old
-  // window had it. The old window is destroyed.
-  HWND RecreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style, DWORD exStyle);
   // Destroys the window now; a control with its own window procedure calls this from its
   // destructor, while the whole object is still there to receive the last messages.
   void DestroyControlWindow();

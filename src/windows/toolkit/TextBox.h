@@ -1,4 +1,4 @@
-// One-line and multi-line edit boxes with a length limit.
+// The one-line edit box with a length limit.
 #pragma once
 
 #include <string>
@@ -10,17 +10,13 @@ namespace huesway::win {
 
 struct TextBoxDesign {
   std::u16string text{};
-  // Multi-line: a vertical scroll bar, Enter inserts a line break, and the text wraps at the
-  // box's width unless a program write makes it longer than about 8,000 characters. Such a
-  // text is shown unwrapped, in a new window in the same place: take Hwnd() afresh after
-  // SetText.
-  bool multiLine = false;
   // The most characters the box holds, typed, pasted or set by code; 0 for as many as the
   // edit control can hold.
   int maxLength = 0;
   FontDesign font{};
 };
 
+// The system's edit control. The multi-line box is a TextView.
 class TextBox : public Control {
  public:
   TextBox(Form& form, TwipsRect place, TextBoxDesign design);
@@ -32,14 +28,8 @@ class TextBox : public Control {
 
  private:
   void Create() override;
-  void OnDestroyed() override;
-  DWORD EditStyle() const;
-  void Prepare(HWND window);
-  static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   TextBoxDesign design_;
-  WNDPROC editProc_ = nullptr;
-  bool wrapping_ = true;
 };
 
 }  // namespace huesway::win

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "DialogDriver.h"
+#include <string>
+#include <vector>
+
+#include "MessageOf.h"
 #include "TempFolder.h"
 
 namespace huesway::win {
 namespace {
 
-using test::DialogScript;
+using test::MessageOf;
 using test::TempFolder;
 
 TEST(WriteFileReplacing, WritesAndReplacesLeavingNoTemporaryFile) {
@@ -54,26 +57,11 @@ TEST(ReadWholeFile, ReadsBytesOrReportsWhy) {
   EXPECT_TRUE(bytes.empty());
 }
 
-// Runs a command that may show one message box titled `title`; returns the box's text.
-template <typename Command>
-std::wstring MessageOf(const wchar_t* title, Command command) {
-  std::wstring text;
-  DialogScript script;
-  script.Then(title, [&text](HWND box) {
-    text = test::MessageText(box);
-    test::PressOk(box);
-  });
-  script.Start();
-  command();
-  EXPECT_TRUE(script.Finish()) << "no message box";
-  return text;
-}
-
 TEST(FadeCommands, SaveThenLoadGivesTheValuesBack) {
   TempFolder dir;
-  const FadeSettings fade = kPresets[3].settings;
+  const FadeSettings fade = FadeSettings::FromArray({7, 0, 255, 62, 108, 1, 200, 99, 13});
   ASSERT_TRUE(SaveFadeTo(nullptr, dir.U16(L"v.hsw"), fade));
-  EXPECT_EQ(TempFolder::Read(dir / L"v.hsw"), "62,0,255,255,0,255,62,108,255\r\n");
+  EXPECT_EQ(TempFolder::Read(dir / L"v.hsw"), "7,0,255,62,108,1,200,99,13\r\n");
   const auto records = LoadFadeFrom(nullptr, dir.U16(L"v.hsw"));
   ASSERT_TRUE(records.has_value());
   EXPECT_EQ(*records, std::vector<FadeSettings>{fade});
@@ -91,7 +79,8 @@ TEST(FadeCommands, BadFileIsNamedWithLineAndField) {
   TempFolder dir;
   TempFolder::Write(dir / L"bad.hsw", "1,2,3,4,5,6,7,8,9\r\n1,2,x,4,5,6,7,8,9\r\n");
   std::optional<std::vector<FadeSettings>> records;
-  const std::wstring text = MessageOf(L"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir.U16(L"bad.hsw")); });
+  const std::wstring text =
+      MessageOf(L"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir.U16(L"bad.hsw")); });
   EXPECT_FALSE(records.has_value());
   EXPECT_NE(text.find(dir / L"bad.hsw"), std::wstring::npos) << text;
   EXPECT_NE(text.find(L"line 2"), std::wstring::npos) << text;
@@ -101,7 +90,8 @@ TEST(FadeCommands, BadFileIsNamedWithLineAndField) {
 TEST(FadeCommands, UnreadableFileIsReported) {
   TempFolder dir;
   std::optional<std::vector<FadeSettings>> records;
-  const std::wstring text = MessageOf(L"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir.U16(L"gone.hsw")); });
+  const std::wstring text =
+      MessageOf(L"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir.U16(L"gone.hsw")); });
   EXPECT_FALSE(records.has_value());
   EXPECT_NE(text.find(dir / L"gone.hsw"), std::wstring::npos) << text;
 }
@@ -111,8 +101,8 @@ TEST(FadeCommands, FailedSaveNamesThePathAndKeepsTheOldFile) {
   TempFolder::Write(dir / L"keep.hsw", "1,1,1,1,1,1,1,1,1\r\n");
   HANDLE lock = CreateFileW((dir / L"keep.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   bool saved = true;
-  const std::wstring text =
-      MessageOf(L"Save Fade", [&] { saved = SaveFadeTo(nullptr, dir.U16(L"keep.hsw"), kPresets[0].settings); });
+  const std::wstring text = MessageOf(
+      L"Save Fade", [&] { saved = SaveFadeTo(nullptr, dir.U16(L"keep.hsw"), kPresets[0].settings); });
   CloseHandle(lock);
   EXPECT_FALSE(saved);
   EXPECT_NE(text.find(dir / L"keep.hsw"), std::wstring::npos) << text;

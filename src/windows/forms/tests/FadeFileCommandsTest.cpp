@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cwctype>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "../../../files/win32/tests/TempFolder.h"
 #include "MainWindowFixture.h"
+#include "TempFolder.h"
 
 namespace huesway::win::formtest {
 namespace {
 
+using test::Lower;
 using test::TempFolder;
 
 const std::wstring kSaveDialog = L"Save Fade As...";
@@ -25,11 +26,11 @@ const std::wstring kOverwritePrompt = kSaveDialog;
 const std::wstring kSaveMessage = L"Save Fade";
 const std::wstring kLoadMessage = L"Load Fade";
 
-constexpr char kYellowGreenRecord[] = "255,255,0,37,255,108,0,255,0\r\n";
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
+// A fade file's record line: the nine values in decimal, separated by commas.
+std::string RecordLine(const FadeSettings& settings) {
+  std::string line;
+  for (std::size_t i = 0; i < kChannelCount; ++i) line += (i ? "," : "") + std::to_string(settings[i]);
+  return line + "\r\n";
 }
 
 std::vector<std::wstring> LowerAll(std::vector<std::wstring> names) {
@@ -38,18 +39,10 @@ std::vector<std::wstring> LowerAll(std::vector<std::wstring> names) {
   return names;
 }
 
-FadeSettings FromValues(const std::array<int, kChannelCount>& values) {
-  FadeSettings settings;
-  for (std::size_t i = 0; i < kChannelCount; ++i) settings[i] = static_cast<std::int16_t>(values[i]);
-  return settings;
-}
-
-void PressNo(HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDNO, 0); }
-
 // Says no to the overwrite prompt, then cancels the save dialog it returns to.
 void DeclineOverwriteThenCancel(HWND prompt) {
   const HWND dialog = GetWindow(prompt, GW_OWNER);
-  PressNo(prompt);
+  test::PressNo(prompt);
   for (int wait = 0; wait < 500 && IsWindow(prompt); ++wait) Sleep(10);
   test::PressCancel(dialog);
 }
@@ -71,26 +64,24 @@ class FadeFiles : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
-  // Runs a command from its menu item while `watch` answers its dialogs; what was shown.
-  std::vector<DialogWatch::Seen> Run(MenuItem& item, DialogWatch& watch) {
-    watch.Start();
-    Choose(item);
-    return watch.Stop();
+  // Runs a command from its menu item while `driver` answers its dialogs; what was shown.
+  std::vector<DialogDriver::Seen> Run(MenuItem& item, DialogDriver& driver) {
+    return driver.Drive([&] { Choose(item); });
   }
 
-  std::vector<DialogWatch::Seen> SaveAs(const std::wstring& typed) {
-    DialogWatch watch;
-    watch.On(kSaveDialog, [typed](HWND d) { test::ChooseFile(d, typed); });
-    watch.OnPrompt(kOverwritePrompt, test::PressYes);
-    watch.On(kSaveMessage, test::PressOk);
-    return Run(main.savefade, watch);
+  std::vector<DialogDriver::Seen> SaveAs(const std::wstring& typed) {
+    DialogDriver dialogs;
+    dialogs.On(kSaveDialog, [typed](HWND d) { test::ChooseFile(d, typed); });
+    dialogs.OnPrompt(kOverwritePrompt, test::PressYes);
+    dialogs.On(kSaveMessage, test::PressOk);
+    return Run(main.savefade, dialogs);
   }
 
-  std::vector<DialogWatch::Seen> Load(const std::wstring& typed) {
-    DialogWatch watch;
-    watch.On(kLoadDialog, [typed](HWND d) { test::ChooseFile(d, typed); });
-    watch.On(kLoadMessage, test::PressOk);
-    return Run(main.loadfade, watch);
+  std::vector<DialogDriver::Seen> Load(const std::wstring& typed) {
+    DialogDriver dialogs;
+    dialogs.On(kLoadDialog, [typed](HWND d) { test::ChooseFile(d, typed); });
+    dialogs.On(kLoadMessage, test::PressOk);
+    return Run(main.loadfade, dialogs);
   }
 
   // The window's whole visible state, to show that a command changed none of it.
@@ -99,11 +90,11 @@ class FadeFiles : public MainWindowTest {
     std::u16string markup;
     Pixels preview;
   };
-  WindowState Snapshot() { return {BarValues(), main.Text2.Text(), Pixels(main.Picture4.Hwnd())}; }
+  WindowState Snapshot() { return {BarValues(), main.Text2.Text(), OnScreen(main.Picture4.Hwnd())}; }
   void ExpectUnchanged(const WindowState& before) {
     ExpectMirrors(before.bars);
     EXPECT_EQ(main.Text2.Text(), before.markup);
-    EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == before.preview) << "the preview was redrawn";
+    EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == before.preview) << "the preview was redrawn";
   }
 
   // A fade on the window and a hand edit in the markup box, so that a regeneration shows.
@@ -124,33 +115,33 @@ TEST_F(FadeFiles, SaveThenLoadByTheirShortcutsGivesBackTheNineValues) {
   const FadeSettings saved = BarValues();
   SetFocus(main.Text2.Hwnd());  // the shortcuts win over the box that has the focus
 
-  DialogWatch save;
+  DialogDriver save;
   save.On(kSaveDialog, [&](HWND d) { test::ChooseFile(d, folder / L"round.hsw"); });
   save.Start();
   {
-    CtrlHeld ctrl;
+    HeldKeys ctrl{VK_CONTROL, VK_LCONTROL};
     PostKey(main.Text2.Hwnd(), 'S');
     DoEvents();
   }
-  EXPECT_EQ(DialogWatch::Titles(save.Stop()), std::vector<std::wstring>{kSaveDialog});
-  EXPECT_EQ(TempFolder::Read(folder / L"round.hsw"), "62,0,255,255,0,255,62,108,255\r\n");
+  EXPECT_EQ(DialogDriver::Titles(save.Stop()), std::vector<std::wstring>{kSaveDialog});
+  EXPECT_EQ(TempFolder::Read(folder / L"round.hsw"), RecordLine(kPresets[3].settings));
 
   Choose(main.fade1);
   ASSERT_NE(BarValues(), saved);
 
-  DialogWatch load;
+  DialogDriver load;
   load.On(kLoadDialog, [&](HWND d) { test::ChooseFile(d, folder / L"round.hsw"); });
   load.Start();
   {
-    CtrlHeld ctrl;
+    HeldKeys ctrl{VK_CONTROL, VK_LCONTROL};
     PostKey(main.Text2.Hwnd(), 'L');
     DoEvents();
   }
-  EXPECT_EQ(DialogWatch::Titles(load.Stop()), std::vector<std::wstring>{kLoadDialog});
+  EXPECT_EQ(DialogDriver::Titles(load.Stop()), std::vector<std::wstring>{kLoadDialog});
   ExpectMirrors(saved);
   const std::u16string markup = FadeText(saved, u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), markup);
-  ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
+  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
 }
 
 TEST_F(FadeFiles, SaveWritesOneRecordLineAndAddsTheExtensionToATypedName) {
@@ -163,26 +154,29 @@ TEST_F(FadeFiles, SaveWritesOneRecordLineAndAddsTheExtensionToATypedName) {
   };
   const std::vector<Case> cases{
       {"nine zeros, named with its extension", nullptr, L"zeros.hsw", L"zeros.hsw", "0,0,0,0,0,0,0,0,0\r\n"},
-      {"Yellow-Green, named without extension", &Form1::fade1, L"yellow", L"yellow.hsw", kYellowGreenRecord},
+      {"Yellow-Green, named without extension", &Form1::fade1, L"yellow", L"yellow.hsw",
+       RecordLine(kPresets[0].settings)},
   };
   std::vector<std::wstring> expectedFiles;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.preset) Choose(main.*c.preset);
     const auto seen = SaveAs(folder / c.typed);
-    EXPECT_EQ(DialogWatch::Titles(seen), std::vector<std::wstring>{kSaveDialog});
+    EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kSaveDialog});
     expectedFiles.push_back(Lower(c.file));
     std::sort(expectedFiles.begin(), expectedFiles.end());
     EXPECT_EQ(LowerAll(folder.Files()), expectedFiles);
-    const std::string written = TempFolder::Read(folder / c.file);
-    EXPECT_EQ(written, c.bytes);
-    EXPECT_EQ(written.size(), c.bytes.size());
+    const std::optional<std::string> written = TempFolder::Read(folder / c.file);
+    ASSERT_TRUE(written) << "nothing was written";
+    EXPECT_EQ(*written, c.bytes);
+    EXPECT_EQ(written->size(), c.bytes.size());
   }
-  EXPECT_EQ(TempFolder::Read(folder / L"yellow.hsw").size(), 30u);
+  EXPECT_EQ(TempFolder::Read(folder / L"yellow.hsw").value_or("").size(), 30u);
 }
 
 TEST_F(FadeFiles, SavingOverAnExistingFileAfterThePromptLeavesExactlyOneRecord) {
-  TempFolder::Write(folder / L"old.hsw", "1,1,1,1,1,1,1,1,1\r\n2,2,2,2,2,2,2,2,2\r\nsome words the fade does not hold\r\n");
+  TempFolder::Write(folder / L"old.hsw",
+                    "1,1,1,1,1,1,1,1,1\r\n2,2,2,2,2,2,2,2,2\r\nsome words the fade does not hold\r\n");
   Choose(main.fade2);
 
   const auto seen = SaveAs(folder / L"old.hsw");
@@ -194,8 +188,9 @@ TEST_F(FadeFiles, SavingOverAnExistingFileAfterThePromptLeavesExactlyOneRecord) 
   EXPECT_TRUE(seen[1].prompt);
   EXPECT_NE(seen[1].text.find(L"already exists"), std::wstring::npos) << Narrow(seen[1].text);
 
-  EXPECT_EQ(TempFolder::Read(folder / L"old.hsw"), "0,0,178,0,100,255,0,186,255\r\n");
-  EXPECT_EQ(LowerAll(folder.Files()), std::vector<std::wstring>{L"old.hsw"}) << "a temporary file was left behind";
+  EXPECT_EQ(TempFolder::Read(folder / L"old.hsw"), RecordLine(kPresets[1].settings));
+  EXPECT_EQ(LowerAll(folder.Files()), std::vector<std::wstring>{L"old.hsw"})
+      << "a temporary file was left behind";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,16 +216,16 @@ TEST_F(FadeFiles, CancelInEitherDialogChangesNothingOnTheWindowOrTheDisk) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DialogWatch watch;
+    DialogDriver dialogs;
     std::vector<std::wstring> expected{*c.dialog};
     if (c.declineOverwrite) {
-      watch.On(*c.dialog, [&](HWND d) { test::ChooseFile(d, folder / L"keep.hsw"); });
-      watch.OnPrompt(kOverwritePrompt, DeclineOverwriteThenCancel);
+      dialogs.On(*c.dialog, [&](HWND d) { test::ChooseFile(d, folder / L"keep.hsw"); });
+      dialogs.OnPrompt(kOverwritePrompt, DeclineOverwriteThenCancel);
       expected.push_back(kOverwritePrompt);
     } else {
-      watch.On(*c.dialog, test::PressCancel);
+      dialogs.On(*c.dialog, test::PressCancel);
     }
-    EXPECT_EQ(DialogWatch::Titles(Run(main.*c.command, watch)), expected);
+    EXPECT_EQ(DialogDriver::Titles(Run(main.*c.command, dialogs)), expected);
 
     EXPECT_EQ(generates.count, 0);
     ExpectUnchanged(before);
@@ -242,20 +237,19 @@ TEST_F(FadeFiles, CancelInEitherDialogChangesNothingOnTheWindowOrTheDisk) {
 // ---------------------------------------------------------------------------------------------
 // Loading files of several records.
 
-TEST_F(FadeFiles, EveryRecordIsAppliedInTurnAndTheLastOneStays) {
+TEST_F(FadeFiles, SeveralRecordsEndOnTheLastOnesFadeAfterOneRegeneration) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<FadeSettings> records;
+    FadeSettings last;
   };
   const FadeSettings first = FromValues({1, 2, 3, 4, 5, 6, 7, 8, 9});
-  const FadeSettings second = FromValues({10, 20, 30, 40, 50, 60, 70, 80, 90});
   const FadeSettings third = FromValues({255, 0, 255, 0, 255, 0, 255, 0, 255});
   const std::vector<Case> cases{
-      {"three record lines", "1,2,3,4,5,6,7,8,9\r\n10,20,30,40,50,60,70,80,90\r\n255,0,255,0,255,0,255,0,255\r\n",
-       {first, second, third}},
-      {"eighteen values on one line", "10,20,30,40,50,60,70,80,90,1,2,3,4,5,6,7,8,9\r\n", {second, first}},
-      {"one record over two lines", "255,0,255,0,255\r\n0,255,0,255\r\n", {third}},
+      {"three record lines",
+       "1,2,3,4,5,6,7,8,9\r\n10,20,30,40,50,60,70,80,90\r\n255,0,255,0,255,0,255,0,255\r\n", third},
+      {"eighteen values on one line", "10,20,30,40,50,60,70,80,90,1,2,3,4,5,6,7,8,9\r\n", first},
+      {"one record over two lines", "255,0,255,0,255\r\n0,255,0,255\r\n", third},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -266,24 +260,15 @@ TEST_F(FadeFiles, EveryRecordIsAppliedInTurnAndTheLastOneStays) {
 
     // What the window holds at each regeneration.
     std::vector<FadeSettings> generated;
-    std::vector<std::u16string> markups;
-    CallCounter generates(main.Command1.onClick, [&] {
-      generated.push_back(BarValues());
-      markups.push_back(main.Text2.Text());
-    });
+    CallCounter generates(main.Command1.onClick, [&] { generated.push_back(BarValues()); });
     const auto seen = Load(folder / name);
-    EXPECT_EQ(DialogWatch::Titles(seen), std::vector<std::wstring>{kLoadDialog});
+    EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kLoadDialog});
 
-    EXPECT_EQ(generates.count, static_cast<int>(c.records.size()));
-    ASSERT_EQ(generated.size(), c.records.size());
-    for (std::size_t i = 0; i < c.records.size(); ++i) {
-      EXPECT_EQ(generated[i], c.records[i]) << "record " << i + 1;
-      EXPECT_EQ(markups[i], FadeText(c.records[i], u"Text To Fade...", {})) << "record " << i + 1;
-    }
-    ExpectMirrors(c.records.back());
-    const std::u16string last = FadeText(c.records.back(), u"Text To Fade...", {});
+    EXPECT_EQ(generated, std::vector<FadeSettings>{c.last});
+    ExpectMirrors(c.last);
+    const std::u16string last = FadeText(c.last, u"Text To Fade...", {});
     EXPECT_EQ(main.Text2.Text(), last);
-    ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), last, RGB(0, 0, 0));
+    ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), last, RGB(0, 0, 0));
     EXPECT_EQ(TempFolder::Read(folder / name), c.bytes) << "loading changed the file";
   }
 }
@@ -299,9 +284,12 @@ TEST_F(FadeFiles, MalformedFileIsNamedWithItsLineAndFieldAndChangesNothing) {
   };
   const std::vector<Case> cases{
       // A good record before the bad one is not applied either: the file is taken whole.
-      {"word in field 4 of the second record", "1,2,3,4,5,6,7,8,9\r\n1,2,3,four,5,6,7,8,9\r\n",
+      {"word in field 4 of the second record",
+       "1,2,3,4,5,6,7,8,9\r\n1,2,3,four,5,6,7,8,9\r\n",
        {L"line 2", L"field 4", L"middle colour, red", L"four"}},
-      {"256 in the ninth field", "1,2,3,4,5,6,7,8,256\r\n", {L"line 1", L"field 9", L"end colour, blue", L"256"}},
+      {"256 in the ninth field",
+       "1,2,3,4,5,6,7,8,256\r\n",
+       {L"line 1", L"field 9", L"end colour, blue", L"256"}},
       {"record cut short", "1,2,3,4,5\r\n", {L"line 1", L"field 6"}},
   };
   ShowFadeWithHandEdit();
@@ -315,12 +303,13 @@ TEST_F(FadeFiles, MalformedFileIsNamedWithItsLineAndFieldAndChangesNothing) {
     TempFolder::Write(folder / name, c.bytes);
 
     const auto seen = Load(folder / name);
-    ASSERT_EQ(DialogWatch::Titles(seen), (std::vector<std::wstring>{kLoadDialog, kLoadMessage}));
+    ASSERT_EQ(DialogDriver::Titles(seen), (std::vector<std::wstring>{kLoadDialog, kLoadMessage}));
     const std::wstring message = Lower(seen[1].text);
     EXPECT_EQ(seen[1].owner, main.Hwnd());
     EXPECT_NE(message.find(Lower(folder / name)), std::wstring::npos) << Narrow(seen[1].text);
     for (const std::wstring& mention : c.mentions) {
-      EXPECT_NE(message.find(Lower(mention)), std::wstring::npos) << Narrow(mention) << " in " << Narrow(seen[1].text);
+      EXPECT_NE(message.find(Lower(mention)), std::wstring::npos)
+          << Narrow(mention) << " in " << Narrow(seen[1].text);
     }
 
     EXPECT_EQ(generates.count, 0);
@@ -334,7 +323,7 @@ TEST_F(FadeFiles, EmptyFileChangesNothingAndShowsNothing) {
   const WindowState before = Snapshot();
   CallCounter generates(main.Command1.onClick);
 
-  EXPECT_EQ(DialogWatch::Titles(Load(folder / L"empty.hsw")), std::vector<std::wstring>{kLoadDialog});
+  EXPECT_EQ(DialogDriver::Titles(Load(folder / L"empty.hsw")), std::vector<std::wstring>{kLoadDialog});
   EXPECT_EQ(generates.count, 0);
   ExpectUnchanged(before);
 }
@@ -346,17 +335,21 @@ TEST_F(FadeFiles, SaveThatCannotReplaceTheFileSaysWhereAndKeepsTheOldOne) {
   const WindowState before = Snapshot();
 
   // Another program has the file open and shares it with nobody.
-  HANDLE held = CreateFileW((folder / L"held.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE held =
+      CreateFileW((folder / L"held.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   const auto seen = SaveAs(folder / L"held.hsw");
   CloseHandle(held);
 
-  ASSERT_EQ(DialogWatch::Titles(seen), (std::vector<std::wstring>{kSaveDialog, kOverwritePrompt, kSaveMessage}));
+  ASSERT_EQ(DialogDriver::Titles(seen),
+            (std::vector<std::wstring>{kSaveDialog, kOverwritePrompt, kSaveMessage}));
   EXPECT_EQ(seen[2].owner, main.Hwnd());
-  EXPECT_NE(Lower(seen[2].text).find(Lower(folder / L"held.hsw")), std::wstring::npos) << Narrow(seen[2].text);
+  EXPECT_NE(Lower(seen[2].text).find(Lower(folder / L"held.hsw")), std::wstring::npos)
+      << Narrow(seen[2].text);
 
   EXPECT_EQ(TempFolder::Read(folder / L"held.hsw"), old);
-  EXPECT_EQ(LowerAll(folder.Files()), std::vector<std::wstring>{L"held.hsw"}) << "a temporary file was left behind";
+  EXPECT_EQ(LowerAll(folder.Files()), std::vector<std::wstring>{L"held.hsw"})
+      << "a temporary file was left behind";
   ExpectUnchanged(before);
 }
 

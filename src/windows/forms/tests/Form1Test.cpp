@@ -20,12 +20,6 @@ namespace {
 constexpr wchar_t kDefaultInput[] = L"Text To Fade...";
 constexpr wchar_t kColorDialog[] = L"Color";
 
-FadeSettings FromValues(const std::array<int, kChannelCount>& values) {
-  FadeSettings settings;
-  for (std::size_t i = 0; i < kChannelCount; ++i) settings[i] = static_cast<std::int16_t>(values[i]);
-  return settings;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The window as it opens.
 
@@ -46,7 +40,7 @@ TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) 
   EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 
   ExpectMirrors(FadeSettings{});
-  EXPECT_EQ(Wide(main.Text1.Text()), kDefaultInput);
+  EXPECT_EQ(ToWide(main.Text1.Text()), kDefaultInput);
   EXPECT_EQ(main.Text2.Text(), u"");
   for (CheckBox* box : {&main.bold, &main.italic, &main.underline}) {
     EXPECT_EQ(box->Value(), CheckState::Unchecked);
@@ -54,8 +48,9 @@ TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) 
   }
 
   EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
-  const Pixels preview(main.Picture4.Hwnd());
-  EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height()) << "the preview is not black and blank";
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
+  EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height())
+      << "the preview is not black and blank";
 
   // First in the tab order.
   EXPECT_EQ(GetFocus(), main.red1.Hwnd());
@@ -70,7 +65,7 @@ TEST_F(ChannelBars, ProgramWritesMoveOnlyTheirSwatchAndLabel) {
   Choose(main.fade3);
   const std::u16string markup = main.Text2.Text();
   ASSERT_FALSE(markup.empty());
-  const Pixels preview(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   const auto changes = CountBarChanges();
   CallCounter generates(main.Command1.onClick);
 
@@ -95,17 +90,17 @@ TEST_F(ChannelBars, ProgramWritesMoveOnlyTheirSwatchAndLabel) {
   SendMessageW(main.Text1.Hwnd(), EM_SETSEL, 15, 15);
   PostTyping(main.Text1.Hwnd(), L"abc");
   DoEvents();
-  EXPECT_EQ(Wide(main.Text1.Text()), std::wstring(kDefaultInput) + L"abc");
+  EXPECT_EQ(ToWide(main.Text1.Text()), std::wstring(kDefaultInput) + L"abc");
 
   EXPECT_EQ(generates.count, 0);
   EXPECT_EQ(main.Text2.Text(), markup);
-  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
 }
 
 TEST_F(ChannelBars, ThumbDragArrowsAndKeysFollowContinuously) {
   Choose(main.fade1);
   const std::u16string markup = main.Text2.Text();
-  const Pixels preview(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   CallCounter generates(main.Command1.onClick);
 
   // The middle stop's blue, at 108: room to move both ways.
@@ -149,7 +144,9 @@ TEST_F(ChannelBars, ThumbDragArrowsAndKeysFollowContinuously) {
     std::function<void()> act;
     int value;
   };
-  const auto scroll = [&](WORD code) { SendMessageW(main.Hwnd(), WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(barWindow)); };
+  const auto scroll = [&](WORD code) {
+    SendMessageW(main.Hwnd(), WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(barWindow));
+  };
   const auto key = [&](UINT virtualKey) {
     SetFocus(barWindow);
     PostKey(barWindow, virtualKey);
@@ -176,7 +173,7 @@ TEST_F(ChannelBars, ThumbDragArrowsAndKeysFollowContinuously) {
 
   EXPECT_EQ(generates.count, 0);
   EXPECT_EQ(main.Text2.Text(), markup);
-  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -186,17 +183,18 @@ using Generate = MainWindowTest;
 
 TEST_F(Generate, WritesTheFadeOfTheBarsIntoTheMarkupBoxAndDrawsIt) {
   // The bars set one by one, as the user would: nothing is generated until Generate.
-  const FadeSettings settings = FromValues({255, 255, 0, 37, 255, 108, 0, 255, 0});
-  for (std::size_t channel = 0; channel < kChannelCount; ++channel) Bars()[channel]->SetValue(settings[channel]);
+  const FadeSettings settings = PresetSettings(0);
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel)
+    Bars()[channel]->SetValue(settings[channel]);
   EXPECT_EQ(main.Text2.Text(), u"");
-  const Pixels before(main.Picture4.Hwnd());
+  const Pixels before = OnScreen(main.Picture4.Hwnd());
   ASSERT_EQ(before.Count(RGB(0, 0, 0)), before.Width() * before.Height());
 
   Click(main.Command1.Hwnd());
 
   const std::u16string expected = FadeText(settings, u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), expected);
-  ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), expected, RGB(0, 0, 0));
+  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), expected, RGB(0, 0, 0));
 }
 
 TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
@@ -204,11 +202,12 @@ TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
   const std::u16string markup = main.Text2.Text();
   EXPECT_EQ(markup, FadeText(FadeSettings{}, u"Text To Fade...", {}));
   std::size_t elements = 0;
-  for (std::size_t at = markup.find(u"#000000"); at != std::u16string::npos; at = markup.find(u"#000000", at + 1)) {
+  for (std::size_t at = markup.find(u"#000000"); at != std::u16string::npos;
+       at = markup.find(u"#000000", at + 1)) {
     ++elements;
   }
   EXPECT_EQ(elements, 15u);
-  const Pixels preview(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   EXPECT_EQ(preview.Count(RGB(0, 0, 0)), preview.Width() * preview.Height());
 }
 
@@ -216,7 +215,7 @@ TEST_F(Generate, BlackStopsGiveFifteenBlackElementsThatShowNothing) {
 // what was drawn before it was ticked.
 TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
   Choose(main.fade2);
-  const Pixels plain(main.Picture4.Hwnd());
+  const Pixels plain = OnScreen(main.Picture4.Hwnd());
   CallCounter generates(main.Command1.onClick);
 
   struct Toggle {
@@ -238,7 +237,7 @@ TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
     SCOPED_TRACE(::testing::Message() << "click " << ++clicks);
     // A hand edit in the box shows that the click regenerated rather than left the text.
     HandEditMarkup(L"hand edit");
-    const Pixels before(main.Picture4.Hwnd());
+    const Pixels before = OnScreen(main.Picture4.Hwnd());
     Click(toggle.box->Hwnd());
 
     EXPECT_EQ(generates.count, clicks);
@@ -252,11 +251,12 @@ TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
     EXPECT_EQ(markup.substr(0, head.size()), head);
     ASSERT_GE(markup.size(), tail.size());
     EXPECT_EQ(markup.substr(markup.size() - tail.size()), tail);
-    const Pixels after(main.Picture4.Hwnd());
+    const Pixels after = OnScreen(main.Picture4.Hwnd());
     EXPECT_FALSE(after == before) << "the preview was not redrawn in the new style";
     ExpectPreviewShows(after, markup, RGB(0, 0, 0));
   }
-  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == plain) << "without styles the preview differs from the first drawing";
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == plain)
+      << "without styles the preview differs from the first drawing";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -287,7 +287,7 @@ TEST_P(Presets, SetTheNineBarsAndRegenerateEvenWhenChosenAgain) {
   ExpectMirrors(settings);
   const std::u16string expected = FadeText(settings, u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), expected);
-  const Pixels drawn(main.Picture4.Hwnd());
+  const Pixels drawn = OnScreen(main.Picture4.Hwnd());
   ExpectPreviewShows(drawn, expected, RGB(0, 0, 0));
 
   // Again, after a hand edit: no bar moves, and Generate still runs.
@@ -300,17 +300,18 @@ TEST_P(Presets, SetTheNineBarsAndRegenerateEvenWhenChosenAgain) {
   EXPECT_EQ(generates.count, 1);
   ExpectMirrors(settings);
   EXPECT_EQ(main.Text2.Text(), expected);
-  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == drawn);
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FourFades, Presets,
-    ::testing::Values(PresetCase{"YellowGreen", &Form1::fade1, L"Yellow-Green", {255, 255, 0, 37, 255, 108, 0, 255, 0}},
-                      PresetCase{"BlueWhite", &Form1::fade2, L"Blue-White", {0, 0, 178, 0, 100, 255, 0, 186, 255}},
-                      PresetCase{"OrangeYellowRed", &Form1::fade3, L"Orange-Yellow-Red",
-                                 {255, 108, 0, 255, 201, 0, 255, 62, 0}},
-                      PresetCase{"BlueVioletBlue", &Form1::fade4, L"Blue-Violet-Blue",
-                                 {62, 0, 255, 255, 0, 255, 62, 108, 255}}),
+    ::testing::Values(
+        PresetCase{"YellowGreen", &Form1::fade1, L"Yellow-Green", {255, 255, 0, 37, 255, 108, 0, 255, 0}},
+        PresetCase{"BlueWhite", &Form1::fade2, L"Blue-White", {0, 0, 178, 0, 100, 255, 0, 186, 255}},
+        PresetCase{
+            "OrangeYellowRed", &Form1::fade3, L"Orange-Yellow-Red", {255, 108, 0, 255, 201, 0, 255, 62, 0}},
+        PresetCase{
+            "BlueVioletBlue", &Form1::fade4, L"Blue-Violet-Blue", {62, 0, 255, 255, 0, 255, 62, 108, 255}}),
     [](const ::testing::TestParamInfo<PresetCase>& param) { return param.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -322,42 +323,82 @@ TEST_F(MarkupBox, HandEditsSurviveCopyAndAPreviewClickAndGoAtGenerate) {
   Choose(main.fade1);
   const std::wstring hand = L"<Font Color=#FF0000>WWW HAND</font>";
   HandEditMarkup(hand);
-  ASSERT_EQ(Wide(main.Text2.Text()), hand);
+  ASSERT_EQ(ToWide(main.Text2.Text()), hand);
 
   ASSERT_TRUE(PutOnClipboard(L"before"));
   Click(main.Command2.Hwnd());
   EXPECT_EQ(ClipboardText(), hand);
-  EXPECT_EQ(Wide(main.Text2.Text()), hand);
+  EXPECT_EQ(ToWide(main.Text2.Text()), hand);
 
   // The click draws the hand edit, also when the colour dialog is cancelled.
-  DialogWatch watch;
-  watch.On(kColorDialog, test::PressCancel);
-  watch.Start();
+  DialogDriver dialogs;
+  dialogs.On(kColorDialog, test::PressCancel);
+  dialogs.Start();
   MouseClick(main.Picture4.Hwnd());
-  EXPECT_EQ(DialogWatch::Titles(watch.Stop()), std::vector<std::wstring>{kColorDialog});
-  EXPECT_EQ(Wide(main.Text2.Text()), hand);
+  EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::wstring>{kColorDialog});
+  EXPECT_EQ(ToWide(main.Text2.Text()), hand);
   EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
-  ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), U16(hand), RGB(0, 0, 0));
+  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), FromWide(hand), RGB(0, 0, 0));
 
   Click(main.Command1.Hwnd());
   const std::u16string generated = FadeText(PresetSettings(0), u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), generated);
-  const Pixels preview(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   EXPECT_EQ(preview.Count(RGB(255, 0, 0)), 0);
   ExpectPreviewShows(preview, generated, RGB(0, 0, 0));
 }
 
 TEST_F(MarkupBox, ClearEmptiesTheBoxKeepsTheDrawingAndCopyThenCopiesNothing) {
   Choose(main.fade4);
-  const Pixels drawn(main.Picture4.Hwnd());
+  const Pixels drawn = OnScreen(main.Picture4.Hwnd());
   Click(main.Command3.Hwnd());
   EXPECT_EQ(main.Text2.Text(), u"");
   EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), 0);
-  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == drawn) << "Clear touched the preview";
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == drawn) << "Clear touched the preview";
 
   ASSERT_TRUE(PutOnClipboard(L"left from before"));
   Click(main.Command2.Hwnd());
   EXPECT_EQ(ClipboardText(), L"");
+}
+
+// Glyphs in the text colour in the top, middle and bottom third of the markup box: lines are
+// drawn all the way down, whatever the length (a single unwrapped line of long markup is
+// wider than X11's 16-bit coordinates and shows nothing at all).
+void ExpectBoxShowsText(HWND box, const char* what) {
+  const Pixels pixels = OnScreen(box);
+  for (int third = 0; third < 3; ++third) {
+    const RECT band{0, third * pixels.Height() / 3, pixels.Width(), (third + 1) * pixels.Height() / 3};
+    EXPECT_GT(pixels.Count(GetSysColor(COLOR_WINDOWTEXT), band), pixels.Width())
+        << what << ": third " << third << " of the box is blank";
+  }
+}
+
+TEST_F(MarkupBox, ShowsTheMarkupAtEveryLengthGeneratedOrPasted) {
+  for (std::size_t length : {300u, 1200u, 32767u}) {
+    std::u16string input;
+    const std::u16string_view words = u"Text To Fade... ";
+    while (input.size() < length) input.push_back(words[input.size() % words.size()]);
+    main.Text1.SetText(input);
+    Click(main.Command1.Hwnd());
+    ASSERT_EQ(main.Text2.Text().size(), 28 * length);
+    ExpectBoxShowsText(main.Text2.Hwnd(), ("Generate at " + std::to_string(length)).c_str());
+  }
+
+  // Pasted into the box after Clear, with Ctrl+V.
+  Click(main.Command3.Hwnd());
+  const std::wstring pasted =
+      ToWide(FadeText(PresetSettings(1), std::u16string(32767, u'x'), {true, true, true})).substr(0, 900000);
+  ASSERT_TRUE(PutOnClipboard(pasted));
+  HWND box = main.Text2.Hwnd();
+  SetFocus(box);
+  {
+    HeldKeys ctrl{VK_CONTROL, VK_LCONTROL};
+    PostKey(box, 'V');
+    DoEvents();
+  }
+  ASSERT_EQ(main.Text2.Text().size(), 900000u);
+  EXPECT_TRUE(ToWide(main.Text2.Text()) == pasted);
+  ExpectBoxShowsText(box, "900,000 characters pasted");
 }
 
 TEST_F(MarkupBox, CopyPutsExactlyTheBoxsTextOnTheClipboard) {
@@ -378,7 +419,7 @@ TEST_F(MarkupBox, CopyPutsExactlyTheBoxsTextOnTheClipboard) {
     ASSERT_EQ(main.Text2.Text(), markup);
     ASSERT_TRUE(PutOnClipboard(L"before"));
     Click(main.Command2.Hwnd());
-    EXPECT_EQ(ClipboardText(), Wide(markup));
+    EXPECT_EQ(ClipboardText(), ToWide(markup));
   }
 
   // Typed over several lines, with characters that are not ASCII.
@@ -386,7 +427,7 @@ TEST_F(MarkupBox, CopyPutsExactlyTheBoxsTextOnTheClipboard) {
   SendMessageW(main.Text2.Hwnd(), EM_SETSEL, 0, -1);
   PostTyping(main.Text2.Hwnd(), L"première\rligne ☺");
   DoEvents();
-  ASSERT_EQ(Wide(main.Text2.Text()), L"première\r\nligne ☺");
+  ASSERT_EQ(ToWide(main.Text2.Text()), L"première\r\nligne ☺");
   Click(main.Command2.Hwnd());
   EXPECT_EQ(ClipboardText(), L"première\r\nligne ☺");
 }
@@ -420,7 +461,7 @@ TEST_F(ApplyFade, RoundsHalfToEvenAndRegenerates) {
 TEST_F(ApplyFade, ValuesTheBarsCannotHoldChangeNothingAtAll) {
   Choose(main.fade1);
   HandEditMarkup(L"hand edit");
-  const Pixels preview(main.Picture4.Hwnd());
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
   const auto changes = CountBarChanges();
   CallCounter generates(main.Command1.onClick);
 
@@ -432,8 +473,12 @@ TEST_F(ApplyFade, ValuesTheBarsCannotHoldChangeNothingAtAll) {
     double value;
   };
   const std::vector<Case> cases{
-      {"NaN last", 8, nan},          {"256 first", 0, 256.0},       {"-1 in the middle", 4, -1.0},
-      {"255.5 rounds to 256", 2, 255.5}, {"-0.6 rounds to -1", 6, -0.6}, {"infinity", 3, infinity},
+      {"NaN last", 8, nan},
+      {"256 first", 0, 256.0},
+      {"-1 in the middle", 4, -1.0},
+      {"255.5 rounds to 256", 2, 255.5},
+      {"-0.6 rounds to -1", 6, -0.6},
+      {"infinity", 3, infinity},
       {"40000 beyond 16 bits", 7, 40000.0},
   };
   for (const Case& c : cases) {
@@ -447,7 +492,7 @@ TEST_F(ApplyFade, ValuesTheBarsCannotHoldChangeNothingAtAll) {
     EXPECT_EQ(generates.count, 0);
     ExpectMirrors(PresetSettings(0));
     EXPECT_EQ(main.Text2.Text(), u"hand edit");
-    EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == preview);
+    EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == preview);
   }
 }
 
@@ -461,28 +506,28 @@ TEST_F(PreviewColor, ChosenColorBecomesTheBackgroundBehindTheRedrawnMarkupAndCan
   const std::u16string markup = main.Text2.Text();
   const COLORREF chosen = RGB(10, 20, 200);
 
-  DialogWatch watch;
-  watch.On(kColorDialog, [](HWND dialog) { test::ChooseColor(dialog, 10, 20, 200); });
-  watch.Start();
+  DialogDriver dialogs;
+  dialogs.On(kColorDialog, [](HWND dialog) { test::PickColor(dialog, 10, 20, 200); });
+  dialogs.Start();
   MouseClick(main.Picture4.Hwnd());
-  const auto seen = watch.Stop();
-  ASSERT_EQ(DialogWatch::Titles(seen), std::vector<std::wstring>{kColorDialog});
+  const auto seen = dialogs.Stop();
+  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kColorDialog});
   EXPECT_EQ(seen[0].owner, main.Hwnd()) << "the colour dialog is not modal to the main window";
 
   EXPECT_EQ(main.Picture4.BackColor(), chosen);
-  const Pixels picked(main.Picture4.Hwnd());
+  const Pixels picked = OnScreen(main.Picture4.Hwnd());
   EXPECT_EQ(picked.Count(RGB(0, 0, 0)), 0) << "black is left of the old background";
   EXPECT_EQ(picked.At(0, 0), chosen);
   ExpectPreviewShows(picked, markup, chosen);
   EXPECT_EQ(main.Text2.Text(), markup);
 
-  DialogWatch cancel;
+  DialogDriver cancel;
   cancel.On(kColorDialog, test::PressCancel);
   cancel.Start();
   MouseClick(main.Picture4.Hwnd());
-  EXPECT_EQ(DialogWatch::Titles(cancel.Stop()), std::vector<std::wstring>{kColorDialog});
+  EXPECT_EQ(DialogDriver::Titles(cancel.Stop()), std::vector<std::wstring>{kColorDialog});
   EXPECT_EQ(main.Picture4.BackColor(), chosen);
-  EXPECT_TRUE(Pixels(main.Picture4.Hwnd()) == picked);
+  EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == picked);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -518,15 +563,15 @@ TEST_F(Shortcuts, CtrlXInTheInputBoxRunsExitAndCutsNothing) {
   const HWND input = main.Text1.Hwnd();
   InputBoxRecord record;
   gInputBox = &record;
-  record.previous =
-      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(input, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingEditProc)));
+  record.previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(input, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingEditProc)));
   ASSERT_TRUE(PutOnClipboard(L"clipboard before"));
 
   SetFocus(input);
   ASSERT_EQ(GetFocus(), input);
   SendMessageW(input, EM_SETSEL, 0, -1);  // all of it selected: a cut would take it
   {
-    CtrlHeld ctrl;
+    HeldKeys ctrl{VK_CONTROL, VK_LCONTROL};
     PostKey(input, 'X');
     DoEvents();
   }
@@ -559,12 +604,15 @@ TEST_F(Frame, CannotBeMaximisedOrResizedButMinimisesAndRestores) {
 
   RECT frame{};
   GetWindowRect(window, &frame);
-  const POINT edges[] = {{frame.right - 1, frame.bottom - 1}, {frame.left, (frame.top + frame.bottom) / 2},
-                         {frame.right - 1, (frame.top + frame.bottom) / 2}, {(frame.left + frame.right) / 2, frame.bottom - 1},
+  const POINT edges[] = {{frame.right - 1, frame.bottom - 1},
+                         {frame.left, (frame.top + frame.bottom) / 2},
+                         {frame.right - 1, (frame.top + frame.bottom) / 2},
+                         {(frame.left + frame.right) / 2, frame.bottom - 1},
                          {frame.left, frame.top}};
   for (const POINT edge : edges) {
     const LRESULT hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y));
-    EXPECT_TRUE(hit < HTSIZEFIRST || hit > HTSIZELAST) << "hit-test " << hit << " at " << edge.x << "," << edge.y;
+    EXPECT_TRUE(hit < HTSIZEFIRST || hit > HTSIZELAST)
+        << "hit-test " << hit << " at " << edge.x << "," << edge.y;
   }
 
   RECT client{};
@@ -607,6 +655,7 @@ TEST_F(Frame, InputBoxStopsAt32767Characters) {
   EXPECT_EQ(main.Text1.Text(), std::u16string(32767, u'w'));
 }
 
+// The longest markup of all has every style: 28 characters for each of 32,767 and 21 for the tags.
 TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
   std::u16string longest(32767, u'a');
   for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = static_cast<char16_t>(u'a' + i % 26);
@@ -614,18 +663,35 @@ TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
   ASSERT_EQ(main.Text1.Text(), longest);
   Choose(main.fade2);
 
-  const std::u16string markup = main.Text2.Text();
-  EXPECT_EQ(markup.size(), 917476u);
-  EXPECT_TRUE(markup == FadeText(PresetSettings(1), longest, {})) << "the markup box does not hold the whole markup";
-  EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), 917476);
-  ExpectPreviewShows(Pixels(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
+  const struct {
+    const char* what;
+    FadeStyle style;
+    std::size_t length;
+  } cases[] = {
+      {"no style", {}, 917476u},
+      {"bold, italic and underline", {true, true, true}, 917497u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.style.bold) {
+      Click(main.bold.Hwnd());
+      Click(main.italic.Hwnd());
+      Click(main.underline.Hwnd());
+    }
+    const std::u16string markup = main.Text2.Text();
+    EXPECT_EQ(markup.size(), c.length);
+    EXPECT_TRUE(markup == FadeText(PresetSettings(1), longest, c.style))
+        << "the markup box does not hold the whole markup";
+    EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), static_cast<int>(c.length));
+    ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
 
-  ASSERT_TRUE(PutOnClipboard(L"before"));
-  Click(main.Command2.Hwnd());
-  const auto copied = ClipboardText();
-  ASSERT_TRUE(copied.has_value());
-  EXPECT_EQ(copied->size(), 917476u);
-  EXPECT_TRUE(*copied == Wide(markup));
+    ASSERT_TRUE(PutOnClipboard(L"before"));
+    Click(main.Command2.Hwnd());
+    const auto copied = ClipboardText();
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->size(), c.length);
+    EXPECT_TRUE(*copied == ToWide(markup));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -634,43 +700,13 @@ TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
 using Groove = MainWindowTest;
 
 TEST_F(Groove, EveryRepaintDrawsTheShadowRowAndTheHighlightRowBelowIt) {
-  const HWND window = main.Hwnd();
   RECT client{};
-  GetClientRect(window, &client);
-  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-  const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  ASSERT_NE(shadow, highlight);
-
+  GetClientRect(main.Hwnd(), &client);
   // The whole client area, then a strip in the middle, so that the second paint starts from
   // where the first left the drawing position.
-  const RECT areas[] = {client, RECT{client.right / 3, 0, 2 * client.right / 3, 10}};
-  for (const RECT& area : areas) {
+  for (const RECT& area : {client, RECT{client.right / 3, 0, 2 * client.right / 3, 10}}) {
     SCOPED_TRACE(::testing::Message() << "repaint of " << area.left << ".." << area.right);
-    HDC dc = GetDC(window);
-    HBRUSH stale = CreateSolidBrush(RGB(255, 0, 0));
-    const RECT top{0, 0, client.right, 4};
-    FillRect(dc, &top, stale);
-    DeleteObject(stale);
-    ReleaseDC(window, dc);
-
-    InvalidateRect(window, &area, TRUE);
-    UpdateWindow(window);
-
-    dc = GetDC(window);
-    int wrong[3] = {0, 0, 0};
-    COLORREF example[3] = {shadow, highlight, face};
-    const COLORREF want[3] = {shadow, highlight, face};
-    for (int x = area.left; x < area.right; ++x) {
-      for (int row = 0; row < 3; ++row) {
-        const COLORREF pixel = GetPixel(dc, x, row);
-        if (pixel != want[row] && wrong[row]++ == 0) example[row] = pixel;
-      }
-    }
-    ReleaseDC(window, dc);
-    EXPECT_EQ(wrong[0], 0) << "row 0 is not the button shadow, e.g. " << std::hex << example[0];
-    EXPECT_EQ(wrong[1], 0) << "row 1 is not the button highlight, e.g. " << std::hex << example[1];
-    EXPECT_EQ(wrong[2], 0) << "row 2 is no part of the groove, e.g. " << std::hex << example[2];
+    ExpectGrooveRepainted(main.Hwnd(), area);
   }
 }
 

@@ -7,54 +7,32 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "DialogDriver.h"
 #include "Gradient.h"
+#include "MainWindowFixture.h"
+#include "Pump.h"
+#include "TempFolder.h"
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "forms/Links.h"
-#include "forms/tests/MainWindowFixture.h"
 #include "toolkit/MessageLoop.h"
 
-namespace huesway::win {
+namespace huesway::win::formtest {
 namespace {
+
+using test::PumpUntil;
+using test::TempFolder;
 
 // Started as "form2_tests.exe --record-url FILE ARGUMENT" by the shell, this executable plays
 // the user's browser: it writes the argument and the show style it was started with to FILE.
 constexpr wchar_t kRecordUrlFlag[] = L"--record-url";
 
 constexpr wchar_t kAboutCaption[] = L"About Huesway";
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-// For failure messages; the texts here are ASCII.
-std::string Narrow(const std::wstring& text) {
-  std::string narrow;
-  for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
-  return narrow;
-}
-
-std::wstring TextOf(HWND hwnd) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-int ScreenDpi(int axis) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, axis);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
-
-int TwipsToPixels(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
 WNDPROC CurrentProc(HWND hwnd) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)); }
 // A form's own procedure is its class's, the toolkit's thunk: nothing but the caption painter
@@ -67,32 +45,16 @@ POINT CentreOnScreen(HWND hwnd) {
   return {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
 }
 
-using formtest::CtrlHeld;
-using formtest::PostKey;
-
 // Where a key typed now would go: the focused control, or the active window.
 HWND KeyTarget() {
   if (HWND focus = GetFocus()) return focus;
   return GetActiveWindow();
 }
 
-// Pumps until `done` holds or a generous deadline passes; the deadline only keeps a broken run
-// from hanging, nothing is measured.
-template <typename Condition>
-bool PumpUntil(Condition done, std::chrono::seconds patience = std::chrono::seconds(30)) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    DoEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The two windows as WinMain builds them.
 
-class AboutWindowTest : public formtest::MainWindowTest {
+class AboutWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
@@ -212,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(FromFileMenuAndShortcut, AboutOpening,
                                                        // Typed while the input box has the focus: the
                                                        // shortcut wins.
                                                        SetFocus(main.Text1.Hwnd());
-                                                       CtrlHeld ctrl;
+                                                       HeldKeys ctrl{VK_CONTROL, VK_LCONTROL};
                                                        PostKey(KeyTarget(), 'A');
                                                        DoEvents();
                                                      }}),
@@ -224,8 +186,8 @@ TEST_F(AboutWindowTest, IsAFixedDialogWithoutControlBoxOrTaskBarButton) {
 
   RECT client{};
   GetClientRect(aboutWindow, &client);
-  EXPECT_EQ(client.right, TwipsToPixels(4815, ScreenDpi(LOGPIXELSX)));
-  EXPECT_EQ(client.bottom, TwipsToPixels(2355, ScreenDpi(LOGPIXELSY)));
+  EXPECT_EQ(client.right, TwipsToPixels(4815, LOGPIXELSX));
+  EXPECT_EQ(client.bottom, TwipsToPixels(2355, LOGPIXELSY));
 
   const LONG_PTR style = GetWindowLongPtrW(aboutWindow, GWL_STYLE);
   const LONG_PTR exStyle = GetWindowLongPtrW(aboutWindow, GWL_EXSTYLE);
@@ -268,7 +230,7 @@ TEST_F(AboutWindowTest, ParagraphBeginsWithTheTwoSentencesExactly) {
   EXPECT_EQ(shown.substr(0, expected.size()), expected);
   // Three more sentences follow after two blanks, one of them with the contact address.
   EXPECT_EQ(shown.substr(expected.size(), 2), L"  ");
-  EXPECT_NE(shown.find(Wide(kContactAddress), expected.size()), std::wstring::npos);
+  EXPECT_NE(shown.find(ToWide(kContactAddress), expected.size()), std::wstring::npos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -381,7 +343,7 @@ class SchemeHandler {
   std::optional<Value> machineValue_;
 };
 
-std::wstring SchemeOf(std::u16string_view address) { return Wide(address.substr(0, address.find(u':'))); }
+std::wstring SchemeOf(std::u16string_view address) { return ToWide(address.substr(0, address.find(u':'))); }
 
 std::wstring SelfPath() {
   wchar_t path[MAX_PATH] = {};
@@ -389,69 +351,15 @@ std::wstring SelfPath() {
   return path;
 }
 
-std::wstring TempFile(const wchar_t* name) {
-  wchar_t folder[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, folder);
-  return std::wstring(folder) + name + std::to_wstring(GetCurrentProcessId()) + L".txt";
+// What the stand-in browser recorded: its argument and its show style, one per line.
+std::optional<std::wstring> ReadRecord(const std::wstring& path) {
+  const std::optional<std::string> bytes = TempFolder::Read(path);
+  if (!bytes) return std::nullopt;
+  return std::wstring(reinterpret_cast<const wchar_t*>(bytes->data()), bytes->size() / sizeof(wchar_t));
 }
-
-std::optional<std::wstring> ReadWholeFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::wstring text;
-  wchar_t buffer[512];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0)
-    text.append(buffer, got / sizeof(wchar_t));
-  CloseHandle(file);
-  return text;
-}
-
-// Watches, on a helper thread, for the message box the link shows when the home page cannot be
-// opened; answers it with OK so that the test thread never sits in it for good.
-class MessageBoxWatch {
- public:
-  MessageBoxWatch()
-      : thread_([this] {
-          while (!stop_) {
-            if (HWND box = test::FindOwnWindow(kAboutCaption)) {
-              text_ = test::MessageText(box);
-              seen_ = true;
-              test::PressOk(box);
-              return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-          }
-        }) {}
-  MessageBoxWatch(const MessageBoxWatch&) = delete;
-  MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
-  ~MessageBoxWatch() { Stop(); }
-
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  bool Seen() const { return seen_; }
-  const std::wstring& Text() const { return text_; }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> seen_{false};
-  std::wstring text_;
-  std::thread thread_;
-};
 
 class AboutLinkTest : public AboutWindowTest {
  protected:
-  void SetUp() override {
-    AboutWindowTest::SetUp();
-    DeleteFileW(record_.c_str());
-  }
-  void TearDown() override {
-    DeleteFileW(record_.c_str());
-    AboutWindowTest::TearDown();
-  }
-
   // A left click where the user would put it, on the window that the point's hit-test names.
   void ClickLink() {
     RECT link{};
@@ -471,31 +379,39 @@ class AboutLinkTest : public AboutWindowTest {
     return L"\"" + SelfPath() + L"\" " + kRecordUrlFlag + L" \"" + record_ + L"\" \"%1\"";
   }
 
-  std::wstring record_ = TempFile(L"huesway-home-page-");
+  TempFolder folder_;
+  std::wstring record_ = folder_ / L"home-page.txt";
 };
 
-TEST_F(AboutLinkTest, ClickOpensTheHomePageHiddenAndClosesTheAboutWindow) {
+TEST_F(AboutLinkTest, ClickOpensTheHomePageInAShownWindowAndClosesTheAboutWindow) {
   SchemeHandler handler(SchemeOf(kHomePageAddress), RecorderCommand());
   ASSERT_TRUE(handler.Active()) << "the shell would start " << Narrow(handler.ClassesCommand());
   OpenAbout();
 
-  MessageBoxWatch watch;
+  // The message box the link shows when the home page cannot be opened is answered, so that
+  // the test thread never sits in it for good.
+  DialogDriver messages;
+  messages.On(kAboutCaption, test::PressOk);
+  messages.Start();
   ClickLink();
   // The About window goes at once; the browser is not waited for.
   ExpectMainBack(aboutWindow);
 
   std::optional<std::wstring> recorded;
-  EXPECT_TRUE(PumpUntil([&] { return (recorded = ReadWholeFile(record_)).has_value(); }))
+  EXPECT_TRUE(PumpUntil([&] { return (recorded = ReadRecord(record_)).has_value(); },
+                        std::chrono::seconds(30), DoEvents))
       << "the URL handler was never started";
-  watch.Stop();
-  EXPECT_FALSE(watch.Seen()) << "the link reported a failure: " << Narrow(watch.Text());
+  const auto seen = messages.Stop();
+  EXPECT_TRUE(seen.empty()) << "the link reported a failure: " << Narrow(seen.empty() ? L"" : seen[0].text);
   ASSERT_TRUE(recorded);
 
   const std::size_t newline = recorded->find(L'\n');
   ASSERT_NE(newline, std::wstring::npos) << "record: " << Narrow(*recorded);
-  EXPECT_EQ(recorded->substr(0, newline), Wide(kHomePageAddress));
-  EXPECT_EQ(recorded->substr(newline + 1), L"show " + std::to_wstring(SW_HIDE))
-      << "the browser's start was not hidden";
+  EXPECT_EQ(recorded->substr(0, newline), ToWide(kHomePageAddress));
+  // A browser started cold takes its first window's show style from here: hidden would
+  // leave it invisible.
+  EXPECT_EQ(recorded->substr(newline + 1), L"show " + std::to_wstring(SW_SHOWNORMAL))
+      << "the browser was not started shown";
 }
 
 TEST_F(AboutLinkTest, WhenTheHomePageCannotBeOpenedTheAddressIsShownAndTheAboutWindowStillCloses) {
@@ -504,17 +420,33 @@ TEST_F(AboutLinkTest, WhenTheHomePageCannotBeOpenedTheAddressIsShownAndTheAboutW
   ASSERT_TRUE(handler.Active());
   OpenAbout();
 
-  MessageBoxWatch watch;
-  ClickLink();
-  watch.Stop();
+  DialogDriver messages;
+  messages.On(kAboutCaption, test::PressOk);
+  const auto seen = messages.Drive([&] { ClickLink(); });
 
-  ASSERT_TRUE(watch.Seen()) << "no message about the failed start";
-  EXPECT_NE(watch.Text().find(Wide(kHomePageAddress)), std::wstring::npos) << Narrow(watch.Text());
+  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kAboutCaption})
+      << "no message about the failed start";
+  EXPECT_NE(seen[0].text.find(ToWide(kHomePageAddress)), std::wstring::npos) << Narrow(seen[0].text);
   ExpectMainBack(aboutWindow);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The link pointer.
+
+// What GetIconInfo tells of a cursor, with the copies of its bitmaps that it hands out.
+struct CursorInfo {
+  ICONINFO info{};
+  Bitmap mask;
+  Bitmap color;
+
+  static std::optional<CursorInfo> Of(HCURSOR cursor) {
+    CursorInfo read;
+    if (!cursor || !GetIconInfo(cursor, &read.info)) return std::nullopt;
+    read.mask.Reset(read.info.hbmMask);
+    read.color.Reset(read.info.hbmColor);
+    return read;
+  }
+};
 
 TEST_F(AboutWindowTest, PointerOverTheLinkIsTheArrowWithItsHotSpotAtTheTip) {
   OpenAbout();
@@ -526,32 +458,26 @@ TEST_F(AboutWindowTest, PointerOverTheLinkIsTheArrowWithItsHotSpotAtTheTip) {
   SetCursorPos((link.left + link.right) / 2, (link.top + link.bottom) / 2);
   ASSERT_TRUE(PumpUntil(
       [] {
-        ICONINFO info{};
-        HCURSOR cursor = GetCursor();
-        if (!cursor || !GetIconInfo(cursor, &info)) return false;
-        if (info.hbmMask) DeleteObject(info.hbmMask);
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        return info.xHotspot == 10 && info.yHotspot == 6;
+        const std::optional<CursorInfo> cursor = CursorInfo::Of(GetCursor());
+        return cursor && cursor->info.xHotspot == 10 && cursor->info.yHotspot == 6;
       },
-      std::chrono::seconds(10)))
+      std::chrono::seconds(10), DoEvents))
       << "the link pointer never showed";
 
-  ICONINFO info{};
-  ASSERT_TRUE(GetIconInfo(GetCursor(), &info));
-  EXPECT_FALSE(info.fIcon);
+  const std::optional<CursorInfo> cursor = CursorInfo::Of(GetCursor());
+  ASSERT_TRUE(cursor);
+  EXPECT_FALSE(cursor->info.fIcon);
   BITMAP image{};
-  if (info.hbmColor) {
-    GetObjectW(info.hbmColor, sizeof(image), &image);
+  if (cursor->color) {
+    GetObjectW(cursor->color.Get(), sizeof(image), &image);
     EXPECT_EQ(image.bmWidth, 32);
     EXPECT_EQ(image.bmHeight, 32);
   } else {
     // A monochrome cursor's mask holds the AND and the XOR image one above the other.
-    GetObjectW(info.hbmMask, sizeof(image), &image);
+    GetObjectW(cursor->mask.Get(), sizeof(image), &image);
     EXPECT_EQ(image.bmWidth, 32);
     EXPECT_EQ(image.bmHeight, 64);
   }
-  if (info.hbmMask) DeleteObject(info.hbmMask);
-  if (info.hbmColor) DeleteObject(info.hbmColor);
 
   // Elsewhere on the window, here over the groove above the paragraph, the pointer is the
   // ordinary arrow again.
@@ -560,8 +486,8 @@ TEST_F(AboutWindowTest, PointerOverTheLinkIsTheArrowWithItsHotSpotAtTheTip) {
   POINT plain{frame.right / 2, 3};
   ClientToScreen(aboutWindow, &plain);
   SetCursorPos(plain.x, plain.y);
-  EXPECT_TRUE(
-      PumpUntil([] { return GetCursor() == LoadCursorW(nullptr, IDC_ARROW); }, std::chrono::seconds(10)))
+  EXPECT_TRUE(PumpUntil([] { return GetCursor() == LoadCursorW(nullptr, IDC_ARROW); },
+                        std::chrono::seconds(10), DoEvents))
       << "the link pointer stayed outside the link";
   SetCursorPos(0, 0);
   DoEvents();
@@ -585,40 +511,11 @@ TEST_P(AboutGroove, EveryRepaintDrawsTheShadowRowAndTheHighlightRowBelowIt) {
   RECT client{};
   GetClientRect(aboutWindow, &client);
   const RECT uncovered = GetParam().area(client.right, client.bottom);
-  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-  const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  const COLORREF stale = RGB(255, 0, 0);
-  ASSERT_NE(shadow, highlight);
 
   // Twice, so that the second paint starts from where the first left the drawing position.
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(::testing::Message() << "repaint " << round + 1);
-    HDC dc = GetDC(aboutWindow);
-    HBRUSH brush = CreateSolidBrush(stale);
-    const RECT top{0, 0, client.right, 4};
-    FillRect(dc, &top, brush);
-    DeleteObject(brush);
-    ReleaseDC(aboutWindow, dc);
-
-    InvalidateRect(aboutWindow, &uncovered, TRUE);
-    UpdateWindow(aboutWindow);
-
-    dc = GetDC(aboutWindow);
-    int wrongShadow = 0;
-    int wrongHighlight = 0;
-    int wrongFace = 0;
-    COLORREF firstWrong[3] = {shadow, highlight, face};
-    for (int x = uncovered.left; x < uncovered.right; ++x) {
-      const COLORREF rows[3] = {GetPixel(dc, x, 0), GetPixel(dc, x, 1), GetPixel(dc, x, 2)};
-      if (rows[0] != shadow && wrongShadow++ == 0) firstWrong[0] = rows[0];
-      if (rows[1] != highlight && wrongHighlight++ == 0) firstWrong[1] = rows[1];
-      if (rows[2] != face && wrongFace++ == 0) firstWrong[2] = rows[2];
-    }
-    ReleaseDC(aboutWindow, dc);
-    EXPECT_EQ(wrongShadow, 0) << "row 0, e.g. " << std::hex << firstWrong[0];
-    EXPECT_EQ(wrongHighlight, 0) << "row 1, e.g. " << std::hex << firstWrong[1];
-    EXPECT_EQ(wrongFace, 0) << "row 2 is no part of the groove, e.g. " << std::hex << firstWrong[2];
+    ExpectGrooveRepainted(aboutWindow, uncovered);
   }
 }
 
@@ -701,14 +598,14 @@ TEST_F(AboutWindowTest, ExitWhileTheAboutWindowIsOpenThenClosingItBringsTheMainW
 }
 
 }  // namespace
-}  // namespace huesway::win
+}  // namespace huesway::win::formtest
 
 // gtest_main's main is replaced by this one, which also lets the executable stand in for the
 // browser (see kRecordUrlFlag).
 int main(int argc, char** argv) {
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (args && count == 4 && std::wstring(args[1]) == huesway::win::kRecordUrlFlag) {
+  if (args && count == 4 && std::wstring(args[1]) == huesway::win::formtest::kRecordUrlFlag) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     GetStartupInfoW(&startup);

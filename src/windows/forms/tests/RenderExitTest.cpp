@@ -19,15 +19,15 @@ TEST_F(ExitDuringRender, EndsTheProgramAndLeavesNoHiddenWindow) {
   const HWND window = main.Hwnd();
   const WPARAM exitCommand = MAKEWPARAM(main.exit.Id(), 1);  // as the Ctrl+X accelerator sends it
 
-  DialogWatch watch;
-  watch.On(kColorDialog, [window, exitCommand](HWND dialog) {
+  DialogDriver dialogs;
+  dialogs.On(kColorDialog, [window, exitCommand](HWND dialog) {
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     PostMessageW(window, WM_COMMAND, exitCommand, 0);
   });
-  watch.Start();
+  dialogs.Start();
   MouseClick(main.Picture4.Hwnd());
-  const auto seen = watch.Stop();
-  ASSERT_EQ(DialogWatch::Titles(seen), std::vector<std::wstring>{kColorDialog});
+  const auto seen = dialogs.Stop();
+  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kColorDialog});
 
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(main.IsLoaded()) << "the render loaded the main window again";

@@ -6,17 +6,18 @@
 
 #include <cmath>
 
-#include "ToolkitTestSupport.h"
+#include "EventForm.h"
+#include "Pixels.h"
 #include "toolkit/PictureBox.h"
 #include "toolkit/Units.h"
 
 namespace huesway::win {
 namespace {
 
-using testing::ClientPixels;
-using testing::EventForm;
-using testing::RepaintNow;
-using testing::TestFormDesign;
+using test::EventForm;
+using test::Pixels;
+using test::RepaintNow;
+using test::TestFormDesign;
 
 constexpr COLORREF kBack = RGB(0, 0, 0);
 constexpr COLORREF kInk = RGB(250, 200, 20);
@@ -62,9 +63,9 @@ class PictureCanvas : public ::testing::Test {
     return static_cast<int>(box().TextWidth(text));
   }
 
-  ClientPixels Shown() {
+  Pixels Shown() {
     RepaintNow(form_.Hwnd());
-    return ClientPixels(box().Hwnd());
+    return Pixels(box().Hwnd());
   }
 
   static int Em() { return FontPixelHeight(kPoints); }
@@ -72,7 +73,7 @@ class PictureCanvas : public ::testing::Test {
   CanvasForm form_;
 };
 
-int CountNot(const ClientPixels& pixels, COLORREF color, RECT area) {
+int CountNot(const Pixels& pixels, COLORREF color, RECT area) {
   int total = 0;
   for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, pixels.Height()); ++y) {
     for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, pixels.Width()); ++x) {
@@ -90,7 +91,7 @@ TEST_P(CanvasGlyph, InkLiesInTheCharactersBoxAndNowhereElse) {
   const int y = 10;
   const int width = PrintAt(style, x, y);
   ASSERT_GT(width, 0);
-  const ClientPixels pixels = Shown();
+  const Pixels pixels = Shown();
   // An italic glyph leans out of its advance to the right.
   const int lean = style.italic ? Em() / 2 : 0;
   const RECT glyph{x, y, x + width + lean, y + 2 * Em()};
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, CanvasGlyph,
 
 // Rows within [x, x + width) that are ink from end to end: only a line drawn with the text
 // spans the side bearings too.
-std::vector<int> FullRows(const ClientPixels& pixels, int x, int width) {
+std::vector<int> FullRows(const Pixels& pixels, int x, int width) {
   std::vector<int> rows;
   for (int y = 0; y < pixels.Height(); ++y) {
     if (pixels.Count(kInk, {x, y, x + width, y + 1}) == width) rows.push_back(y);
@@ -144,7 +145,7 @@ TEST_F(PictureCanvas, BoldInksMoreAndItalicLeansRight) {
 
   box().Cls();
   PrintAt(Style{"Italic", false, true}, 10, 10);
-  const ClientPixels italic = Shown();
+  const Pixels italic = Shown();
   // Mean column of the ink in the top and the bottom quarter of the letter's height.
   const auto meanColumn = [&](int fromRow, int toRow) {
     double sum = 0;
@@ -176,19 +177,19 @@ TEST_F(PictureCanvas, ClsClearsToTheBackgroundAndANewBackColorClearsAtOnce) {
   PrintAt(Style{"Plain"}, 10, 10);
   ASSERT_GT(Shown().Count(kInk, {0, 0, 1000, 1000}), 0);
   box().Cls();
-  const ClientPixels cleared = Shown();
+  const Pixels cleared = Shown();
   EXPECT_EQ(CountNot(cleared, kBack, {0, 0, cleared.Width(), cleared.Height()}), 0);
 
   PrintAt(Style{"Plain"}, 10, 10);
   constexpr COLORREF kBlue = RGB(20, 40, 160);
   box().SetBackColor(kBlue);
   // No pumping: the write itself repaints.
-  const ClientPixels blue(box().Hwnd());
+  const Pixels blue(box().Hwnd());
   EXPECT_EQ(CountNot(blue, kBlue, {0, 0, blue.Width(), blue.Height()}), 0);
 
   PrintAt(Style{"Plain"}, 10, 10);
   box().Cls();
-  const ClientPixels again = Shown();
+  const Pixels again = Shown();
   EXPECT_EQ(CountNot(again, kBlue, {0, 0, again.Width(), again.Height()}), 0);
 }
 
@@ -204,11 +205,11 @@ TEST_P(CanvasKeptImage, OnlyTheKeptImageSurvivesARepaint) {
   UpdateWindow(box().Hwnd());
   PrintAt(Style{"Plain"}, 10, 10);
   if (GetParam().autoRedraw) UpdateWindow(box().Hwnd());
-  EXPECT_GT(ClientPixels(box().Hwnd()).Count(kInk, {0, 0, 1000, 1000}), 0) << "the output was shown";
+  EXPECT_GT(Pixels(box().Hwnd()).Count(kInk, {0, 0, 1000, 1000}), 0) << "the output was shown";
 
   InvalidateRect(box().Hwnd(), nullptr, TRUE);
   UpdateWindow(box().Hwnd());
-  const int inkAfter = ClientPixels(box().Hwnd()).Count(kInk, {0, 0, 1000, 1000});
+  const int inkAfter = Pixels(box().Hwnd()).Count(kInk, {0, 0, 1000, 1000});
   if (GetParam().autoRedraw) {
     EXPECT_GT(inkAfter, 0);
   } else {
@@ -233,13 +234,13 @@ TEST_F(PictureCanvas, ScaleModeSetsTheUnitOfPositionsAndWidths) {
   // The same glyph printed at (20, 10) pixels and at the same point in twips.
   box().SetScaleMode(ScaleUnit::Pixels);
   PrintAt(Style{"Plain"}, 20, 10);
-  const ClientPixels inPixels = Shown();
+  const Pixels inPixels = Shown();
   box().Cls();
   box().SetScaleMode(ScaleUnit::Twips);
   box().SetCurrentX(static_cast<float>(PixelsToTwipsX(20)));
   box().SetCurrentY(static_cast<float>(PixelsToTwipsY(10)));
   box().Print(u"H");
-  const ClientPixels inTwips = Shown();
+  const Pixels inTwips = Shown();
   int differing = 0;
   for (int y = 0; y < inPixels.Height(); ++y) {
     for (int x = 0; x < inPixels.Width(); ++x) differing += inPixels.At(x, y) != inTwips.At(x, y);
@@ -274,7 +275,7 @@ TEST_F(PictureCanvas, NothingPrintedAtTheReachTouchesAPixel) {
   const Style italic{"Italic", true, true};
   PrintAt(italic, static_cast<int>(std::ceil(reach->right)), 10, u"W");
   PrintAt(italic, 10, static_cast<int>(std::ceil(reach->bottom)), u"W");
-  const ClientPixels pixels = Shown();
+  const Pixels pixels = Shown();
   EXPECT_EQ(CountNot(pixels, kBack, {0, 0, pixels.Width(), pixels.Height()}), 0);
 }
 

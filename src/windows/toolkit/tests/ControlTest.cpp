@@ -5,12 +5,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "ToolkitTestSupport.h"
+#include "ClipboardText.h"
+#include "EventForm.h"
+#include "Keys.h"
+#include "Pixels.h"
 #include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/Label.h"
@@ -19,18 +21,18 @@
 #include "toolkit/PictureBox.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
+#include "toolkit/TextView.h"
 #include "toolkit/Units.h"
 
 namespace huesway::win {
 namespace {
 
-using testing::ClientPixels;
-using testing::EventForm;
-using testing::HeldKeys;
-using testing::PostKey;
-using testing::Pump;
-using testing::RepaintNow;
-using testing::TestFormDesign;
+using test::EventForm;
+using test::HeldKeys;
+using test::Pixels;
+using test::PostKey;
+using test::RepaintNow;
+using test::TestFormDesign;
 
 // ---------------------------------------------------------------------------------------
 // Scroll bar
@@ -90,6 +92,9 @@ struct ScrollCase {
   WORD code;
   int expected;
 };
+
+// Names the case in test listings instead of dumping its bytes, pointer and all.
+void PrintTo(const ScrollCase& scroll, std::ostream* out) { *out << scroll.name; }
 
 class ScrollBarMessages : public ::testing::TestWithParam<ScrollCase> {};
 
@@ -157,7 +162,7 @@ TEST(ScrollBarKeyboard, TheArrowKeyOfAFocusedBarRaisesChange) {
   form.Show();
   SetFocus(form.bar.Hwnd());
   PostKey(form.bar.Hwnd(), VK_RIGHT);
-  Pump();
+  DoEvents();
   EXPECT_EQ(form.bar.Value(), 1);
   EXPECT_EQ(form.changes, std::vector<int>{1});
 }
@@ -219,22 +224,11 @@ class TextForm : public EventForm {
   Menu file{*this, u"&File"};
   MenuItem exit{file, u"E&xit", 'X'};
   TextBox input{*this, {1080, 1320, 2775, 255}, {.text = u"Text To Fade...", .maxLength = 32767}};
-  TextBox markup{*this, {1080, 1620, 2775, 1300}, {.multiLine = true}};
+  TextView markup{*this, {1080, 1620, 2775, 1300}};
   Button button{*this, {120, 1320, 855, 255}, {.caption = u"Close", .isDefault = true}};
   int defaultClicks = 0;
   int exits = 0;
 };
-
-void PutOnClipboard(HWND owner, const std::u16string& text) {
-  ASSERT_TRUE(OpenClipboard(owner));
-  EmptyClipboard();
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-  GlobalUnlock(memory);
-  SetClipboardData(CF_UNICODETEXT, memory);
-  CloseClipboard();
-}
 
 TEST(TextBoxLimit, TheInputBoxHoldsAtMost32767CharactersSetOrPasted) {
   TextForm form;
@@ -245,7 +239,7 @@ TEST(TextBoxLimit, TheInputBoxHoldsAtMost32767CharactersSetOrPasted) {
   EXPECT_EQ(form.input.Text(), std::u16string(32767, u'a'));
 
   form.input.SetText(u"");
-  PutOnClipboard(form.Hwnd(), std::u16string(40000, u'b'));
+  ASSERT_TRUE(test::PutOnClipboard(std::wstring(40000, L'b'), form.Hwnd()));
   SendMessageW(form.input.Hwnd(), WM_PASTE, 0, 0);
   EXPECT_EQ(form.input.Text().size(), 32767u);
 
@@ -272,38 +266,34 @@ TEST(TextBoxLimit, TheMarkupBoxHoldsTheLongestMarkupAndStaysEditable) {
   EXPECT_EQ(edited.back(), u'!');
 }
 
-TEST(TextBoxWrap, OrdinaryTextWrapsVeryLongTextDoesNotAndTheBoxKeepsItsPlace) {
+TEST(TextBoxWrap, ShortAndVeryLongTextBothWrapInTheSameWindow) {
   TextForm form;
   form.Show();
+  const HWND box = form.markup.Hwnd();
   const std::u16string words = u"<Font Color=#12AB34>x</Font> <Font Color=#12AB34>y</Font> ";
   std::u16string shortText;
   while (shortText.size() < 2000) shortText += words;
-  SetFocus(form.markup.Hwnd());
+  SetFocus(box);
   form.markup.SetText(shortText);
-  EXPECT_GT(SendMessageW(form.markup.Hwnd(), EM_GETLINECOUNT, 0, 0), 5);
+  const LRESULT shortLines = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+  EXPECT_GT(shortLines, 5);
 
   std::u16string longText;
   while (longText.size() < 20000) longText += words;
   form.markup.SetText(longText);
-  HWND unwrapped = form.markup.Hwnd();
-  EXPECT_EQ(SendMessageW(unwrapped, EM_GETLINECOUNT, 0, 0), 1);
+  EXPECT_EQ(form.markup.Hwnd(), box) << "the box keeps its window";
+  EXPECT_GT(SendMessageW(box, EM_GETLINECOUNT, 0, 0), shortLines * 5);
   EXPECT_EQ(form.markup.Text(), longText);
-  // Still the focused box, between the input box and the button in the tab order, at the
-  // same place.
-  EXPECT_EQ(GetFocus(), unwrapped);
-  EXPECT_EQ(GetNextDlgTabItem(form.Hwnd(), form.input.Hwnd(), FALSE), unwrapped);
-  EXPECT_EQ(GetNextDlgTabItem(form.Hwnd(), unwrapped, FALSE), form.button.Hwnd());
+  EXPECT_EQ(GetFocus(), box);
+  EXPECT_EQ(GetNextDlgTabItem(form.Hwnd(), form.input.Hwnd(), FALSE), box);
+  EXPECT_EQ(GetNextDlgTabItem(form.Hwnd(), box, FALSE), form.button.Hwnd());
   RECT place{};
-  GetWindowRect(unwrapped, &place);
+  GetWindowRect(box, &place);
   MapWindowPoints(HWND_DESKTOP, form.Hwnd(), reinterpret_cast<POINT*>(&place), 2);
   EXPECT_EQ(place.left, TwipsToPixelsX(1080));
   EXPECT_EQ(place.top, TwipsToPixelsY(1620));
-
-  form.markup.SetText(shortText);
-  EXPECT_GT(SendMessageW(form.markup.Hwnd(), EM_GETLINECOUNT, 0, 0), 5);
-  // Esc is still left to the form after the change of window.
-  PostKey(form.markup.Hwnd(), VK_ESCAPE);
-  Pump();
+  PostKey(box, VK_ESCAPE);
+  DoEvents();
   EXPECT_TRUE(form.IsLoaded());
 }
 
@@ -314,7 +304,7 @@ TEST(TextBoxKeys, EnterInTheMultiLineBoxBreaksTheLineAndPressesNothing) {
   SetFocus(form.markup.Hwnd());
   SendMessageW(form.markup.Hwnd(), EM_SETSEL, 1, 1);
   PostKey(form.markup.Hwnd(), VK_RETURN);
-  Pump();
+  DoEvents();
   EXPECT_EQ(form.markup.Text(), u"a\r\nb");
   EXPECT_EQ(form.defaultClicks, 0);
 }
@@ -324,7 +314,7 @@ TEST(TextBoxKeys, EscInTheMultiLineBoxLeavesTheFormOpen) {
   form.Show();
   SetFocus(form.markup.Hwnd());
   PostKey(form.markup.Hwnd(), VK_ESCAPE);
-  Pump();
+  DoEvents();
   EXPECT_TRUE(form.IsLoaded());
   EXPECT_EQ(form.queryUnloads, 0);
 }
@@ -334,7 +324,7 @@ TEST(DefaultButton, EnterInTheOneLineBoxPressesIt) {
   form.Show();
   SetFocus(form.input.Hwnd());
   PostKey(form.input.Hwnd(), VK_RETURN);
-  Pump();
+  DoEvents();
   EXPECT_EQ(form.defaultClicks, 1);
   EXPECT_EQ(form.input.Text(), u"Text To Fade...");
 }
@@ -347,11 +337,11 @@ TEST(MenuShortcut, CtrlXInAFocusedEditRunsTheCommandAndCutsNothing) {
   form.Show();
   SetFocus(form.input.Hwnd());
   SendMessageW(form.input.Hwnd(), EM_SETSEL, 0, -1);
-  PutOnClipboard(form.Hwnd(), u"clipboard before");
+  ASSERT_TRUE(test::PutOnClipboard(L"clipboard before", form.Hwnd()));
   {
     HeldKeys control{VK_CONTROL};
     PostKey(form.input.Hwnd(), 'X');
-    Pump();
+    DoEvents();
   }
   EXPECT_EQ(form.exits, 1);
   EXPECT_EQ(form.input.Text(), u"Text To Fade...");
@@ -386,7 +376,7 @@ class TabForm : public EventForm {
   Button generate{*this, {120, 1320, 855, 255}, {.caption = u"Generate"}};
   CheckBox bold{*this, {120, 2270, 855, 210}, {.caption = u"Bold"}};
   TextBox input{*this, {1080, 1320, 2775, 255}, {}};
-  TextBox markup{*this, {1080, 1620, 2775, 1300}, {.multiLine = true}};
+  TextView markup{*this, {1080, 1620, 2775, 1300}};
   PictureBox preview{*this, {120, 2970, 3735, 330}, {}};
 };
 
@@ -396,34 +386,34 @@ TEST(TabOrder, FollowsCreationOrderBothWaysAndSkipsLabels) {
   const std::vector<HWND> order{form.red.Hwnd(),   form.green.Hwnd(),  form.generate.Hwnd(), form.bold.Hwnd(),
                                 form.input.Hwnd(), form.markup.Hwnd(), form.preview.Hwnd()};
   // The first tab stop has the focus when the form opens.
-  Pump();
+  DoEvents();
   EXPECT_EQ(GetFocus(), order.front());
   for (std::size_t i = 1; i < order.size(); ++i) {
     PostKey(GetFocus(), VK_TAB);
-    Pump();
+    DoEvents();
     ASSERT_EQ(GetFocus(), order[i]) << "tab " << i;
   }
   PostKey(GetFocus(), VK_TAB);
-  Pump();
+  DoEvents();
   EXPECT_EQ(GetFocus(), order.front());
 
   HeldKeys shift{VK_SHIFT};
   PostKey(GetFocus(), VK_TAB);
-  Pump();
+  DoEvents();
   EXPECT_EQ(GetFocus(), order.back());
   PostKey(GetFocus(), VK_TAB);
-  Pump();
+  DoEvents();
   EXPECT_EQ(GetFocus(), order[order.size() - 2]);
 }
 
 TEST(TabOrder, TheFocusComesBackAfterMinimiseAndRestore) {
   TabForm form;
   form.Show();
-  Pump();
+  DoEvents();
   SetFocus(form.input.Hwnd());
   form.SetWindowState(FormState::Minimized);
   form.SetWindowState(FormState::Normal);
-  Pump();
+  DoEvents();
   EXPECT_EQ(GetFocus(), form.input.Hwnd());
 }
 
@@ -471,7 +461,7 @@ TEST(LabelCaption, ShowsTheTextInItsColorOverTheForm) {
   form.Show();
   RepaintNow(form.Hwnd());
   const RECT place = PlaceOf(form.value.Hwnd());
-  const ClientPixels pixels(form.Hwnd());
+  const Pixels pixels(form.Hwnd());
   EXPECT_GT(pixels.Count(kRed, place), 0);
   // Between the letters the stripes of the form show through.
   EXPECT_GT(pixels.Count(RGB(0, 0, 200), place), 0);
@@ -493,7 +483,7 @@ TEST(LabelCaption, AutoSizeFollowsTheTextAndAShorterOneLeavesNoTrace) {
   const RECT shorter = PlaceOf(form.value.Hwnd());
   EXPECT_LT(shorter.right, first.right);
   // The tail of the long caption is gone without any further repaint by the test.
-  const ClientPixels pixels(form.Hwnd());
+  const Pixels pixels(form.Hwnd());
   RECT tail = longer;
   tail.left = shorter.right + 1;
   EXPECT_EQ(pixels.Count(kRed, tail), 0);
@@ -505,9 +495,9 @@ TEST(LabelCaption, ANewCaptionLooksAsIfTheFormWerePaintedAfresh) {
   form.Show();
   RepaintNow(form.Hwnd());
   form.paragraph.SetCaption(u"Simply select the RGB colors you would like to fade.");
-  const ClientPixels written(form.Hwnd());
+  const Pixels written(form.Hwnd());
   RepaintNow(form.Hwnd());
-  const ClientPixels repainted(form.Hwnd());
+  const Pixels repainted(form.Hwnd());
   const RECT place = PlaceOf(form.paragraph.Hwnd());
   int differing = 0;
   for (int y = place.top; y < place.bottom; ++y) {
@@ -521,7 +511,7 @@ TEST(LabelCaption, ANewColorRepaintsTheText) {
   form.Show();
   RepaintNow(form.Hwnd());
   form.value.SetForeColor(RGB(0, 160, 0));
-  const ClientPixels pixels(form.Hwnd());
+  const Pixels pixels(form.Hwnd());
   const RECT place = PlaceOf(form.value.Hwnd());
   EXPECT_EQ(pixels.Count(kRed, place), 0);
   EXPECT_GT(pixels.Count(RGB(0, 160, 0), place), 0);
@@ -532,7 +522,7 @@ TEST(LabelCaption, LongTextWrapsAtTheLabelsWidth) {
   form.Show();
   RepaintNow(form.Hwnd());
   const RECT place = PlaceOf(form.paragraph.Hwnd());
-  const ClientPixels pixels(form.Hwnd());
+  const Pixels pixels(form.Hwnd());
   const COLORREF text = GetSysColor(COLOR_BTNTEXT);
   // Text on the second line, nothing right of the label.
   const int lineHeight = TwipsToPixelsY(165);
@@ -547,7 +537,7 @@ TEST(LabelMouse, ALinkTakesClicksAndShowsItsCursor) {
   HWND link = form.link.Hwnd();
   PostMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
   PostMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-  Pump();
+  DoEvents();
   EXPECT_EQ(form.linkClicks, 1);
 
   SendMessageW(link, WM_SETCURSOR, reinterpret_cast<WPARAM>(link), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -557,7 +547,7 @@ TEST(LabelMouse, ALinkTakesClicksAndShowsItsCursor) {
 TEST(LabelMouse, APlainLabelOverAButtonLetsTheButtonHaveTheMouse) {
   LabelForm form;
   form.Show();
-  Pump();
+  DoEvents();
   // The paragraph reaches over the top of the button.
   const RECT button = PlaceOf(form.button.Hwnd());
   const RECT paragraph = PlaceOf(form.paragraph.Hwnd());
@@ -587,10 +577,10 @@ TEST(PictureBoxBackColor, TakesEffectAtOnce) {
   PictureForm form;
   form.Show();
   RepaintNow(form.Hwnd());
-  EXPECT_EQ(ClientPixels(form.swatch.Hwnd()).At(5, 5), RGB(0, 0, 0));
+  EXPECT_EQ(Pixels(form.swatch.Hwnd()).At(5, 5), RGB(0, 0, 0));
   form.swatch.SetBackColor(RGB(37, 99, 200));
   EXPECT_EQ(form.swatch.BackColor(), RGB(37, 99, 200));
-  const ClientPixels pixels(form.swatch.Hwnd());
+  const Pixels pixels(form.swatch.Hwnd());
   EXPECT_EQ(pixels.Count(RGB(37, 99, 200), {0, 0, pixels.Width(), pixels.Height()}),
             pixels.Width() * pixels.Height());
 }

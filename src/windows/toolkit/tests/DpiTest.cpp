@@ -198,7 +198,7 @@ class DpiForm : public Form {
         button(*this, kButtonPlace, {u"Press", {u"MS Sans Serif", 9.75f}}),
         caption(*this, kCaptionPlace, AutoSized()),
         paragraph(*this, kParagraphPlace, Wrapped()),
-        box(*this, kBoxPlace, {u"Typed text", false, 0, {}}),
+        box(*this, kBoxPlace, {.text = u"Typed text"}),
         picture(*this, kPicturePlace, {RGB(0, 0, 0), {u"Arial", 10.0f}, u""}) {}
   ~DpiForm() override { Unload(); }
 

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <optional>
 
+#include "EventForm.h"
 #include "Gdi.h"
-#include "ToolkitTestSupport.h"
+#include "OffscreenBitmap.h"
+#include "Pixels.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/Units.h"
@@ -16,10 +18,10 @@
 namespace huesway::win {
 namespace {
 
-using testing::ClientPixels;
-using testing::EventForm;
-using testing::RepaintNow;
-using testing::TestFormDesign;
+using test::EventForm;
+using test::Pixels;
+using test::RepaintNow;
+using test::TestFormDesign;
 
 int Expected(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
@@ -56,7 +58,7 @@ TEST_P(FormClose, RaisesQueryUnloadWhileTheWindowExistsThenDestroysIt) {
   form.Show();
   HWND hwnd = form.Hwnd();
   GetParam().close(form);
-  testing::Pump();
+  DoEvents();
   EXPECT_EQ(form.queryUnloads, 1);
   EXPECT_TRUE(form.windowAliveInQueryUnload);
   EXPECT_FALSE(form.IsLoaded());
@@ -221,7 +223,7 @@ TEST(FormLine, TheEtchedGrooveRunsAcrossTheTopTwoRows) {
   EXPECT_EQ(form.CurrentX(), -5.0f);
   EXPECT_EQ(form.CurrentY(), 20.0f);
 
-  const ClientPixels pixels(form.Hwnd());
+  const Pixels pixels(form.Hwnd());
   const int shadowRow = 0;
   const int highlightRow = TwipsToPixelRow(20);
   ASSERT_NE(shadowRow, highlightRow);
@@ -240,7 +242,7 @@ TEST(FormLine, OutsidePaintItDrawsOnTheWindowInAnRgbColor) {
   form.Line(1500, 300, 1500, 600, RGB(10, 200, 30));
   EXPECT_EQ(form.CurrentX(), 1500.0f);
   EXPECT_EQ(form.CurrentY(), 600.0f);
-  const ClientPixels pixels(form.Hwnd());
+  const Pixels pixels(form.Hwnd());
   const int x = TwipsToPixelColumn(1500);
   EXPECT_EQ(pixels.At(x, TwipsToPixelRow(450)), RGB(10, 200, 30));
   EXPECT_NE(pixels.At(x, TwipsToPixelRow(700)), RGB(10, 200, 30));
@@ -252,17 +254,16 @@ TEST(FormLine, PaintContentDrawsIntoAMemoryDc) {
   form.paint = [&] { form.Line(0, 150, 1500, 150, RGB(255, 0, 0)); };
   form.Load();
   const WindowDc screen(nullptr, WindowDc::Area::Client);
-  MemoryDc memory(screen.Get());
-  Bitmap bitmap(CreateCompatibleBitmap(screen.Get(), 200, 20));
-  SelectScope selected(memory.Get(), bitmap.Get());
+  const OffscreenBitmap memory(screen.Get(), 200, 20);
+  ASSERT_TRUE(memory);
   RECT all{0, 0, 200, 20};
-  FillRect(memory.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  form.PaintContent(memory.Get());
+  FillRect(memory.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  form.PaintContent(memory.Dc());
   const int row = TwipsToPixelRow(150);
-  EXPECT_EQ(GetPixel(memory.Get(), 0, row), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(memory.Get(), TwipsToPixelColumn(1500) - 1, row), RGB(255, 0, 0));
-  EXPECT_EQ(GetPixel(memory.Get(), TwipsToPixelColumn(1500) + 1, row), RGB(255, 255, 255));
-  EXPECT_EQ(GetPixel(memory.Get(), 0, row + 1), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(memory.Dc(), 0, row), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(memory.Dc(), TwipsToPixelColumn(1500) - 1, row), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(memory.Dc(), TwipsToPixelColumn(1500) + 1, row), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(memory.Dc(), 0, row + 1), RGB(255, 255, 255));
 }
 
 // Ends the loop from outside should it fail to end by itself.

@@ -2,15 +2,13 @@
 // drawn on and unloaded again and again, and the process's GDI handle count stays put.
 #include <windows.h>
 
-#include <winternl.h>
-
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
-#include "ToolkitTestSupport.h"
+#include "EventForm.h"
+#include "GdiHandleCount.h"
+#include "Pixels.h"
 #include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/Label.h"
@@ -19,41 +17,16 @@
 #include "toolkit/PictureBox.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/TextBox.h"
+#include "toolkit/TextView.h"
+#include "toolkit/Units.h"
 
 namespace huesway::win {
 namespace {
 
-// Live entries of the process's GDI handle table, which the PEB points to (GetGuiResources
-// is not implemented everywhere). An entry is live when its type is set and the 0x80 bit of
-// its unique field, which marks a freed entry, is clear.
-int LiveGdiHandles() {
-  constexpr std::size_t kTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
-  constexpr std::size_t kEntrySize = sizeof(void*) == 8 ? 24 : 16;
-  constexpr std::size_t kUniqueOffset = sizeof(void*) == 8 ? 12 : 8;
-  constexpr std::size_t kEntries = 0x10000;
-  using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-  const auto query = reinterpret_cast<QueryProcess>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-  PROCESS_BASIC_INFORMATION basic{};
-  if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0)
-    return -1;
-  const auto* peb = reinterpret_cast<const std::byte*>(basic.PebBaseAddress);
-  const auto* table = *reinterpret_cast<const std::byte* const*>(peb + kTableOffset);
-  if (!table) return -1;
-  int live = 0;
-  for (std::size_t i = 0; i < kEntries; ++i) {
-    const std::byte* entry = table + i * kEntrySize;
-    const auto unique = *reinterpret_cast<const std::uint16_t*>(entry + kUniqueOffset);
-    const auto type = *reinterpret_cast<const std::uint8_t*>(entry + kUniqueOffset + 2);
-    if (type != 0 && (unique & 0x80) == 0) ++live;
-  }
-  return live;
-}
-
-class EveryControlForm : public testing::EventForm {
+class EveryControlForm : public test::EventForm {
  public:
-  EveryControlForm() : EventForm(testing::TestFormDesign()) {
-    paint = [this] { Line(0, 0, static_cast<float>(Width()), 0, 0x80000000u | COLOR_BTNSHADOW); };
+  EveryControlForm() : EventForm(test::TestFormDesign()) {
+    paint = [this] { Line(0, 0, static_cast<float>(Width()), 0, SystemColor(COLOR_BTNSHADOW)); };
     bar.onChange = [this] { swatch.SetBackColor(RGB(bar.Value(), 0, 0)); };
   }
   Menu file{*this, u"&File"};
@@ -64,7 +37,7 @@ class EveryControlForm : public testing::EventForm {
                 {.caption = u"Generate", .font = {u"Small Fonts", 6.0f}, .isDefault = true}};
   CheckBox box{*this, {120, 2270, 855, 210}, {.caption = u"Bold", .font = {u"Arial", 8.0f}}};
   TextBox input{*this, {1080, 1320, 2775, 255}, {.text = u"Text To Fade...", .maxLength = 32767}};
-  TextBox markup{*this, {1080, 1620, 2775, 1300}, {.multiLine = true, .font = {u"Courier New", 9.0f}}};
+  TextView markup{*this, {1080, 1620, 2775, 1300}, {.font = {u"Courier New", 9.0f}}};
   PictureBox swatch{*this, {120, 120, 495, 495}, {.backColor = 0, .font = {u"MS Sans Serif", 8.25f}}};
   PictureBox preview{
       *this, {120, 2970, 3735, 330}, {.backColor = 0, .toolTip = u"Click to set background color."}};
@@ -80,11 +53,14 @@ class EveryControlForm : public testing::EventForm {
 void Exercise() {
   EveryControlForm form;
   form.Show();
-  testing::RepaintNow(form.Hwnd());
+  test::RepaintNow(form.Hwnd());
   for (int v = 0; v < 40; ++v) form.bar.SetValue(v * 6);
   form.value.SetCaption(u"Red: 255");
   form.link.SetForeColor(RGB(0, 0, 255));
   form.markup.SetText(std::u16string(20000, u'x'));
+  SetFocus(form.markup.Hwnd());
+  SendMessageW(form.markup.Hwnd(), EM_SETSEL, 10, 500);
+  test::RepaintNow(form.markup.Hwnd());
   form.markup.SetText(u"short again");
   PictureBox& canvas = form.preview;
   canvas.SetScaleMode(ScaleUnit::Pixels);
@@ -107,22 +83,22 @@ void Exercise() {
   canvas.SetAutoRedraw(false);
   canvas.Print(u"direct");
   form.Line(0, 100, 3000, 100, RGB(1, 2, 3));
-  testing::RepaintNow(form.Hwnd());
+  test::RepaintNow(form.Hwnd());
   DoEvents();
   form.Unload();
   // The same form loads again from its design values and goes again.
   form.Show();
-  testing::RepaintNow(form.Hwnd());
+  test::RepaintNow(form.Hwnd());
   form.Unload();
   DoEvents();
 }
 
 TEST(GdiLeaks, LoadingDrawingAndUnloadingFormsFreesEveryObject) {
   Exercise();
-  const int baseline = LiveGdiHandles();
+  const int baseline = test::LiveGdiHandleCount();
   ASSERT_GT(baseline, 0) << "the handle table could not be read";
   for (int round = 0; round < 5; ++round) Exercise();
-  EXPECT_EQ(LiveGdiHandles(), baseline);
+  EXPECT_EQ(test::LiveGdiHandleCount(), baseline);
 }
 
 }  // namespace

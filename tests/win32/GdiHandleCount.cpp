@@ -1,4 +1,4 @@
-// Live GDI handle count read from the PEB's GdiSharedHandleTable (x64 layout).
+// Live GDI handle count read from the PEB's GdiSharedHandleTable.
 #include "GdiHandleCount.h"
 
 #include <windows.h>
@@ -11,14 +11,13 @@
 namespace huesway::test {
 namespace {
 
-static_assert(sizeof(void*) == 8, "the table offsets below are those of the 64-bit PEB");
-
-constexpr std::size_t kTableOffsetInPeb = 0xF8;  // PEB::GdiSharedHandleTable
-constexpr std::size_t kEntrySize = 24;
-constexpr std::size_t kEntryCount = 0x10000;  // a GDI handle's index is its low 16 bits
-constexpr std::size_t kUniqueOffset = 12;     // USHORT
-constexpr std::size_t kTypeOffset = 14;       // UCHAR; 0 for a free slot
-constexpr std::uint16_t kStockBit = 0x80;     // stock objects are never freed and never leak
+constexpr bool k64Bit = sizeof(void*) == 8;
+constexpr std::size_t kTableOffsetInPeb = k64Bit ? 0xF8 : 0x94;  // PEB::GdiSharedHandleTable
+constexpr std::size_t kEntrySize = k64Bit ? 24 : 16;
+constexpr std::size_t kEntryCount = 0x10000;            // a GDI handle's index is its low 16 bits
+constexpr std::size_t kUniqueOffset = k64Bit ? 12 : 8;  // USHORT
+constexpr std::size_t kTypeOffset = kUniqueOffset + 2;  // UCHAR; 0 for a free slot
+constexpr std::uint16_t kStockBit = 0x80;               // stock objects are never freed and never leak
 
 using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
 

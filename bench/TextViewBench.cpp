@@ -1,0 +1,163 @@
+// The markup box in the real main window under Wine: setting the longest markup, typing into
+// it, pasting into it, and Generate end to end, each against FadeText at the same length.
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+
+#include "Clipboard.h"
+#include "FadeRatio.h"
+#include "forms/Form1.h"
+#include "forms/Form2.h"
+#include "toolkit/MessageLoop.h"
+
+namespace {
+
+using huesway::bench::MarkupOfLength;
+using namespace huesway::win;
+
+constexpr std::int64_t kLongestMarkup = 917497;
+// Generate's markup of the longest input without styles.
+constexpr std::int64_t kGeneratedMarkup = 917476;
+constexpr std::size_t kLongestInput = 32767;
+
+const bool kReference =
+    huesway::bench::RegisterFadeTextReference({kLongestMarkup, kGeneratedMarkup, 900000, 50000});
+
+struct Windows {
+  Windows() : about(main) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    main.SetAboutWindow(about);
+    main.Show();
+    DoEvents();
+  }
+  Form1 main;
+  Form2 about;
+};
+
+// One main window for the whole run, as the program has.
+Form1& MainWindow() {
+  static Windows windows;
+  return windows.main;
+}
+
+// Paints what is waiting to be painted in the window and its children, as the message loop
+// would before the user sees it.
+void PaintNow(HWND window) {
+  DoEvents();
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+HWND FocusedBox(Form1& main) {
+  HWND box = main.Text2.Hwnd();
+  SetFocus(box);
+  return box;
+}
+
+void BM_BoxSetTextAndPaint(benchmark::State& state) {
+  Form1& main = MainWindow();
+  const std::u16string markup = MarkupOfLength(state.range(0));
+  HWND box = FocusedBox(main);
+  for (auto _ : state) {
+    main.Text2.SetText(markup);
+    PaintNow(main.Text2.Hwnd());
+  }
+  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
+  (void)box;
+}
+BENCHMARK(BM_BoxSetTextAndPaint)
+    ->Arg(kLongestMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A character typed with the caret at position, and the repaint; a Backspace outside the
+// timing takes it away again.
+void TypeAt(benchmark::State& state, bool middle) {
+  Form1& main = MainWindow();
+  const std::u16string markup = MarkupOfLength(state.range(0));
+  main.Text2.SetText(markup);
+  HWND box = FocusedBox(main);
+  PaintNow(box);
+  const WPARAM position = middle ? markup.size() / 2 : markup.size();
+  for (auto _ : state) {
+    SendMessageW(box, EM_SETSEL, position, position);
+    SendMessageW(box, WM_CHAR, L'x', 1);
+    PaintNow(box);
+    state.PauseTiming();
+    SendMessageW(box, WM_CHAR, VK_BACK, 1);
+    PaintNow(box);
+    state.ResumeTiming();
+  }
+  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
+}
+
+void BM_BoxTypeAtEnd(benchmark::State& state) { TypeAt(state, false); }
+BENCHMARK(BM_BoxTypeAtEnd)
+    ->Arg(kLongestMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_BoxTypeInMiddle(benchmark::State& state) { TypeAt(state, true); }
+BENCHMARK(BM_BoxTypeInMiddle)
+    ->Arg(kLongestMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Ctrl+V's paste into the box after Clear, and the repaint.
+void BM_BoxPasteAfterClear(benchmark::State& state) {
+  Form1& main = MainWindow();
+  const std::u16string pasted =
+      MarkupOfLength(kLongestMarkup).substr(0, static_cast<std::size_t>(state.range(0)));
+  {
+    Clipboard clipboard(main.Hwnd());
+    clipboard.Empty();
+    clipboard.SetText(pasted);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    SendMessageW(main.Command3.Hwnd(), BM_CLICK, 0, 0);
+    HWND box = FocusedBox(main);
+    PaintNow(box);
+    state.ResumeTiming();
+    SendMessageW(box, WM_PASTE, 0, 0);
+    PaintNow(box);
+  }
+  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
+}
+BENCHMARK(BM_BoxPasteAfterClear)
+    ->Arg(50000)
+    ->Arg(900000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Generate pressed with the longest input: the markup written into the box, the preview
+// drawn, the window painted.
+void BM_GenerateInWindow(benchmark::State& state) {
+  Form1& main = MainWindow();
+  std::u16string input;
+  const std::u16string_view words = u"Text To Fade... ";
+  while (input.size() < kLongestInput) input.push_back(words[input.size() % words.size()]);
+  main.Text1.SetText(input);
+  PaintNow(main.Hwnd());
+  for (auto _ : state) {
+    SendMessageW(main.Command1.Hwnd(), BM_CLICK, 0, 0);
+    PaintNow(main.Hwnd());
+  }
+  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
+}
+BENCHMARK(BM_GenerateInWindow)
+    ->Arg(kGeneratedMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The lines a text falls into at a given width, wrapped as a multi-line edit box wraps.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "CharWidths.h"
+#include "GapBuffer.h"
+
+namespace huesway::textview {
+
+// A line breaks after a run of blanks (spaces or tabs) when the next word would cross the
+// width; the blanks stay at the end of their line even where they cross it. A word wider than
+// the line breaks at the edge; every line holds at least one character, so that a box
+// narrower than a character still makes progress. CR LF ends a line and starts the next; a
+// lone CR or LF is an ordinary character. A surrogate pair is never split.
+//
+// Positions are code-unit offsets. A position where a line wraps is both the end of one line
+// and the start of the next; LineOf gives the next.
+class LineLayout {
+ public:
+  LineLayout(const GapBuffer& text, WidthCache& widths);
+
+  // Both relayout the whole text.
+  void SetLineWidth(int width);
+  // Tabs advance to the next multiple of this width.
+  void SetTabWidth(int width);
+  int LineWidth() const { return lineWidth_; }
+
+  // Lays out the whole text again, as after a new text or font.
+  void Reflow();
+  // The text changed: removed code units at position were replaced with inserted ones. Lays
+  // out again from the first line the change can reach, and only until the lines meet the
+  // old ones again.
+  void Update(std::size_t position, std::size_t removed, std::size_t inserted);
+
+  std::size_t LineCount() const { return starts_.size(); }
+  std::size_t LineStart(std::size_t line) const { return starts_[line]; }
+  // Where the next line starts, or the end of the text for the last.
+  std::size_t LineLimit(std::size_t line) const;
+  // The end of what the line shows: before its CR LF if it has one, else its limit.
+  std::size_t LineEnd(std::size_t line) const;
+  bool EndsWithBreak(std::size_t line) const { return LineEnd(line) != LineLimit(line); }
+  std::size_t LineOf(std::size_t position) const;
+
+  // Distance in pixels from the line's start to position (clamped to the line).
+  int XOf(std::size_t line, std::size_t position) const;
+  // The character boundary of the line nearest to x; past the end of a wrapped line, its
+  // limit (the next line's start).
+  std::size_t PositionAt(std::size_t line, int x) const;
+  // The advance of each code unit from `from` to `to` within line: a pair's advance on its
+  // first unit and 0 on its second, a tab's as it falls.
+  void Advances(std::size_t line, std::size_t from, std::size_t to, std::vector<int>& out) const;
+
+  // What the last Reflow or Update laid out, for tests and benchmarks.
+  struct Pass {
+    std::size_t firstLine = 0;
+    std::size_t linesLaid = 0;
+  };
+  const Pass& LastPass() const { return lastPass_; }
+
+ private:
+  static constexpr std::size_t kToEnd = static_cast<std::size_t>(-1);
+
+  // The start of the line after the one that starts at start, or kToEnd when that line runs
+  // to the end of the text.
+  std::size_t BreakLine(std::size_t start) const;
+  int TabAdvance(int x) const;
+  // The code units and advance of the character at position, standing x from the line start.
+  int Advance(std::size_t position, int x, std::size_t& units) const;
+
+  const GapBuffer& text_;
+  WidthCache& widths_;
+  int lineWidth_ = 0;
+  int tabWidth_ = 32;
+  std::vector<std::size_t> starts_{0};
+  Pass lastPass_;
+};
+
+}  // namespace huesway::textview

@@ -1,0 +1,267 @@
+// Caret moves, selection, word boundaries, edits and undo of the text view's document.
+#include "TextDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TableWidths.h"
+
+namespace huesway::textview {
+namespace {
+
+using test::TableWidths;
+
+class Document : public ::testing::Test {
+ protected:
+  Document() : document(widths) { document.SetLineWidth(1000); }
+
+  TableWidths widths;
+  TextDocument document;
+};
+
+struct MoveCase {
+  const char* what;
+  std::size_t anchor;
+  std::size_t caret;
+  Motion motion;
+  bool extend;
+  std::size_t expectedAnchor;
+  std::size_t expectedCaret;
+};
+
+TEST_F(Document, KeyboardMovesOverWordsBreaksAndPairs) {
+  // 0 one, 4 two, 9 three, 14 CR LF, 16 four, 20 blank, 21..22 pair, 23 end.
+  document.SetText(u"one two  three\r\nfour \U0001F600");
+  const MoveCase cases[] = {
+      {"right", 0, 0, Motion::Right, false, 1, 1},
+      {"left at the start stays", 0, 0, Motion::Left, false, 0, 0},
+      {"right over a CR LF", 14, 14, Motion::Right, false, 16, 16},
+      {"left over a CR LF", 16, 16, Motion::Left, false, 14, 14},
+      {"right over a pair", 21, 21, Motion::Right, false, 23, 23},
+      {"left over a pair", 23, 23, Motion::Left, false, 21, 21},
+      {"shift+right extends", 2, 2, Motion::Right, true, 2, 3},
+      {"shift+left shrinks", 2, 5, Motion::Left, true, 2, 4},
+      {"left collapses a selection to its start", 2, 6, Motion::Left, false, 2, 2},
+      {"right collapses a selection to its end", 6, 2, Motion::Right, false, 6, 6},
+      {"ctrl+right to the next word", 0, 0, Motion::WordRight, false, 4, 4},
+      {"ctrl+right over two blanks", 4, 4, Motion::WordRight, false, 9, 9},
+      {"ctrl+right stops before a CR LF", 9, 9, Motion::WordRight, false, 14, 14},
+      {"ctrl+right over a CR LF", 14, 14, Motion::WordRight, false, 16, 16},
+      {"ctrl+left over a CR LF", 16, 16, Motion::WordLeft, false, 14, 14},
+      {"ctrl+left to the word start", 14, 14, Motion::WordLeft, false, 9, 9},
+      {"ctrl+left from inside a word", 6, 6, Motion::WordLeft, false, 4, 4},
+      {"ctrl+shift+left selects a word", 7, 7, Motion::WordLeft, true, 7, 4},
+      {"home", 18, 18, Motion::LineStart, false, 16, 16},
+      {"end before the CR LF", 2, 2, Motion::LineEnd, false, 14, 14},
+      {"end of the last line", 16, 16, Motion::LineEnd, false, 23, 23},
+      {"shift+end", 16, 16, Motion::LineEnd, true, 16, 23},
+      {"ctrl+home", 18, 18, Motion::TextStart, false, 0, 0},
+      {"ctrl+shift+end", 3, 3, Motion::TextEnd, true, 3, 23},
+      {"up keeps the column", 18, 18, Motion::Up, false, 2, 2},
+      {"down keeps the column", 2, 2, Motion::Down, false, 18, 18},
+      {"down from the column past the short line's end", 12, 12, Motion::Down, false, 23, 23},
+      {"up on the first line stays", 3, 3, Motion::Up, false, 3, 3},
+      {"down on the last line stays", 18, 18, Motion::Down, false, 18, 18},
+      {"shift+down", 1, 1, Motion::Down, true, 1, 17},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    document.Select(c.anchor, c.caret);
+    document.Move(c.motion, c.extend);
+    EXPECT_EQ(document.Anchor(), c.expectedAnchor);
+    EXPECT_EQ(document.Caret(), c.expectedCaret);
+  }
+}
+
+TEST_F(Document, UpAndDownAimForTheColumnTheyStartedFrom) {
+  document.SetText(u"abcdef\r\nab\r\nabcdef");
+  document.Select(5, 5);
+  document.Move(Motion::Down, false);
+  EXPECT_EQ(document.Caret(), 10u);  // the end of the short line
+  document.Move(Motion::Down, false);
+  EXPECT_EQ(document.Caret(), 17u);  // back in column 5
+  document.Move(Motion::Left, false);
+  document.Move(Motion::Up, false);
+  EXPECT_EQ(document.Caret(), 10u);
+  document.Move(Motion::Up, false);
+  EXPECT_EQ(document.Caret(), 4u) << "a sideways move sets a new column";
+}
+
+TEST_F(Document, PagesMoveByTheGivenNumberOfLines) {
+  std::u16string text;
+  for (int line = 0; line < 30; ++line) text += u"abc\r\n";
+  document.SetText(text);
+  document.Select(1, 1);
+  document.Move(Motion::PageDown, false, 10);
+  EXPECT_EQ(document.CaretLine(), 10u);
+  EXPECT_EQ(document.Caret(), 51u);
+  document.Move(Motion::PageDown, true, 25);
+  EXPECT_EQ(document.CaretLine(), 30u);
+  EXPECT_EQ(document.Anchor(), 51u);
+  document.Move(Motion::PageUp, false, 100);
+  EXPECT_EQ(document.Caret(), 1u) << "the column is kept";
+}
+
+TEST_F(Document, TheCaretCanStandAtTheEndOfAWrappedLine) {
+  document.SetLineWidth(4);
+  document.SetText(u"aaa bbb ccc");  // "aaa ", "bbb ", "ccc"
+  ASSERT_EQ(document.Layout().LineCount(), 3u);
+
+  document.Move(Motion::LineEnd, false);
+  EXPECT_EQ(document.Caret(), 4u);
+  EXPECT_EQ(document.CaretLine(), 0u) << "End stays on the upper line";
+  EXPECT_EQ(document.CaretX(), 4);
+  document.Move(Motion::LineStart, false);
+  EXPECT_EQ(document.Caret(), 0u);
+
+  document.Select(3, 3);
+  document.Move(Motion::Right, false);
+  EXPECT_EQ(document.Caret(), 4u);
+  EXPECT_EQ(document.CaretLine(), 1u) << "an arrow lands at the start of the lower line";
+  EXPECT_EQ(document.CaretX(), 0);
+
+  document.Select(9, 9);
+  document.Move(Motion::Up, false);  // column 1 of "bbb " from column 1 of "ccc"
+  EXPECT_EQ(document.Caret(), 5u);
+  document.PlaceCaret(8, false, true);  // a click past the end of "bbb "
+  EXPECT_EQ(document.CaretLine(), 1u);
+  document.Move(Motion::Down, false);
+  EXPECT_EQ(document.Caret(), 11u);
+}
+
+TEST_F(Document, SelectionsAreKeptOffTheInsideOfBreaksAndPairs) {
+  document.SetText(u"ab\r\n\U0001F600c");
+  document.Select(3, 5);
+  EXPECT_EQ(document.Anchor(), 2u);
+  EXPECT_EQ(document.Caret(), 4u);
+  document.Select(99, 0);
+  EXPECT_EQ(document.Anchor(), 7u);
+  EXPECT_EQ(document.SelectedText(), u"ab\r\n\U0001F600c");
+  document.SelectAll();
+  EXPECT_EQ(document.SelectionStart(), 0u);
+  EXPECT_EQ(document.SelectionEnd(), 7u);
+}
+
+TEST(WordBreak, DoubleClickSelectsTheWordOrTheBlanks) {
+  const GapBuffer text(u"<Font Color=#FF0000>a</font>   next\r\nline");
+  const struct {
+    std::size_t position;
+    std::size_t begin;
+    std::size_t end;
+  } cases[] = {
+      {0, 0, 5},                // "<Font"
+      {3, 0, 5},    {5, 0, 5},  // just after a word: that word
+      {6, 6, 28},               // "Color=#FF0000>a</font>"
+      {29, 28, 31},             // the three blanks
+      {33, 31, 35},             // "next"
+      {35, 31, 35},             // before the CR LF: the word it ends
+      {36, 36, 36},             // inside the CR LF: nothing
+      {37, 37, 41},             // "line"
+      {41, 37, 41},             // the end of the text
+  };
+  for (const auto& c : cases) {
+    const Range word = WordAt(text, c.position);
+    EXPECT_EQ(word.begin, c.begin) << "at " << c.position;
+    EXPECT_EQ(word.end, c.end) << "at " << c.position;
+  }
+  EXPECT_EQ(WordAt(GapBuffer(u""), 0).end, 0u);
+}
+
+TEST_F(Document, TypingReplacesTheSelectionAndUndoesInOneStep) {
+  document.SetText(u"Hello world");
+  document.Select(6, 11);
+  for (char16_t c : std::u16string_view(u"there"))
+    document.ReplaceSelection(std::u16string_view(&c, 1), true);
+  EXPECT_EQ(document.Text(), u"Hello there");
+  EXPECT_EQ(document.Caret(), 11u);
+
+  ASSERT_TRUE(document.Undo());
+  EXPECT_EQ(document.Text(), u"Hello world");
+  EXPECT_EQ(document.SelectionStart(), 6u);
+  EXPECT_EQ(document.SelectionEnd(), 11u) << "the text put back is selected";
+  ASSERT_TRUE(document.Undo());
+  EXPECT_EQ(document.Text(), u"Hello there") << "a second undo redoes";
+
+  // Typing somewhere else starts a new step.
+  document.Select(0, 0);
+  document.ReplaceSelection(u">", true);
+  document.Select(12, 12);
+  document.ReplaceSelection(u"!", true);
+  EXPECT_EQ(document.Text(), u">Hello there!");
+  document.Undo();
+  EXPECT_EQ(document.Text(), u">Hello there");
+}
+
+TEST_F(Document, DeletesTakeBreaksAndPairsWholeAndUndo) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::size_t anchor;
+    std::size_t caret;
+    bool backward;
+    std::u16string after;
+    std::size_t caretAfter;
+  } cases[] = {
+      {"backspace", u"abc", 2, 2, true, u"ac", 1},
+      {"backspace at the start", u"abc", 0, 0, true, u"abc", 0},
+      {"backspace over a CR LF", u"ab\r\ncd", 4, 4, true, u"abcd", 2},
+      {"backspace over a pair", u"a\U0001F600b", 3, 3, true, u"ab", 1},
+      {"delete", u"abc", 1, 1, false, u"ac", 1},
+      {"delete at the end", u"abc", 3, 3, false, u"abc", 3},
+      {"delete a CR LF", u"ab\r\ncd", 2, 2, false, u"abcd", 2},
+      {"delete a pair", u"a\U0001F600b", 1, 1, false, u"ab", 1},
+      {"backspace a selection", u"abcdef", 4, 1, true, u"aef", 1},
+      {"delete a selection", u"abcdef", 1, 4, false, u"aef", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    document.SetText(c.text);
+    document.Select(c.anchor, c.caret);
+    if (c.backward) {
+      document.DeleteBackward();
+    } else {
+      document.DeleteForward();
+    }
+    EXPECT_EQ(document.Text(), c.after);
+    EXPECT_EQ(document.Caret(), c.caretAfter);
+    EXPECT_EQ(document.CanUndo(), c.after != c.text);
+    if (document.CanUndo()) {
+      document.Undo();
+      EXPECT_EQ(document.Text(), c.text);
+    }
+  }
+}
+
+TEST_F(Document, ANewTextHasNothingToUndoAndTheCaretAtItsStart) {
+  document.SetText(u"abc");
+  document.Select(3, 3);
+  document.ReplaceSelection(u"d");
+  ASSERT_TRUE(document.CanUndo());
+  document.SetText(u"xyz");
+  EXPECT_FALSE(document.CanUndo());
+  EXPECT_FALSE(document.Undo());
+  EXPECT_EQ(document.Caret(), 0u);
+  EXPECT_EQ(document.Anchor(), 0u);
+  document.ReplaceSelection(u"");  // nothing selected, nothing given: no edit
+  EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(Document, EditsKeepTheLinesInStepWithTheText) {
+  document.SetLineWidth(10);
+  std::u16string text;
+  while (text.size() < 5000) text += u"word ";
+  document.SetText(text);
+  document.Select(2500, 2500);
+  document.ReplaceSelection(u"\r\n");
+  const std::size_t line = document.CaretLine();
+  EXPECT_EQ(document.Layout().LineStart(line), 2502u);
+  EXPECT_TRUE(document.Layout().EndsWithBreak(line - 1));
+  document.Undo();
+  EXPECT_FALSE(document.Layout().EndsWithBreak(document.Layout().LineOf(2500)));
+  EXPECT_EQ(document.Layout().LineCount(), 500u);
+}
+
+}  // namespace
+}  // namespace huesway::textview
