@@ -448,6 +448,25 @@ struct CursorInfo {
   }
 };
 
+// Moves the pointer to `at` and pumps until `shows` holds. Under load Wine now and then loses the
+// motion of a pointer warp, and the window never hears of the move; so the pointer is moved
+// again, a pixel off and back, every 200 ms until the window has seen it.
+bool PointAt(POINT at, const std::function<bool()>& shows) {
+  SetCursorPos(at.x, at.y);
+  int polls = 0;
+  return PumpUntil(
+      [&] {
+        if (shows()) return true;
+        if (++polls % 10 == 0) {
+          SetCursorPos(at.x + 1, at.y);
+          DoEvents();
+          SetCursorPos(at.x, at.y);
+        }
+        return false;
+      },
+      std::chrono::seconds(10), DoEvents);
+}
+
 TEST_F(AboutWindowTest, PointerOverTheLinkIsTheArrowWithItsHotSpotAtTheTip) {
   OpenAbout();
   RECT link{};
@@ -455,14 +474,10 @@ TEST_F(AboutWindowTest, PointerOverTheLinkIsTheArrowWithItsHotSpotAtTheTip) {
   RECT button{};
   GetWindowRect(about.Command1.Hwnd(), &button);
 
-  SetCursorPos((link.left + link.right) / 2, (link.top + link.bottom) / 2);
-  ASSERT_TRUE(PumpUntil(
-      [] {
-        const std::optional<CursorInfo> cursor = CursorInfo::Of(GetCursor());
-        return cursor && cursor->info.xHotspot == 10 && cursor->info.yHotspot == 6;
-      },
-      std::chrono::seconds(10), DoEvents))
-      << "the link pointer never showed";
+  ASSERT_TRUE(PointAt({(link.left + link.right) / 2, (link.top + link.bottom) / 2}, [] {
+    const std::optional<CursorInfo> cursor = CursorInfo::Of(GetCursor());
+    return cursor && cursor->info.xHotspot == 10 && cursor->info.yHotspot == 6;
+  })) << "the link pointer never showed";
 
   const std::optional<CursorInfo> cursor = CursorInfo::Of(GetCursor());
   ASSERT_TRUE(cursor);
@@ -485,9 +500,7 @@ TEST_F(AboutWindowTest, PointerOverTheLinkIsTheArrowWithItsHotSpotAtTheTip) {
   GetClientRect(aboutWindow, &frame);
   POINT plain{frame.right / 2, 3};
   ClientToScreen(aboutWindow, &plain);
-  SetCursorPos(plain.x, plain.y);
-  EXPECT_TRUE(PumpUntil([] { return GetCursor() == LoadCursorW(nullptr, IDC_ARROW); },
-                        std::chrono::seconds(10), DoEvents))
+  EXPECT_TRUE(PointAt(plain, [] { return GetCursor() == LoadCursorW(nullptr, IDC_ARROW); }))
       << "the link pointer stayed outside the link";
   SetCursorPos(0, 0);
   DoEvents();
