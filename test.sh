@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test suite: native, under Wine, the release packages, fuzzers briefly.
+# Sets everything up and runs every test suite: native, under Wine (also at 144 dpi), the release
+# packages, fuzzers briefly.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
@@ -24,6 +25,9 @@ scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe 
 
 echo "== end to end under Wine"
 scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- tests/e2e/run.sh || failed=1
+
+echo "== text at a high DPI under Wine"
+tests/e2e/high-dpi.sh || failed=1
 
 echo "== release packages"
 if scripts/package.sh; then

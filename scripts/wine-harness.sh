@@ -2,10 +2,11 @@
 # Runs a command inside a private Xvfb display and a warm Wine prefix, then stops
 # everything it started.
 #
-#   scripts/wine-harness.sh [--prefix DIR] [--keepalive EXE] [--screen WxHxD] [--own-display]
+#   scripts/wine-harness.sh [--prefix DIR] [--dpi N] [--keepalive EXE] [--screen WxHxD] [--own-display]
 #                           -- COMMAND [ARGS...]
 #
-# --own-display uses the caller's $DISPLAY instead of a private Xvfb.
+# --own-display uses the caller's $DISPLAY instead of a private Xvfb. --dpi sets the prefix's
+# screen to N dots per inch (LogPixels); a prefix keeps its DPI until another is asked for.
 # The prefix (default build/wine) is made once, with Wine's virtual desktop and fonts,
 # and reused by later runs. Inside COMMAND: DISPLAY, WINEPREFIX, WINEDEBUG, WINE and
 # WINESERVER are set. Runs that share a prefix must not overlap; give each its own.
@@ -13,12 +14,13 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 prefix="$root/build/wine"
+dpi=""
 keepalive=""
 screen="1280x1024x24"
 own_display=0
 usage() {
   [ -n "${1:-}" ] && echo "wine-harness: $1" >&2
-  echo "usage: $0 [--prefix DIR] [--keepalive EXE] [--screen WxHxD] [--own-display] -- COMMAND [ARGS...]" >&2
+  echo "usage: $0 [--prefix DIR] [--dpi N] [--keepalive EXE] [--screen WxHxD] [--own-display] -- COMMAND [ARGS...]" >&2
   exit 2
 }
 needs_value() {  # needs_value ARGC OPTION
@@ -27,6 +29,8 @@ needs_value() {  # needs_value ARGC OPTION
 while [ $# -gt 0 ]; do
   case "$1" in
     --prefix) needs_value $# "$1"; prefix=$2; shift 2 ;;
+    --dpi) needs_value $# "$1"; dpi=$2; shift 2
+      [[ "$dpi" =~ ^[1-9][0-9]*$ ]] || usage "--dpi needs a number" ;;
     --keepalive) needs_value $# "$1"; keepalive=$2; shift 2 ;;
     --screen) needs_value $# "$1"; screen=$2; shift 2 ;;
     --own-display) own_display=1; shift ;;
@@ -111,6 +115,15 @@ REG
   # The registry reaches the disk when the server ends.
   "$WINESERVER" -w
   touch "$marker"
+fi
+
+# The DPI that the marker records is the prefix's; the registry reaches the disk when the server ends.
+if [ -n "$dpi" ] && [ "$(cat "$marker")" != "dpi=$dpi" ]; then
+  dpifile="$WINEPREFIX/huesway-dpi.reg"
+  printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' "$dpi" >"$dpifile"
+  "$WINE" regedit /S "$dpifile" </dev/null >/dev/null 2>&1
+  "$WINESERVER" -w
+  echo "dpi=$dpi" >"$marker"
 fi
 
 # The shared wineserver, detached from every pipe so that CTest never waits on it.

@@ -18,6 +18,9 @@ struct CaptionPainterState {
   HRGN ClipRegion;
   HFONT CaptionFont;
   LOGFONTW CaptionLogFont;  // an lfHeight of 0 selects the window's own font
+  // The hooked window's DPI, at which the metrics and the caption font are read: the system's
+  // answer at the hook, then what each WM_DPICHANGED announces.
+  UINT WindowDpi;
 };
 
 // Rows of the off-screen bitmap a caption paint draws into; it is as wide as the window.
@@ -36,14 +39,16 @@ struct CaptionHost {
 
 // Hooks the painter onto the window with the given start colour. Does nothing while a window is
 // hooked. Nothing is repainted until the window's next activation change, size change or
-// non-client paint.
+// non-client paint. While it is hooked, the desktop window manager leaves the window's frame to
+// the window (where there is one to ask), so that what the painter draws is what is shown.
 void InstallCaptionPainter(CaptionHost& window, COLORREF color);
 void InstallCaptionPainter(HWND window, HICON icon, COLORREF color);
 
-// Gives the hooked window its previous procedure back; does nothing when no window is hooked.
+// Gives the hooked window its previous procedure back, and its frame to the desktop window manager;
+// does nothing when no window is hooked.
 void RemoveCaptionPainter();
 
-// Reads the system's small-caption font into CaptionLogFont.
+// Reads the system's small-caption font at WindowDpi into CaptionLogFont.
 void LoadCaptionFont();
 
 // The hooked window's procedure.

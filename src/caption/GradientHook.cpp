@@ -1,9 +1,12 @@
 // The caption painter's state record, the hook and its window procedure with the paint sequence.
+#include <dwmapi.h>
+
 #include <cstddef>
 
 #include "Gdi.h"
 #include "Gradient.h"
 #include "OffscreenBitmap.h"
+#include "SystemFunctions.h"
 
 namespace huesway {
 namespace {
@@ -115,6 +118,12 @@ void InstallCaptionPainter(CaptionHost& window, COLORREF color) {
   if (state.PrevWndProc) return;
   state.PrevWndProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CaptionWndProc)));
+  if (state.PrevWndProc) {
+    // Under desktop composition the window manager draws frames itself and a window's own
+    // non-client painting is not reliably shown.
+    win::SetNonClientRenderingPolicy(hwnd, DWMNCRP_DISABLED);
+  }
+  state.WindowDpi = win::DpiForWindow(hwnd);
   LoadCaptionFont();
 }
 
@@ -125,6 +134,7 @@ void InstallCaptionPainter(HWND window, HICON icon, COLORREF color) {
 
 void RemoveCaptionPainter() {
   if (!state.PrevWndProc || !state.HookedWindow) return;
+  win::SetNonClientRenderingPolicy(state.HookedWindow, DWMNCRP_USEWINDOWSTYLE);
   SetWindowLongPtrW(state.HookedWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.PrevWndProc));
   state.PrevWndProc = nullptr;
   state.HookedWindow = nullptr;
@@ -133,7 +143,7 @@ void RemoveCaptionPainter() {
 void LoadCaptionFont() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = kNonClientMetricsSize;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
+  win::NonClientMetricsForDpi(metrics, state.WindowDpi);
   // A failed query leaves the caption height 0; the window's own font then serves.
   if (metrics.iCaptionHeight == 0) {
     state.CaptionLogFont.lfHeight = 0;
@@ -151,6 +161,13 @@ LRESULT CALLBACK CaptionWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     case WM_SIZE:
       // The caption is repainted for the new width before the size change reaches the window.
       if (hWnd == state.HookedWindow) SendMessageW(state.HookedWindow, WM_NCPAINT, 0, 0);
+      return PassOn(hWnd, uMsg, wParam, lParam);
+    case WM_DPICHANGED:
+      // Before the window moves and resizes for its new screen, which repaints the caption.
+      if (hWnd == state.HookedWindow && LOWORD(wParam) != 0) {
+        state.WindowDpi = LOWORD(wParam);
+        LoadCaptionFont();
+      }
       return PassOn(hWnd, uMsg, wParam, lParam);
     default:
       return PassOn(hWnd, uMsg, wParam, lParam);

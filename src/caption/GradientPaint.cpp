@@ -9,6 +9,7 @@
 #include "CaptionGeometry.h"
 #include "Gdi.h"
 #include "Gradient.h"
+#include "SystemFunctions.h"
 #include "Text.h"
 
 namespace huesway {
@@ -67,12 +68,14 @@ void PaintCaption(COLORREF startColor, COLORREF endColor) {
   CaptionPainterState& state = GetCaptionPainterState();
   RECT window{};
   GetWindowRect(state.HookedWindow, &window);
+  // At the window's DPI, which a per-monitor aware program's screens need not share.
+  const UINT dpi = state.WindowDpi;
   CaptionMetrics metrics;
-  metrics.captionHeight = GetSystemMetrics(SM_CYCAPTION);
+  metrics.captionHeight = win::SystemMetricForDpi(SM_CYCAPTION, dpi);
   const std::u16string text = CaptionText(state.HookedWindow);
-  metrics.frame = GetSystemMetrics(SM_CXDLGFRAME);
-  metrics.buttonWidth = GetSystemMetrics(SM_CXSIZE);
-  metrics.buttonHeight = GetSystemMetrics(SM_CYSIZE);
+  metrics.frame = win::SystemMetricForDpi(SM_CXDLGFRAME, dpi);
+  metrics.buttonWidth = win::SystemMetricForDpi(SM_CXSIZE, dpi);
+  metrics.buttonHeight = win::SystemMetricForDpi(SM_CYSIZE, dpi);
 
   const CaptionLayout layout =
       LayoutCaption(window.right - window.left, metrics, state.CaptionIcon != nullptr);

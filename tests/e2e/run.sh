@@ -312,5 +312,25 @@ for _ in $(seq 50); do
 done
 check "Ctrl+X in the input box ends the program" test "$ended" = 1
 
+echo "-- without dwmapi.dll, as where desktop composition is missing"
+WINEDLLOVERRIDES="dwmapi,$WINEDLLOVERRIDES" "$WINE" "$exe" </dev/null >/dev/null 2>&1 &
+pid=$!
+if wait_window "$kMain"; then
+  sleep 0.5
+  shot
+  probe "$kMain"
+  band=$(pixel $((L + 6)) $((T + 5)))
+  check "the program starts and paints its caption" \
+    test $((16#${band:0:2})) -gt 200 -a $((16#${band:2:2})) -lt 40 -a $((16#${band:4:2})) -gt 200
+  key ctrl+x
+else
+  check "the program starts" false
+fi
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null
+
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

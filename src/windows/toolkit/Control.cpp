@@ -31,12 +31,13 @@ void Control::OnDestroyed() {
 HWND Control::CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style,
                                   DWORD exStyle, void* createParam) {
   if (!form_.IsLoaded()) return nullptr;
-  if (!font_.face.empty() && !ownFont_) ownFont_ = CreateFontFromDesign(font_);
+  if (!font_.face.empty() && !ownFont_) ownFont_ = CreateFontFromDesign(font_, form_.Dpi());
   const std::wstring caption = ToWide(text);
-  window_ = CreateWindowExW(
-      exStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | style, TwipsToPixelsX(place_.left),
-      TwipsToPixelsY(place_.top), TwipsToPixelsX(place_.width), TwipsToPixelsY(place_.height), form_.Hwnd(),
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), createParam);
+  const RECT place = PixelPlace();
+  window_ = CreateWindowExW(exStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | style, place.left,
+                            place.top, place.right - place.left, place.bottom - place.top, form_.Hwnd(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr),
+                            createParam);
   if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
   return window_;
 }
@@ -47,6 +48,24 @@ void Control::DestroyControlWindow() {
     DestroyWindow(window);
   }
   ownFont_.Reset();
+}
+
+void Control::OnDpiChanged(int /*previousDpi*/) {
+  if (!window_) return;
+  const RECT place = PixelPlace();
+  SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  // The old font stays until the window has the new one.
+  Font previous;
+  if (!font_.face.empty()) previous = std::exchange(ownFont_, CreateFontFromDesign(font_, form_.Dpi()));
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+}
+
+RECT Control::PixelPlace() const {
+  const int dpi = form_.Dpi();
+  const int left = TwipsToPixels(place_.left, dpi);
+  const int top = TwipsToPixels(place_.top, dpi);
+  return RECT{left, top, left + TwipsToPixels(place_.width, dpi), top + TwipsToPixels(place_.height, dpi)};
 }
 
 void Control::EnsureLoaded() { form_.Load(); }

@@ -45,6 +45,11 @@ class Control {
   virtual void Create() = 0;
   // The form's window and with it the control's have gone.
   virtual void OnDestroyed();
+  // The form has moved to a screen of another DPI (it already has the new one, and its font is
+  // made for it): the window takes its place at the new DPI and a font made for it, which it
+  // gets as WM_SETFONT. A control that keeps pixels of its own (an image, a drawing position,
+  // measured text) overrides this, calls it first and then converts those.
+  virtual void OnDpiChanged(int previousDpi);
 
   // Notifications the form passes on from its window procedure.
   virtual void OnCommand(WORD /*code*/) {}
@@ -52,7 +57,7 @@ class Control {
   virtual std::optional<LRESULT> OnControlColor(HDC /*dc*/) { return std::nullopt; }
   virtual bool OnSetCursor() { return false; }
 
-  // Creates the control's window at its place with its font.
+  // Creates the control's window at its place with its font, both at the form's DPI.
   HWND CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style, DWORD exStyle,
                            void* createParam = nullptr);
   // Destroys the window now; a control with its own window procedure calls this from its
@@ -62,6 +67,8 @@ class Control {
   // The window, without loading the form: null while it is not loaded.
   HWND Window() const { return window_; }
   const TwipsRect& Place() const { return place_; }
+  // The place in the form's client pixels at the form's DPI.
+  RECT PixelPlace() const;
   // The font the control draws with: its own, or the form's when it has none.
   const FontDesign& EffectiveFont() const;
   HFONT FontHandle() const;

@@ -1,7 +1,11 @@
-// Font creation and the case-blind lookup of installed face names.
+// Font creation at a DPI, the choice between a face's bitmap and outline forms, and the case-blind
+// lookup of installed face names.
 #include "FontDesign.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "Text.h"
@@ -33,6 +37,20 @@ const std::vector<std::wstring>& InstalledFaces() {
   return faces;
 }
 
+// A bitmap face is listed once per size, an outline face once for all sizes.
+int CALLBACK CollectForm(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD type, LPARAM forms) {
+  auto& found = *reinterpret_cast<InstalledForms*>(forms);
+  if (type & RASTER_FONTTYPE) {
+    const int height = metrics->tmHeight - metrics->tmInternalLeading;
+    auto& heights = found.bitmapHeights;
+    if (std::find(heights.begin(), heights.end(), height) == heights.end()) heights.push_back(height);
+    found.family = static_cast<BYTE>(font->lfPitchAndFamily & 0xF0);
+  } else {
+    found.outline = true;
+  }
+  return 1;
+}
+
 }  // namespace
 
 std::wstring InstalledFaceName(std::u16string_view face) {
@@ -46,14 +64,47 @@ std::wstring InstalledFaceName(std::u16string_view face) {
   return wanted;
 }
 
-int FontPixelHeight(float points) {
-  return static_cast<int>(std::lround(static_cast<double>(points) * ScreenDpiY() / 72.0));
+int FontPixelHeight(float points, int dpi) {
+  return static_cast<int>(std::lround(static_cast<double>(points) * dpi / 72.0));
 }
 
-Font CreateFontFromDesign(const FontDesign& design) {
+int FontPixelHeight(float points) { return FontPixelHeight(points, ScreenDpiY()); }
+
+std::optional<int> BitmapHeightFor(const InstalledForms& forms, int height) {
+  // One pixel either way is how the bitmap faces' sizes fall at 96 dpi ("Small Fonts" 6 pt asks
+  // for 8 and has 9): the look they were chosen for stays.
+  std::optional<int> nearest;
+  for (int size : forms.bitmapHeights) {
+    const int off = std::abs(size - height);
+    if (off <= 1 && (!nearest || off < std::abs(*nearest - height))) nearest = size;
+  }
+  return nearest;
+}
+
+FaceForm ChooseFaceForm(const InstalledForms& forms, int height) {
+  if (forms.bitmapHeights.empty() || BitmapHeightFor(forms, height)) return FaceForm::AsNamed;
+  return forms.outline ? FaceForm::OutlineOfFace : FaceForm::OutlineOfFamily;
+}
+
+const InstalledForms& InstalledFormsOf(const std::wstring& face) {
+  static std::map<std::wstring, InstalledForms> known;
+  if (auto found = known.find(face); found != known.end()) return found->second;
+  InstalledForms forms;
+  if (!face.empty() && face.size() < LF_FACESIZE) {
+    WindowDc screen(nullptr, WindowDc::Area::Client);
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    face.copy(query.lfFaceName, LF_FACESIZE - 1);
+    EnumFontFamiliesExW(screen.Get(), &query, CollectForm, reinterpret_cast<LPARAM>(&forms), 0);
+  }
+  return known.emplace(face, std::move(forms)).first->second;
+}
+
+Font CreateFontFromDesign(const FontDesign& design, int dpi) {
   LOGFONTW font{};
   // Negative: the size is the character height without internal leading, as a point size is.
-  font.lfHeight = -FontPixelHeight(design.points);
+  const int height = FontPixelHeight(design.points, dpi);
+  font.lfHeight = -height;
   font.lfWeight = design.bold ? FW_BOLD : FW_NORMAL;
   font.lfItalic = design.italic ? TRUE : FALSE;
   font.lfUnderline = design.underline ? TRUE : FALSE;
@@ -64,7 +115,30 @@ Font CreateFontFromDesign(const FontDesign& design) {
   font.lfQuality = DEFAULT_QUALITY;
   font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   const std::wstring face = InstalledFaceName(design.face);
-  face.copy(font.lfFaceName, LF_FACESIZE - 1);
+  const InstalledForms& forms = InstalledFormsOf(face);
+  const FaceForm form = ChooseFaceForm(forms, height);
+  if (form != FaceForm::AsNamed) {
+    // Where the 96-dpi look is a bitmap a pixel off the size asked for ("Small Fonts" 6 pt asks
+    // for 8 and shows 9), it is that look that grows with the layout.
+    if (const std::optional<int> look = BitmapHeightFor(forms, FontPixelHeight(design.points, kDesignDpi))) {
+      font.lfHeight = -static_cast<LONG>(std::lround(static_cast<double>(*look) * dpi / kDesignDpi));
+    }
+  }
+  switch (form) {
+    case FaceForm::AsNamed:
+      face.copy(font.lfFaceName, LF_FACESIZE - 1);
+      break;
+    case FaceForm::OutlineOfFace:
+      // The face has forms of both kinds under one name; this picks the outline one.
+      face.copy(font.lfFaceName, LF_FACESIZE - 1);
+      font.lfOutPrecision = OUT_TT_PRECIS;
+      break;
+    case FaceForm::OutlineOfFamily:
+      // No name: the mapper picks by family among the outline faces alone.
+      font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+      font.lfPitchAndFamily = static_cast<BYTE>(DEFAULT_PITCH | forms.family);
+      break;
+  }
   return Font(CreateFontIndirectW(&font));
 }
 

@@ -7,6 +7,7 @@
 
 #include "Button.h"
 #include "Control.h"
+#include "SystemFunctions.h"
 #include "Text.h"
 #include "Units.h"
 #include "WindowClass.h"
@@ -57,16 +58,27 @@ FrameStyle StyleOf(BorderStyle border) {
   return {WS_OVERLAPPED | WS_CAPTION, WS_EX_DLGMODALFRAME, HiddenOwner()};
 }
 
-// Moves the window to the middle of the screen at the given outer size.
-void CentreOnScreen(HWND hwnd, int width, int height) {
-  SetWindowPos(hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+POINT CentredOnScreen(SIZE outer) {
+  return {(GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2};
+}
+
+void MoveWindowTo(HWND hwnd, POINT at, SIZE outer) {
+  RECT now{};
+  GetWindowRect(hwnd, &now);
+  if (now.left == at.x && now.top == at.y && now.right - now.left == outer.cx &&
+      now.bottom - now.top == outer.cy) {
+    return;
+  }
+  SetWindowPos(hwnd, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
 
 Form::Form(FormDesign design)
-    : design_(std::move(design)), nextControlId_(kFirstControlId), nextMenuId_(kFirstMenuId) {}
+    : design_(std::move(design)),
+      dpi_(static_cast<int>(SystemDpi())),
+      nextControlId_(kFirstControlId),
+      nextMenuId_(kFirstMenuId) {}
 
 Form::~Form() {
   // The derived form and its controls are gone already, so no handler runs from here on.
@@ -77,7 +89,7 @@ void Form::Load() {
   if (window_) return;
   const std::optional<SIZE> requested = CreateFormWindow();
   if (!requested) return;
-  FitClientArea(*requested);
+  PlaceWindow(std::nullopt, *requested);
   accelerators_ = BuildAccelerators();
 
   LoadedForms().push_back(this);
@@ -93,40 +105,73 @@ std::optional<SIZE> Form::CreateFormWindow() {
                      reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1))});
   const FrameStyle frame = StyleOf(design_.border);
   HMENU menuBar = BuildMenuBar();
-  RECT outer{0, 0, TwipsToPixelsX(design_.clientWidth), TwipsToPixelsY(design_.clientHeight)};
-  AdjustWindowRectEx(&outer, frame.style, menuBar != nullptr, frame.exStyle);
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
-
-  font_ = CreateFontFromDesign(design_.font);
-  // WM_NCCREATE stores the handle in window_.
-  HWND hwnd = CreateWindowExW(frame.exStyle, kFormClass, ToWide(design_.caption).c_str(), frame.style,
-                              (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                              (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, frame.owner,
-                              menuBar, GetModuleHandleW(nullptr), this);
+  // Sized at the system's DPI until the window exists and knows the DPI of its screen.
+  dpi_ = static_cast<int>(SystemDpi());
+  const SIZE initial = OuterSize();
+  const POINT at = CentredOnScreen(initial);
+  // WM_NCCREATE stores the handle in window_ and takes the window's DPI.
+  HWND hwnd =
+      CreateWindowExW(frame.exStyle, kFormClass, ToWide(design_.caption).c_str(), frame.style, at.x, at.y,
+                      initial.cx, initial.cy, frame.owner, menuBar, GetModuleHandleW(nullptr), this);
   if (!hwnd) {
     if (menuBar) DestroyMenu(menuBar);
-    font_.Reset();
     window_ = nullptr;
+    dpi_ = static_cast<int>(SystemDpi());
     return std::nullopt;
   }
+  font_ = CreateFontFromDesign(design_.font, dpi_);
   if (design_.icon) {
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(design_.icon.Get()));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(design_.icon.Get()));
   }
-  return SIZE{width, height};
+  return OuterSize();
 }
 
-void Form::FitClientArea(SIZE requested) {
-  // A menu bar too wide for one line wraps and takes client height that AdjustWindowRectEx
-  // does not know of; correct the size by what the real client area lacks.
-  const int clientWidth = TwipsToPixelsX(design_.clientWidth);
-  const int clientHeight = TwipsToPixelsY(design_.clientHeight);
+SIZE Form::ClientPixels() const {
+  return {TwipsToPixels(design_.clientWidth, dpi_), TwipsToPixels(design_.clientHeight, dpi_)};
+}
+
+SIZE Form::OuterSize() const {
+  const FrameStyle frame = StyleOf(design_.border);
+  const SIZE client = ClientPixels();
+  RECT outer{0, 0, client.cx, client.cy};
+  AdjustWindowRectForDpi(outer, frame.style, !menus_.empty(), frame.exStyle, static_cast<UINT>(dpi_));
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void Form::PlaceWindow(std::optional<POINT> at, SIZE outer) {
+  MoveWindowTo(window_, at ? *at : CentredOnScreen(outer), outer);
+  // A menu bar too wide for one line wraps and takes client height that the frame's arithmetic
+  // does not know of, and a suggested rectangle may have been reckoned with another frame;
+  // correct the size by what the real client area lacks.
+  const SIZE wanted = ClientPixels();
   RECT client{};
   GetClientRect(window_, &client);
-  if (client.right == clientWidth && client.bottom == clientHeight) return;
-  CentreOnScreen(window_, requested.cx + clientWidth - client.right,
-                 requested.cy + clientHeight - client.bottom);
+  if (client.right == wanted.cx && client.bottom == wanted.cy) return;
+  const SIZE corrected{outer.cx + wanted.cx - client.right, outer.cy + wanted.cy - client.bottom};
+  MoveWindowTo(window_, at ? *at : CentredOnScreen(corrected), corrected);
+}
+
+void Form::PlaceMinimized(POINT at, SIZE outer) {
+  // The suggested size was reckoned for the frame the system expects at the new DPI; the client
+  // area is measured and corrected once the window is restored.
+  fitOnRestore_ = true;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  if (!GetWindowPlacement(window_, &placement)) return;
+  RECT restored{at.x, at.y, at.x + outer.cx, at.y + outer.cy};
+  // The restored place is given in work-area coordinates: from the corner of the monitor's work
+  // area, which a task bar at the top or left moves away from the screen's.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoW(MonitorFromRect(&restored, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    OffsetRect(&restored, monitor.rcMonitor.left - monitor.rcWork.left,
+               monitor.rcMonitor.top - monitor.rcWork.top);
+  }
+  placement.rcNormalPosition = restored;
+  placement.flags = 0;
+  placement.showCmd = SW_SHOWMINNOACTIVE;
+  SetWindowPlacement(window_, &placement);
 }
 
 AcceleratorTable Form::BuildAccelerators() const {
@@ -206,7 +251,7 @@ int Form::Width() {
   Load();
   RECT frame{};
   if (window_) GetWindowRect(window_, &frame);
-  return static_cast<int>(std::lround(PixelsToTwipsX(frame.right - frame.left)));
+  return static_cast<int>(std::lround(PixelsToTwips(frame.right - frame.left, dpi_)));
 }
 
 float Form::CurrentX() {
@@ -231,8 +276,8 @@ void Form::Line(float x1, float y1, float x2, float y2, std::uint32_t color) {
   Pen pen(CreatePen(PS_SOLID, 1, ResolveColor(color)));
   {
     SelectScope selected(dc, pen.Get());
-    MoveToEx(dc, TwipsToPixelColumn(x1), TwipsToPixelRow(y1), nullptr);
-    LineTo(dc, TwipsToPixelColumn(x2), TwipsToPixelRow(y2));
+    MoveToEx(dc, TwipsToPixelCell(x1, dpi_), TwipsToPixelCell(y1, dpi_), nullptr);
+    LineTo(dc, TwipsToPixelCell(x2, dpi_), TwipsToPixelCell(y2, dpi_));
   }
   currentX_ = x2;
   currentY_ = y2;
@@ -292,6 +337,10 @@ std::optional<LRESULT> Form::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LP
       return OnShowWindow(wParam);
     case WM_SETFOCUS:
       return OnSetFocus();
+    case WM_SIZE:
+      return OnSize(wParam);
+    case WM_DPICHANGED:
+      return OnDpiChanged(wParam, reinterpret_cast<const RECT*>(lParam));
     case WM_NCDESTROY:
       return OnNcDestroy();
     default:
@@ -301,6 +350,7 @@ std::optional<LRESULT> Form::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LP
 
 std::optional<LRESULT> Form::OnNcCreate(HWND hwnd) {
   window_ = hwnd;
+  dpi_ = static_cast<int>(DpiForWindow(hwnd));
   return std::nullopt;
 }
 
@@ -400,10 +450,45 @@ std::optional<LRESULT> Form::OnSetFocus() {
   return 0;
 }
 
+std::optional<LRESULT> Form::OnDpiChanged(WPARAM wParam, const RECT* suggested) {
+  const int dpi = LOWORD(wParam);
+  if (dpi <= 0) return 0;
+  const int previousDpi = std::exchange(dpi_, dpi);
+  // The controls that use the form's font draw with the old one until each has the new one.
+  const Font previousFont = std::exchange(font_, CreateFontFromDesign(design_.font, dpi_));
+  RECT target{};
+  if (suggested) {
+    target = *suggested;
+  } else {
+    GetWindowRect(window_, &target);
+  }
+  const POINT at{target.left, target.top};
+  if (IsIconic(window_)) {
+    PlaceMinimized(at, SIZE{target.right - target.left, target.bottom - target.top});
+  } else {
+    PlaceWindow(at, SIZE{target.right - target.left, target.bottom - target.top});
+  }
+  for (Control* control : controls_) control->OnDpiChanged(previousDpi);
+  RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  return 0;
+}
+
+std::optional<LRESULT> Form::OnSize(WPARAM wParam) {
+  if (wParam == SIZE_RESTORED && fitOnRestore_) {
+    fitOnRestore_ = false;
+    RECT window{};
+    GetWindowRect(window_, &window);
+    PlaceWindow(POINT{window.left, window.top}, SIZE{window.right - window.left, window.bottom - window.top});
+  }
+  return std::nullopt;
+}
+
 std::optional<LRESULT> Form::OnNcDestroy() {
   for (Control* control : controls_) control->OnDestroyed();
   accelerators_.Reset();
   font_.Reset();
+  dpi_ = static_cast<int>(SystemDpi());
+  fitOnRestore_ = false;
   lastFocus_ = nullptr;
   paintDc_ = nullptr;
   std::erase(LoadedForms(), this);

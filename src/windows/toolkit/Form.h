@@ -43,7 +43,9 @@ enum class FormState { Normal = 0, Minimized = 1 };
 // the form is first shown; closing it by any means raises Form_QueryUnload and then destroys
 // the window. Reading or writing a property of an unloaded form loads it again, without
 // showing it. The program ends when no form is loaded (RunMessageLoop returns).
-// Coordinates are twips within the client area.
+// Coordinates are twips within the client area, converted at the window's DPI. When the window
+// moves to a screen of another DPI (WM_DPICHANGED) it takes the place the system suggests, keeps
+// its client area's size in twips, and lays its controls out and makes their fonts anew.
 class Form {
  public:
   explicit Form(FormDesign design);
@@ -62,6 +64,8 @@ class Form {
   bool IsLoaded() const { return window_ != nullptr; }
   // Loads the form first when it is not loaded (Form_Load runs), without showing it.
   HWND Hwnd();
+  // The window's dots per inch; the system's while the form is not loaded.
+  int Dpi() const { return dpi_; }
 
   // A hidden form takes the state when it is shown.
   FormState WindowState();
@@ -114,7 +118,14 @@ class Form {
   // Loading: the window centred at the outer size its client area asks for (that size, or
   // nothing when there is no window), then what the client area still lacks, then shortcuts.
   std::optional<SIZE> CreateFormWindow();
-  void FitClientArea(SIZE requested);
+  // Puts the window at `outer` size with its top left at `at`, or centred on the screen without
+  // one, then corrects the size by what the client area lacks of its size in twips.
+  void PlaceWindow(std::optional<POINT> at, SIZE outer);
+  // A minimised window keeps a restored place to come back to; `at` is in screen coordinates.
+  void PlaceMinimized(POINT at, SIZE outer);
+  // The client area and the outer size that frames it, at the window's DPI.
+  SIZE ClientPixels() const;
+  SIZE OuterSize() const;
   AcceleratorTable BuildAccelerators() const;
   HMENU BuildMenuBar();
 
@@ -134,6 +145,8 @@ class Form {
   std::optional<LRESULT> OnSysCommand(WPARAM wParam);
   std::optional<LRESULT> OnShowWindow(WPARAM wParam);
   std::optional<LRESULT> OnSetFocus();
+  std::optional<LRESULT> OnSize(WPARAM wParam);
+  std::optional<LRESULT> OnDpiChanged(WPARAM wParam, const RECT* suggested);
   std::optional<LRESULT> OnNcDestroy();
 
   void SaveFocus();
@@ -142,6 +155,7 @@ class Form {
 
   FormDesign design_;
   HWND window_ = nullptr;
+  int dpi_;
   Font font_;
   std::vector<Control*> controls_;
   std::vector<Menu*> menus_;
@@ -155,6 +169,8 @@ class Form {
   float currentY_ = 0.0f;
   FormState pendingState_ = FormState::Normal;
   bool unloading_ = false;
+  // Moved to another DPI while minimised: the client area is checked when it is restored.
+  bool fitOnRestore_ = false;
 };
 
 // How many forms are loaded.

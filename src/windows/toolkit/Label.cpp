@@ -19,6 +19,11 @@ void Label::Create() {
   if (design_.autoSize) FitToCaption();
 }
 
+void Label::OnDpiChanged(int previousDpi) {
+  Control::OnDpiChanged(previousDpi);
+  if (Window() && design_.autoSize) FitToCaption();
+}
+
 std::u16string Label::Caption() { return WindowText(Hwnd()); }
 
 void Label::SetCaption(std::u16string_view caption) {

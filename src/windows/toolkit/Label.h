@@ -45,6 +45,7 @@ class Label : public Control {
 
  private:
   void Create() override;
+  void OnDpiChanged(int previousDpi) override;
   void OnCommand(WORD code) override;
   std::optional<LRESULT> OnControlColor(HDC dc) override;
   bool OnSetCursor() override;

@@ -65,6 +65,39 @@ void PictureBox::OnDestroyed() {
   toolTip_ = nullptr;
 }
 
+void PictureBox::OnDpiChanged(int previousDpi) {
+  Control::OnDpiChanged(previousDpi);
+  if (!Window() || previousDpi <= 0) return;
+  // What was drawn keeps its place in twips, and the next text is drawn in a font for the new DPI.
+  const double scale = static_cast<double>(Parent().Dpi()) / previousDpi;
+  currentX_ *= scale;
+  currentY_ *= scale;
+  fontDirty_ = true;
+  if (image_) ScaleImage();
+}
+
+void PictureBox::ScaleImage() {
+  BITMAP old{};
+  if (!GetObjectW(GetCurrentObject(image_->Dc(), OBJ_BITMAP), sizeof(old), &old)) return;
+  RECT client{};
+  GetClientRect(Window(), &client);
+  const int width = std::max<LONG>(client.right, 1);
+  const int height = std::max<LONG>(client.bottom, 1);
+  // Only the program draws the kept image, so it is stretched rather than lost.
+  std::optional<OffscreenBitmap> scaled;
+  {
+    WindowDc screen(Window(), WindowDc::Area::Client);
+    scaled.emplace(screen.Get(), width, height);
+  }
+  if (!*scaled) return;
+  SetStretchBltMode(scaled->Dc(), HALFTONE);
+  SetBrushOrgEx(scaled->Dc(), 0, 0, nullptr);
+  StretchBlt(scaled->Dc(), 0, 0, width, height, image_->Dc(), 0, 0, old.bmWidth, old.bmHeight, SRCCOPY);
+  CreateImage();
+  if (image_) BitBlt(image_->Dc(), 0, 0, width, height, scaled->Dc(), 0, 0, SRCCOPY);
+  InvalidateRect(Window(), nullptr, FALSE);
+}
+
 void PictureBox::CreateToolTip() {
   InitToolTips();
   HWND form = GetParent(Window());
@@ -199,7 +232,7 @@ float PictureBox::TextWidth(std::u16string_view text) {
     GetTextExtentPoint32W(measureDc_->Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
   }
   return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(extent.cx)
-                                         : static_cast<float>(PixelsToTwipsX(extent.cx));
+                                         : static_cast<float>(PixelsToTwips(extent.cx, Parent().Dpi()));
 }
 
 bool PictureBox::IsLoaded() const { return Parent().IsLoaded(); }
@@ -208,7 +241,7 @@ std::optional<Canvas::Reach> PictureBox::PixelReach() const {
   if (!Window()) return std::nullopt;
   RECT client{};
   GetClientRect(Window(), &client);
-  const int allowance = 2 * std::max(FontPixelHeight(fontDesign_.points), 1);
+  const int allowance = 2 * std::max(FontPixelHeight(fontDesign_.points, Parent().Dpi()), 1);
   return Reach{static_cast<float>(client.right + allowance), static_cast<float>(client.bottom)};
 }
 
@@ -283,7 +316,7 @@ void PictureBox::FillImage() {
 
 HFONT PictureBox::CurrentFont() {
   if (fontDirty_ || !font_) {
-    font_ = CreateFontFromDesign(fontDesign_);
+    font_ = CreateFontFromDesign(fontDesign_, Parent().Dpi());
     fontDirty_ = false;
     TEXTMETRICW metrics{};
     SelectScope selected(measureDc_->Get(), font_.Get());
@@ -294,11 +327,11 @@ HFONT PictureBox::CurrentFont() {
 }
 
 double PictureBox::ToPixelsX(float value) const {
-  return scaleMode_ == ScaleUnit::Pixels ? value : value * ScreenDpiX() / kTwipsPerInch;
+  return scaleMode_ == ScaleUnit::Pixels ? value : value * Parent().Dpi() / kTwipsPerInch;
 }
 
 double PictureBox::ToPixelsY(float value) const {
-  return scaleMode_ == ScaleUnit::Pixels ? value : value * ScreenDpiY() / kTwipsPerInch;
+  return scaleMode_ == ScaleUnit::Pixels ? value : value * Parent().Dpi() / kTwipsPerInch;
 }
 
 }  // namespace huesway::win

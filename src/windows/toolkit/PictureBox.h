@@ -75,10 +75,13 @@ class PictureBox : public Control, public Canvas {
 
   void Create() override;
   void OnDestroyed() override;
+  void OnDpiChanged(int previousDpi) override;
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void CreateToolTip();
   void CreateImage();
   void FillImage();
+  // The kept image at the window's new size, what it held stretched to fit.
+  void ScaleImage();
   HFONT CurrentFont();
   void ChangeFont(bool FontDesign::*flag, bool on);
   double ToPixelsX(float value) const;

@@ -13,7 +13,7 @@ struct Dpi {
   int y;
 };
 
-// A process that is not per-monitor aware sees one DPI for its whole life, so it is read once.
+// The system's DPI is fixed for the life of the process, per-monitor aware or not, so it is read once.
 const Dpi& ScreenDpi() {
   static const Dpi dpi = [] {
     WindowDc screen(nullptr, WindowDc::Area::Client);
@@ -27,24 +27,22 @@ const Dpi& ScreenDpi() {
 
 }  // namespace
 
+int TwipsToPixels(double twips, int dpi) {
+  return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
+}
+double PixelsToTwips(double pixels, int dpi) { return pixels * kTwipsPerInch / dpi; }
+int TwipsToPixelCell(double twips, int dpi) {
+  return static_cast<int>(std::floor(twips * dpi / kTwipsPerInch));
+}
+
 int ScreenDpiX() { return ScreenDpi().x; }
 int ScreenDpiY() { return ScreenDpi().y; }
-
-int TwipsToPixelsX(double twips) {
-  return static_cast<int>(std::lround(twips * ScreenDpiX() / kTwipsPerInch));
-}
-int TwipsToPixelsY(double twips) {
-  return static_cast<int>(std::lround(twips * ScreenDpiY() / kTwipsPerInch));
-}
-double PixelsToTwipsX(double pixels) { return pixels * kTwipsPerInch / ScreenDpiX(); }
-double PixelsToTwipsY(double pixels) { return pixels * kTwipsPerInch / ScreenDpiY(); }
-
-int TwipsToPixelColumn(double twips) {
-  return static_cast<int>(std::floor(twips * ScreenDpiX() / kTwipsPerInch));
-}
-int TwipsToPixelRow(double twips) {
-  return static_cast<int>(std::floor(twips * ScreenDpiY() / kTwipsPerInch));
-}
+int TwipsToPixelsX(double twips) { return TwipsToPixels(twips, ScreenDpiX()); }
+int TwipsToPixelsY(double twips) { return TwipsToPixels(twips, ScreenDpiY()); }
+double PixelsToTwipsX(double pixels) { return PixelsToTwips(pixels, ScreenDpiX()); }
+double PixelsToTwipsY(double pixels) { return PixelsToTwips(pixels, ScreenDpiY()); }
+int TwipsToPixelColumn(double twips) { return TwipsToPixelCell(twips, ScreenDpiX()); }
+int TwipsToPixelRow(double twips) { return TwipsToPixelCell(twips, ScreenDpiY()); }
 
 COLORREF ResolveColor(std::uint32_t color) {
   if (color & kSystemColorFlag) return GetSysColor(static_cast<int>(color & 0xFFu));

@@ -16,18 +16,22 @@ constexpr std::uint32_t SystemColor(int index) {
   return kSystemColorFlag | static_cast<std::uint32_t>(index);
 }
 
-// Dots per inch of the screen, horizontally and vertically.
+// Lengths (sizes and control positions) at `dpi`, rounded to the nearest pixel.
+int TwipsToPixels(double twips, int dpi);
+double PixelsToTwips(double pixels, int dpi);
+// Drawing coordinates at `dpi`: the pixel that contains the point, so that a point a few twips
+// left of the origin lands left of column 0 rather than on it.
+int TwipsToPixelCell(double twips, int dpi);
+
+// Dots per inch of the screen as the system has it, which is what every window has until its
+// monitor says otherwise. Forms and controls convert at their own window's DPI (Form::Dpi());
+// the conversions below are at the system's, for what has no window.
 int ScreenDpiX();
 int ScreenDpiY();
-
-// Lengths (sizes and control positions), rounded to the nearest pixel.
 int TwipsToPixelsX(double twips);
 int TwipsToPixelsY(double twips);
 double PixelsToTwipsX(double pixels);
 double PixelsToTwipsY(double pixels);
-
-// Drawing coordinates: the pixel that contains the point, so that a point a few twips
-// left of the origin lands left of column 0 rather than on it.
 int TwipsToPixelColumn(double twips);
 int TwipsToPixelRow(double twips);
 

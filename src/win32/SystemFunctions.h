@@ -1,0 +1,50 @@
+// Functions that older Windows lacks, found at run time with a fallback to today's calls, and the
+// seam through which a test puts stand-ins in their place.
+#pragma once
+
+#include <windows.h>
+
+namespace huesway::win {
+
+// Finds function `name` in the system DLL `library` ("user32.dll"); null when either is missing.
+using FunctionFinder = FARPROC (*)(const wchar_t* library, const char* name);
+
+// The system's loader: the DLL is loaded from the system folder on first use and stays loaded.
+FARPROC FindWithLoader(const wchar_t* library, const char* name);
+
+// Every lookup below goes through the finder in use, the loader unless a test has put another in
+// its place. Returns the finder it replaced; null puts the loader back.
+FunctionFinder SetFunctionFinder(FunctionFinder finder);
+
+// A lookup through the finder in use.
+FARPROC FindFunction(const wchar_t* library, const char* name);
+
+// The lookup as a typed function pointer: FARPROC is only the loader's way of handing it over.
+template <typename Function>
+Function FindSystemFunction(const wchar_t* library, const char* name) {
+  // Through the generic function pointer type, which every function pointer converts to and from.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(FindFunction(library, name)));
+}
+
+// The DPI every window has until its monitor says otherwise, fixed for the process.
+UINT SystemDpi();
+
+// The window's DPI (GetDpiForWindow, Windows 10 1607), else the system's.
+UINT DpiForWindow(HWND window);
+
+// The metric at `dpi` (GetSystemMetricsForDpi), else as GetSystemMetrics has it.
+int SystemMetricForDpi(int index, UINT dpi);
+
+// Fills `metrics` (cbSize set by the caller) at `dpi` (SystemParametersInfoForDpi), else as
+// SystemParametersInfoW has them. False when neither could.
+bool NonClientMetricsForDpi(NONCLIENTMETRICSW& metrics, UINT dpi);
+
+// The outer rectangle of a window whose client area is `rect` at `dpi` (AdjustWindowRectExForDpi),
+// else with today's frame.
+bool AdjustWindowRectForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, UINT dpi);
+
+// Sets how the desktop window manager renders the window's frame (DwmSetWindowAttribute with
+// DWMWA_NCRENDERING_POLICY). False where dwmapi.dll or the call is missing, or the call fails.
+bool SetNonClientRenderingPolicy(HWND window, int policy);
+
+}  // namespace huesway::win

@@ -1,0 +1,81 @@
+// Moving a window to a screen of another DPI as the system announces it, and reading back where
+// its controls are and what their text is drawn in.
+#pragma once
+
+#include <windows.h>
+
+#include <cmath>
+#include <string>
+
+namespace huesway::test {
+
+// What the system sends a per-monitor aware window that has moved to a screen of `dpi`.
+inline void SendDpiChange(HWND window, int dpi, const RECT& suggested) {
+  RECT copy = suggested;
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&copy));
+}
+
+// The place the system would suggest: the same top left, the outer size scaled by the DPIs' ratio.
+inline RECT ScaledWindowRect(HWND window, int fromDpi, int toDpi) {
+  RECT now{};
+  GetWindowRect(window, &now);
+  const auto scale = [&](LONG length) {
+    return static_cast<LONG>(std::lround(length * toDpi / double(fromDpi)));
+  };
+  return RECT{now.left, now.top, now.left + scale(now.right - now.left),
+              now.top + scale(now.bottom - now.top)};
+}
+
+inline int PixelsAt(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+
+// A control's place in twips as pixels at `dpi`: left and top, width and height, each rounded.
+inline RECT PixelsAt(int left, int top, int width, int height, int dpi) {
+  const int x = PixelsAt(left, dpi);
+  const int y = PixelsAt(top, dpi);
+  return RECT{x, y, x + PixelsAt(width, dpi), y + PixelsAt(height, dpi)};
+}
+
+// A child window's rectangle in its parent's client coordinates.
+inline RECT PlaceInParent(HWND child) {
+  RECT place{};
+  GetWindowRect(child, &place);
+  MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+inline SIZE ClientSize(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return SIZE{client.right, client.bottom};
+}
+
+// What a window draws its text in, as it asked for it and as the font mapper gave it.
+struct TextFont {
+  LONG requestedHeight = 0;  // lfHeight of the window's font
+  int characterHeight = 0;   // realised: cell height less internal leading
+  int cellHeight = 0;
+  std::wstring face;  // realised
+  bool outline = false;
+};
+
+inline TextFont TextFontOf(HWND window) {
+  TextFont result;
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  LOGFONTW logical{};
+  if (font && GetObjectW(font, sizeof(logical), &logical)) result.requestedHeight = logical.lfHeight;
+  HDC dc = GetDC(window);
+  const HGDIOBJ previous = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  wchar_t face[LF_FACESIZE]{};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  result.characterHeight = metrics.tmHeight - metrics.tmInternalLeading;
+  result.cellHeight = metrics.tmHeight;
+  result.face = face;
+  result.outline = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+  return result;
+}
+
+}  // namespace huesway::test
