@@ -15,7 +15,8 @@
 namespace huesway {
 namespace {
 
-constexpr COLORREF kMagenta = 0x00FF00FF;
+using test::kMagenta;
+
 // What the window showed before the paint; no band or caption colour is this.
 constexpr COLORREF kBefore = RGB(1, 2, 3);
 

@@ -21,13 +21,12 @@ namespace huesway {
 namespace {
 
 using test::ExpectedColors;
+using test::kIconColor;
+using test::kMagenta;
 using test::LayoutOf;
 using test::ReadBands;
 using test::RepaintFrameNow;
 using test::TestWindow;
-
-constexpr COLORREF kMagenta = 0x00FF00FF;
-constexpr COLORREF kIconColor = RGB(10, 200, 30);
 
 struct AttributeCall {
   HWND window;

@@ -15,10 +15,9 @@
 namespace huesway {
 namespace {
 
+using test::kMagenta;
 using test::LiveGdiHandleCount;
 using test::TestWindow;
-
-constexpr COLORREF kMagenta = 0x00FF00FF;
 
 TEST(CaptionPainterLeak, CounterSeesCreatedBrushes) {
   const int before = LiveGdiHandleCount();

@@ -21,6 +21,8 @@ namespace {
 
 using test::Activate;
 using test::ExpectedColors;
+using test::kIconColor;
+using test::kMagenta;
 using test::LayoutOf;
 using test::Pixels;
 using test::ReadBands;
@@ -31,8 +33,6 @@ using test::TitleBar;
 using test::ToRect;
 using test::WindowWidth;
 
-constexpr COLORREF kMagenta = 0x00FF00FF;
-constexpr COLORREF kIconColor = RGB(10, 200, 30);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 class CaptionPainterPaint : public testing::Test {

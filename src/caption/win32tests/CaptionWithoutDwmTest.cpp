@@ -16,7 +16,7 @@
 namespace huesway {
 namespace {
 
-constexpr COLORREF kMagenta = 0x00FF00FF;
+using test::kMagenta;
 
 // Set by the test's registration; by hand the suite also runs where the library is present.
 bool ToldToLeaveDwmOut() {

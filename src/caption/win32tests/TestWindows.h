@@ -14,6 +14,11 @@
 
 namespace huesway::test {
 
+// The start colour both windows hook the painter with, and the solid test icon's colour, which no
+// band or caption colour is.
+inline constexpr COLORREF kMagenta = 0x00FF00FF;
+inline constexpr COLORREF kIconColor = RGB(10, 200, 30);
+
 // An icon whose image is one solid colour and whose AND mask is all ones: drawn with its mask the
 // colour would be combined with what lies beneath, drawn as image only it shows unchanged.
 win::Icon SolidIcon(COLORREF color, int size = 32);

@@ -16,6 +16,7 @@
 
 #include "DpiChange.h"
 #include "Gradient.h"
+#include "MainWindowFixture.h"
 #include "SystemFunctions.h"
 #include "forms/Form1.h"
 #include "forms/Form2.h"
@@ -169,11 +170,7 @@ void ExpectLaidOutAt(int dpi, const std::vector<Placed>& layout, const Seen& bef
 class WindowsAtDpi : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    main.SetAboutWindow(about);
-    main.Show();
-    DoEvents();
+    formtest::ShowMainWindow(main, about);
     ASSERT_TRUE(main.IsLoaded());
     systemDpi = static_cast<int>(SystemDpi());
     ASSERT_EQ(main.Dpi(), systemDpi);

@@ -106,14 +106,19 @@ class CallCounter {
 // ---------------------------------------------------------------------------------------------
 // The two windows as WinMain builds them, the main window shown.
 
+// Shows the main window as WinMain does, with the About window it opens.
+inline void ShowMainWindow(Form1& main, Form2& about) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  main.SetAboutWindow(about);
+  main.Show();
+  DoEvents();
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    main.SetAboutWindow(about);
-    main.Show();
-    DoEvents();
+    ShowMainWindow(main, about);
     ASSERT_TRUE(main.IsLoaded());
   }
 

@@ -217,6 +217,18 @@ RECT Expected(const TwipsRect& place, int dpi) {
 }
 
 // What a person would see of the form's layout and text.
+// After a DPI change the form stands at the suggested top-left and its client area keeps its
+// size in twips.
+void ExpectAtSuggestedPlaceWithItsTwips(HWND form, const RECT& suggested, int dpi) {
+  RECT window{};
+  GetWindowRect(form, &window);
+  EXPECT_EQ(window.left, suggested.left);
+  EXPECT_EQ(window.top, suggested.top);
+  const SIZE client = ClientSize(form);
+  EXPECT_EQ(client.cx, PixelsAt(3990, dpi));
+  EXPECT_EQ(client.cy, PixelsAt(3345, dpi));
+}
+
 struct Snapshot {
   RECT window;
   SIZE client;
@@ -268,13 +280,7 @@ TEST_P(FormAtDpi, TakesTheSuggestedPlaceAndLaysItsControlsOutAtTheNewDpi) {
   DoEvents();
 
   EXPECT_EQ(form.Dpi(), dpi);
-  RECT window{};
-  GetWindowRect(form.Hwnd(), &window);
-  EXPECT_EQ(window.left, suggested.left);
-  EXPECT_EQ(window.top, suggested.top);
-  const SIZE client = ClientSize(form.Hwnd());
-  EXPECT_EQ(client.cx, PixelsAt(3990, dpi));
-  EXPECT_EQ(client.cy, PixelsAt(3345, dpi));
+  ExpectAtSuggestedPlaceWithItsTwips(form.Hwnd(), suggested, dpi);
 
   const auto expectPlace = [&](HWND control, const TwipsRect& place, const char* name) {
     const RECT expected = Expected(place, dpi);
@@ -449,13 +455,7 @@ TEST_P(FormAtDpi, MinimisedFormComesBackAtTheNewSize) {
   DoEvents();
 
   ASSERT_FALSE(IsIconic(form.Hwnd()));
-  RECT window{};
-  GetWindowRect(form.Hwnd(), &window);
-  EXPECT_EQ(window.left, suggested.left);
-  EXPECT_EQ(window.top, suggested.top);
-  const SIZE client = ClientSize(form.Hwnd());
-  EXPECT_EQ(client.cx, PixelsAt(3990, dpi));
-  EXPECT_EQ(client.cy, PixelsAt(3345, dpi));
+  ExpectAtSuggestedPlaceWithItsTwips(form.Hwnd(), suggested, dpi);
   const RECT button = PlaceInParent(form.button.Hwnd());
   const RECT expected = Expected(kButtonPlace, dpi);
   EXPECT_TRUE(EqualRect(&button, &expected));
