@@ -21,24 +21,7 @@ kAbout="About Huesway"
 source tests/lib/checks.sh
 pid=""
 
-# Where a window is: sets L T R B (window), CX CY (client origin), ICONIC, VISIBLE.
-probe() {
-  local line
-  line=$("$WINE" "$probe" "$1" 2>/dev/null | tr -d '\r') || return 1
-  [ "$line" != none ] || return 1
-  read -r L T R B CX CY ICONIC VISIBLE <<<"$line"
-}
-wait_window() {  # wait_window TITLE [gone]
-  for _ in $(seq 100); do
-    if probe "$1" && [ "$VISIBLE" = 1 ]; then
-      [ "${2:-}" = gone ] || return 0
-    else
-      [ "${2:-}" = gone ] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+source tests/e2e/windows.sh
 
 # The main window's controls as the probe lists them, in client pixels of the main window:
 # "class left top right bottom text" each. Read once the window is up; they never move.

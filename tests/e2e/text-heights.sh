@@ -17,21 +17,9 @@ mkdir -p "$(dirname "$shots")"
 kMain="Huesway 2.0 - Velmar"
 kAbout="About Huesway"
 
-# Sets L T R B (window) and CX CY (client origin) of the window with this title.
-locate() {
-  local line
-  line=$("$WINE" "$probe" "$1" 2>/dev/null | tr -d '\r') || return 1
-  [ "$line" != none ] || return 1
-  read -r L T R B CX CY _ VISIBLE <<<"$line"
-  [ "$VISIBLE" = 1 ]
-}
-wait_window() {
-  for _ in $(seq 100); do
-    locate "$1" && return 0
-    sleep 0.1
-  done
-  echo "text-heights: no window \"$1\"" >&2
-  return 1
+source tests/e2e/windows.sh
+window_up() {  # window_up TITLE: waits for it, or says it never came
+  wait_window "$1" || { echo "text-heights: no window \"$1\"" >&2; return 1; }
 }
 # "left top right bottom" in client pixels of the control of this class that shows this text.
 rect_of() {  # rect_of TITLE CLASS TEXT
@@ -72,7 +60,7 @@ measure() {  # measure IMAGE TITLE NAME CLASS TEXT INSET [left]  (left: the left
 
 "$WINE" "$exe" </dev/null >/dev/null 2>&1 &
 pid=$!
-wait_window "$kMain" || exit 1
+window_up "$kMain" || exit 1
 sleep 1
 import -window root "$work/main.png"
 convert "$work/main.png" -crop "$((R - L))x$((B - T))+$L+$T" +repage "$shots-main.png"
@@ -86,7 +74,7 @@ measure "$work/main.png" "$kMain" button-copy Button Copy 3 || failed=1
 measure "$work/main.png" "$kMain" button-clear Button Clear 3 || failed=1
 
 xdotool key ctrl+a
-wait_window "$kAbout" || exit 1
+window_up "$kAbout" || exit 1
 sleep 1
 import -window root "$work/about.png"
 convert "$work/about.png" -crop "$((R - L))x$((B - T))+$L+$T" +repage "$shots-about.png"
