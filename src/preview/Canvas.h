@@ -49,7 +49,7 @@ class Canvas {
   virtual void Print(std::u16string_view text) = 0;
   virtual float TextWidth(std::u16string_view text) = 0;
 
-  // The part of the canvas a character can reach, in pixels, for the current font: a
+  // The area of the canvas a character can reach, in pixels, for the current font: a
   // character whose left edge starts at or right of `right`, or whose top is at or below
   // `bottom`, cannot touch a pixel. No value means: assume every character is visible.
   struct Reach {

@@ -23,7 +23,7 @@ class Pixels {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // CLR_INVALID outside the part read (and everywhere when it could not be read), as GetPixel
+  // CLR_INVALID outside the area read (and everywhere when it could not be read), as GetPixel
   // gives outside a DC.
   COLORREF At(int x, int y) const;
   COLORREF Centre() const { return At(left_ + width_ / 2, top_ + height_ / 2); }
@@ -40,7 +40,7 @@ class Pixels {
   bool operator==(const Pixels& other) const = default;
 
  private:
-  // `area` cut down to the part read.
+  // `area` cut down to what was read.
   RECT Within(const RECT& area) const;
 
   int left_ = 0;

@@ -828,7 +828,7 @@ void TextView::DrawRun(HDC dc, std::size_t from, std::size_t to, std::size_t lin
                        const RECT& area, bool selected) {
   const int left = x;
   if (from >= to || left >= area.right) return;
-  // Only the part of the run inside the box goes to GDI, so that no coordinate runs past the
+  // Only the stretch of the run inside the box goes to GDI, so that no coordinate runs past the
   // box however long the line (hanging blanks); a pair cut by the edge stays whole.
   const std::size_t offset = from - lineStart;
   const std::size_t count = to - from;

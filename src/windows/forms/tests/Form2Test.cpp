@@ -511,7 +511,7 @@ TEST_F(AboutWindowTest, PointerOverTheLinkIsTheArrowWithItsHotSpotAtTheTip) {
 
 struct Uncover {
   const char* name;
-  // The part of the client area that is uncovered, from its width and height.
+  // The uncovered strip of the client area, from its width and height.
   RECT (*area)(int width, int height);
 };
 
