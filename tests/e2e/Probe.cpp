@@ -8,17 +8,16 @@
 //        its arrow buttons instead of a text.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "Text.h"
 
 namespace {
 
 std::string Utf8(const wchar_t* text, int length) {
-  if (length <= 0) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-  return out;
+  return huesway::win::ToUtf8(huesway::win::FromWide(std::wstring_view(text, std::max(length, 0))));
 }
 
 void PrintControls(HWND window) {

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "FadeFile.h"
 #include "Text.h"
 
 namespace huesway::win {
 namespace {
 
-// A fade file is one short line; anything near this size is not one.
-constexpr LONGLONG kMaxFileBytes = 16 * 1024 * 1024;
 // The longest name of the \\?\ namespace, its terminating NUL included.
 constexpr std::size_t kMaxPathUnits = 32768;
 constexpr int kTemporaryNameAttempts = 64;
@@ -205,7 +204,8 @@ std::optional<std::u16string> ReadWholeFile(const std::u16string& path, std::str
   if (!file.Valid()) return LastError();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size)) return LastError();
-  if (size.QuadPart > kMaxFileBytes) return u"the file is too large to be a fade file";
+  if (size.QuadPart > static_cast<LONGLONG>(kMaxFadeFileBytes))
+    return u"the file is too large to be a fade file";
   bytes.resize(static_cast<std::size_t>(size.QuadPart));
   std::size_t done = 0;
   while (done < bytes.size()) {

@@ -4,18 +4,12 @@
 
 #include "Clipboard.h"
 #include "MainWindowFixture.h"
+#include "Text.h"
 
 namespace huesway::win::formtest {
 namespace {
 
-std::string Utf8(std::u16string_view text) {
-  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-  const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, size, out.data(), length, nullptr, nullptr);
-  return out;
-}
+std::string Utf8(std::u16string_view text) { return win::ToUtf8(text); }
 
 // The offset a header line gives, or npos when the line is missing or not ten digits.
 std::size_t HeaderOffset(const std::string& data, std::string_view name) {

@@ -18,7 +18,6 @@ namespace huesway::win::formtest {
 namespace {
 
 constexpr wchar_t kDefaultInput[] = L"Text To Fade...";
-constexpr wchar_t kColorDialog[] = L"Color";
 
 // ---------------------------------------------------------------------------------------------
 // The window as it opens.

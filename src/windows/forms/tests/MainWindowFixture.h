@@ -33,6 +33,9 @@
 
 namespace huesway::win::formtest {
 
+// The title of the system colour dialog that a click on the preview opens.
+inline constexpr wchar_t kColorDialog[] = L"Color";
+
 using test::ClipboardText;
 using test::DialogDriver;
 using test::HeldKeys;

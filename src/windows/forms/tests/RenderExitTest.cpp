@@ -5,9 +5,6 @@
 namespace huesway::win::formtest {
 namespace {
 
-// The title of the system colour dialog.
-constexpr wchar_t kColorDialog[] = L"Color";
-
 using ExitDuringRender = MainWindowTest;
 
 // As a user meets it: many line breaks in the markup box, a click on the preview, Esc in the
