@@ -190,11 +190,13 @@ void Form1::Command2_Click() {
 
 void Form1::Command3_Click() { Text2.SetText(u""); }
 
-void Form1::ApplyPreset(std::size_t index) {
+void Form1::ApplySettings(const FadeSettings& settings) {
   std::array<double, kChannelCount> values{};
-  for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = kPresets[index].settings[i];
+  for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = settings[i];
   ApplyFade(values);
 }
+
+void Form1::ApplyPreset(std::size_t index) { ApplySettings(kPresets[index].settings); }
 
 bool Form1::ApplyFade(const std::array<double, kChannelCount>& values) {
   std::array<std::int16_t, kChannelCount> channels{};
@@ -231,10 +233,7 @@ void Form1::ApplyFadeRecords(const std::vector<FadeSettings>& records) {
   // Each application sets all nine bars and regenerates from them alone, and the render
   // starts the preview afresh, so applying every record in turn leaves exactly what applying
   // the last one does; the records before it would only cost a repaint and a render each.
-  if (records.empty()) return;
-  std::array<double, kChannelCount> values{};
-  for (std::size_t i = 0; i < kChannelCount; ++i) values[i] = records.back()[i];
-  ApplyFade(values);
+  if (!records.empty()) ApplySettings(records.back());
 }
 
 void Form1::Picture4_Click() {

@@ -103,6 +103,8 @@ class Form1 : public Form, public CaptionHost {
   // stop's swatch and the channel's label follow the bar.
   void ShowChannel(std::size_t channel);
   void ApplyPreset(std::size_t index);
+  // ApplyFade with whole values.
+  void ApplySettings(const FadeSettings& settings);
   ScrollBar& Bar(std::size_t channel);
   PictureBox& Swatch(std::size_t stop);
   Label& ChannelLabel(std::size_t channel);
