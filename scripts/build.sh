@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds the native and the Windows build trees.
+# Configures and builds the native and the Windows build trees from their presets (CMakePresets.json).
 #   scripts/build.sh [native|win|all] [TARGET...]   (default all; every target unless named)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,10 +15,10 @@ targets=()
 werror=${HUESWAY_WERROR:-ON}
 
 if [ "$which" = native ] || [ "$which" = all ]; then
-  cmake -S . -B build/native -G Ninja -DHUESWAY_WERROR="$werror" >/dev/null
+  cmake --preset native -DHUESWAY_WERROR="$werror" >/dev/null
   cmake --build build/native "${targets[@]}"
 fi
 if [ "$which" = win ] || [ "$which" = all ]; then
-  cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DHUESWAY_WERROR="$werror" >/dev/null
+  cmake --preset mingw -DHUESWAY_WERROR="$werror" >/dev/null
   cmake --build build/win "${targets[@]}"
 fi

@@ -76,6 +76,8 @@ tar -xzf "$tarball" -C "$linux"
 top=$linux/huesway-fade-$version-linux-x86_64
 fade=$top/bin/huesway-fade
 check "the tarball has bin/huesway-fade" test -x "$fade"
+check "bin/huesway-fade needs no dynamic loader, shared library or glibc version, and runs" \
+  sh tools/huesway-fade/tests/check-static.sh "$fade"
 
 echo "-- the preset files and both companions"
 for p in "${presets[@]}"; do
