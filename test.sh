@@ -14,6 +14,9 @@ failed=0
 echo "== formatting"
 scripts/check-format.sh || { echo "format: run scripts/check-format.sh --fix"; failed=1; }
 
+echo "== the Visual Studio path, as far as this machine can check it"
+scripts/check-msvc-path.sh || failed=1
+
 echo "== native suites"
 ctest --test-dir build/native --output-on-failure --timeout 300 -j "$jobs" || failed=1
 
