@@ -227,6 +227,12 @@ bool ApplyFormat(Request& request, std::string_view value, std::string& error) {
   return true;
 }
 
+#ifdef _WIN32
+constexpr std::string_view kHelpHelp = "show this help and exit (also -h or /?)";
+#else
+constexpr std::string_view kHelpHelp = "show this help and exit (also -h)";
+#endif
+
 // The table every option is parsed from; the usage is written from it too.
 constexpr std::array kOptions{
     Option{"--preset", "NAME", "take the three stops from a preset (listed below)", true, ApplyPreset},
@@ -255,7 +261,7 @@ constexpr std::array kOptions{
              request.action = Action::ListPresets;
              return true;
            }},
-    Option{"--help", "", "show this help and exit", false,
+    Option{"--help", "", kHelpHelp, false,
            [](Request& request, std::string_view, std::string&) {
              request.action = Action::Help;
              return true;
@@ -307,6 +313,14 @@ std::string Usage() {
   return usage;
 }
 
+// The short asks for help that users of each system type first: -h, and on Windows /?.
+bool IsHelpAlias(std::string_view arg) {
+#ifdef _WIN32
+  if (arg == "/?") return true;
+#endif
+  return arg == "-h";
+}
+
 // Fills request from args; returns false, with the reason in error, on bad usage.
 // Options may come before or after TEXT; "--" ends them.
 bool ParseArguments(const std::vector<std::string>& args, Request& request, std::string& error) {
@@ -317,6 +331,10 @@ bool ParseArguments(const std::vector<std::string>& args, Request& request, std:
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
       continue;
+    }
+    if (!optionsEnded && IsHelpAlias(arg)) {
+      request.action = Action::Help;
+      return true;
     }
     // A lone "-" is text, not an option.
     if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
@@ -452,6 +470,17 @@ int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInp
   } catch (const std::exception& e) {
     out.clear();
     return Fail(err, std::string("unexpected failure: ") + e.what(), kExitIoFailure);
+  }
+}
+
+bool AsksForTerminalEscapes(const std::vector<std::string>& args) {
+  try {
+    Request request;
+    std::string error;
+    return ParseArguments(args, request, error) && request.action == Action::Fade &&
+           request.format == FadeFormat::Ansi;
+  } catch (const std::exception&) {
+    return false;
   }
 }
 

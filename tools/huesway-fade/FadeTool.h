@@ -39,4 +39,8 @@ int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInp
 int RunFadeTool(const std::vector<std::string>& args, std::string_view input, std::string& out,
                 std::string& err);
 
+// True when args ask for a fade in terminal escapes (--format ansi), so that a console must be
+// switched to carry them out.
+bool AsksForTerminalEscapes(const std::vector<std::string>& args);
+
 }  // namespace huesway

@@ -21,6 +21,17 @@ namespace huesway {
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Reads maxBytes past a leading mark, which is then dropped.
+template <typename Reader>
+ReadResult WithoutByteOrderMark(std::size_t maxBytes, Reader read) {
+  ReadResult result = read(maxBytes + kByteOrderMark.size());
+  if (result.error) return result;
+  if (result.bytes.starts_with(kByteOrderMark)) result.bytes.erase(0, kByteOrderMark.size());
+  if (result.bytes.size() > maxBytes) result.bytes.resize(maxBytes);
+  return result;
+}
 // Worded as the POSIX systems word it, so that a folder is refused alike on every platform.
 constexpr std::string_view kIsADirectory = "Is a directory";
 
@@ -84,9 +95,32 @@ class FileHandle {
   HANDLE handle_;
 };
 
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != FALSE;
+}
+
+// The console takes UTF-16 and shows it as it is; written as bytes, the text would pass through
+// the console's code page. Pieces end between code points, so no surrogate pair is split.
+bool WriteConsoleText(HANDLE console, std::u16string_view text) {
+  constexpr std::size_t kChunkUnits = 16 * 1024;
+  while (!text.empty()) {
+    std::size_t want = std::min(kChunkUnits, text.size());
+    if (want < text.size() && text[want - 1] >= 0xD800 && text[want - 1] <= 0xDBFF) --want;
+    DWORD written = 0;
+    if (!WriteConsoleW(console, text.data(), static_cast<DWORD>(want), &written, nullptr) || written == 0)
+      return false;
+    text.remove_prefix(std::min<std::size_t>(written, text.size()));
+  }
+  return true;
+}
+
 bool WriteHandle(DWORD which, std::string_view bytes) {
   const HANDLE handle = GetStdHandle(which);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return bytes.empty();
+  if (IsConsole(handle)) {
+    if (const std::optional<std::u16string> text = Utf8ToUtf16(bytes)) return WriteConsoleText(handle, *text);
+  }
   while (!bytes.empty()) {
     const auto want = static_cast<DWORD>(std::min(kChunkBytes, bytes.size()));
     DWORD written = 0;
@@ -171,11 +205,31 @@ ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes) {
 ReadResult ReadStandardInputPrefix(std::size_t maxBytes) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return Failure(ErrorText(ERROR_INVALID_HANDLE));
-  return ReadHandle(input, maxBytes);
+  return WithoutByteOrderMark(maxBytes, [input](std::size_t bytes) { return ReadHandle(input, bytes); });
 }
 
 bool WriteStandardOutput(std::string_view bytes) { return WriteHandle(STD_OUTPUT_HANDLE, bytes); }
 bool WriteStandardError(std::string_view bytes) { return WriteHandle(STD_ERROR_HANDLE, bytes); }
+
+bool StandardOutputIsConsole() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+TerminalEscapes::TerminalEscapes() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (output == nullptr || output == INVALID_HANDLE_VALUE || !GetConsoleMode(output, &mode)) return;
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return;
+  if (!SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    refused_ = true;
+    return;
+  }
+  console_ = output;
+  oldMode_ = mode;
+  restore_ = true;
+}
+
+TerminalEscapes::~TerminalEscapes() {
+  if (restore_) SetConsoleMode(static_cast<HANDLE>(console_), oldMode_);
+}
 
 #else
 
@@ -188,10 +242,18 @@ ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes) {
   return ReadDescriptor(file.Get(), maxBytes);
 }
 
-ReadResult ReadStandardInputPrefix(std::size_t maxBytes) { return ReadDescriptor(STDIN_FILENO, maxBytes); }
+ReadResult ReadStandardInputPrefix(std::size_t maxBytes) {
+  return WithoutByteOrderMark(maxBytes,
+                              [](std::size_t bytes) { return ReadDescriptor(STDIN_FILENO, bytes); });
+}
 
 bool WriteStandardOutput(std::string_view bytes) { return WriteDescriptor(STDOUT_FILENO, bytes); }
 bool WriteStandardError(std::string_view bytes) { return WriteDescriptor(STDERR_FILENO, bytes); }
+
+bool StandardOutputIsConsole() { return false; }
+
+TerminalEscapes::TerminalEscapes() = default;
+TerminalEscapes::~TerminalEscapes() = default;
 
 #endif
 

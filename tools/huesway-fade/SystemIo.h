@@ -20,11 +20,38 @@ struct ReadResult {
 // Reading stops there, so an endless source such as a device costs no more than maxBytes.
 ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes);
 
-// The same for standard input.
+// The same for standard input, less one leading UTF-8 byte order mark, which is not counted
+// in maxBytes: an editor's mark on a piped file is no part of the text.
 ReadResult ReadStandardInputPrefix(std::size_t maxBytes);
 
-// Writes all of bytes to standard output or standard error; false when the system refuses.
+// Writes all of bytes (UTF-8) to standard output or standard error; false when the system
+// refuses. A file or a pipe receives the bytes as they are. A Windows console receives the text
+// as UTF-16 through WriteConsoleW, so that it shows every character whatever its code page;
+// bytes that are not UTF-8 then go out as they are.
 bool WriteStandardOutput(std::string_view bytes);
 bool WriteStandardError(std::string_view bytes);
+
+// True when standard output is a Windows console; never elsewhere.
+bool StandardOutputIsConsole();
+
+// While it lives, a Windows console on standard output carries out the terminal escape sequences
+// written to it (ENABLE_VIRTUAL_TERMINAL_PROCESSING), and its mode is put back as it was when it
+// ends. Elsewhere (a file, a pipe, a POSIX terminal, which needs no switching) it does nothing.
+class TerminalEscapes {
+ public:
+  TerminalEscapes();
+  ~TerminalEscapes();
+  TerminalEscapes(const TerminalEscapes&) = delete;
+  TerminalEscapes& operator=(const TerminalEscapes&) = delete;
+
+  // True when standard output is a console that would not switch: the escapes then appear as text.
+  bool Refused() const { return refused_; }
+
+ private:
+  void* console_ = nullptr;
+  unsigned long oldMode_ = 0;
+  bool restore_ = false;
+  bool refused_ = false;
+};
 
 }  // namespace huesway

@@ -62,7 +62,22 @@ int Main(int argc, char** argv) {
   int status = huesway::kExitBadInput;
   if (CommandArguments(argc, argv, args, err))
     status = huesway::RunFadeTool(args, ReadStandardInput, out, err);
-  if (!huesway::WriteStandardOutput(out)) {
+  bool written = false;
+  if (status == huesway::kExitOk && huesway::StandardOutputIsConsole() &&
+      huesway::AsksForTerminalEscapes(args)) {
+    // The colours were asked for: a console that cannot show them still gets the escapes, and
+    // the user learns why they appear as text.
+    const huesway::TerminalEscapes escapes;
+    if (escapes.Refused()) {
+      huesway::WriteStandardError(
+          "huesway-fade: this console does not carry out terminal escape sequences "
+          "(virtual terminal processing is refused); they are written as text\n");
+    }
+    written = huesway::WriteStandardOutput(out);
+  } else {
+    written = huesway::WriteStandardOutput(out);
+  }
+  if (!written) {
     err += "huesway-fade: cannot write standard output\n";
     status = huesway::kExitIoFailure;
   }

@@ -1,0 +1,215 @@
+// The standard streams through the system's own calls: standard input from a file, with and
+// without a byte order mark, and standard output to a file byte for byte; the short asks for help.
+#include "SystemIo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FadeTool.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace huesway {
+namespace {
+
+std::string TempPath(const char* name) {
+  return testing::TempDir() + "huesway-systemio-" +
+         testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// While it lives, standard input (0) or output (1) is the file at path, as a shell's < and >
+// make it.
+class Redirected {
+ public:
+  Redirected(int which, const std::string& path) : which_(which) {
+#ifdef _WIN32
+    const DWORD id = which == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE;
+    saved_ = GetStdHandle(id);
+    file_ = CreateFileA(path.c_str(), which == 0 ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                        which == 0 ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    SetStdHandle(id, file_);
+#else
+    std::fflush(stdout);
+    saved_ = dup(which);
+    const int fd = which == 0 ? open(path.c_str(), O_RDONLY) : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, which);
+    close(fd);
+#endif
+  }
+  ~Redirected() {
+#ifdef _WIN32
+    SetStdHandle(which_ == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE, saved_);
+    CloseHandle(file_);
+#else
+    dup2(saved_, which_);
+    close(saved_);
+#endif
+  }
+  Redirected(const Redirected&) = delete;
+  Redirected& operator=(const Redirected&) = delete;
+
+ private:
+  int which_;
+#ifdef _WIN32
+  HANDLE saved_;
+  HANDLE file_;
+#else
+  int saved_;
+#endif
+};
+
+constexpr char kMark[] = "\xEF\xBB\xBF";
+
+TEST(StandardInput, OneLeadingByteOrderMarkIsLeftOut) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::size_t maxBytes;
+    std::string expected;
+  };
+  const std::string mark = kMark;
+  const Case cases[] = {
+      {"a mark before the text", mark + "Hi\n", 100, "Hi\n"},
+      {"no mark", "Hi\n", 100, "Hi\n"},
+      {"only the first of two marks", mark + mark + "Hi", 100, mark + "Hi"},
+      {"a mark inside the text stays", "H" + mark + "i", 100, "H" + mark + "i"},
+      {"the start of a mark is text", "\xEF\xBBHi", 100, "\xEF\xBBHi"},
+      {"a mark alone", mark, 100, ""},
+      {"the mark is not counted in the limit", mark + "Hello", 2, "He"},
+      {"the limit holds without a mark", "Hello", 2, "He"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = TempPath("input");
+    WriteBytes(path, c.input);
+    ReadResult result;
+    {
+      const Redirected input(0, path);
+      result = ReadStandardInputPrefix(c.maxBytes);
+    }
+    EXPECT_FALSE(result.error) << result.error.value_or("");
+    EXPECT_EQ(result.bytes, c.expected);
+    std::remove(path.c_str());
+  }
+}
+
+TEST(StandardInput, TheWholeTextThroughTheToolKeepsNoMark) {
+  const std::string path = TempPath("input");
+  WriteBytes(path, std::string(kMark) + "Hi\r\n");
+  std::string out;
+  std::string err;
+  int status = -1;
+  {
+    const Redirected input(0, path);
+    status = RunFadeTool({"--format", "bbcode"},
+                         [](std::size_t maxBytes) -> std::optional<std::string> {
+                           ReadResult read = ReadStandardInputPrefix(maxBytes);
+                           if (read.error) return std::nullopt;
+                           return std::move(read.bytes);
+                         },
+                         out, err);
+  }
+  EXPECT_EQ(status, kExitOk) << err;
+  EXPECT_EQ(out, "[color=#000000]H[/color][color=#000000]i[/color]\n");
+  std::remove(path.c_str());
+}
+
+TEST(StandardOutput, AFileReceivesTheUtf8BytesAsTheyAre) {
+  const std::string path = TempPath("output");
+  // é, an emoji, a line end, and bytes that are no UTF-8 at all: all pass through untouched.
+  const std::string bytes = "a\xC3\xA9\xF0\x9F\x98\x80\n\xFF\xFEz";
+  bool written = false;
+  {
+    const Redirected output(1, path);
+    EXPECT_FALSE(StandardOutputIsConsole());
+    written = WriteStandardOutput(bytes);
+  }
+  EXPECT_TRUE(written);
+  EXPECT_EQ(ReadBytes(path), bytes);
+  std::remove(path.c_str());
+}
+
+TEST(StandardOutput, EscapesNeedNoSwitchingOutsideAConsole) {
+  const std::string path = TempPath("output");
+  const Redirected output(1, path);
+  const TerminalEscapes escapes;
+  EXPECT_FALSE(escapes.Refused());
+}
+
+TEST(Help, ShortAsksGiveTheSameHelpAsTheLongOne) {
+  std::string help;
+  std::string err;
+  ASSERT_EQ(RunFadeTool({"--help"}, "", help, err), kExitOk);
+  ASSERT_EQ(help.rfind("Usage: huesway-fade", 0), 0u);
+  struct Case {
+    std::vector<std::string> args;
+    bool givesHelp;
+  };
+  const Case cases[] = {
+      {{"-h"}, true},
+      {{"--preset", "Blue-White", "-h"}, true},
+      {{"--", "-h"}, false},
+#ifdef _WIN32
+      {{"/?"}, true},
+#else
+      {{"/?"}, false},  // a text like any other where options start with dashes
+#endif
+      {{"--", "/?"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::string out;
+    EXPECT_EQ(RunFadeTool(c.args, "", out, err), kExitOk) << err;
+    if (c.givesHelp) {
+      EXPECT_EQ(out, help);
+    } else {
+      EXPECT_EQ(out.find("Usage"), std::string::npos) << out;
+      EXPECT_NE(out.find("</font>"), std::string::npos) << out;
+    }
+  }
+}
+
+TEST(TerminalEscapesAsked, OnlyByAFadeInTheAnsiFormat) {
+  struct Case {
+    std::vector<std::string> args;
+    bool asks;
+  };
+  const Case cases[] = {
+      {{"--format", "ansi", "x"}, true},
+      {{"--format=ansi"}, true},
+      {{"--bold", "--format", "ansi", "--preset", "Blue-White", "x"}, true},
+      {{"--format", "font", "x"}, false},
+      {{"x"}, false},
+      {{"--format", "ansi", "--help"}, false},
+      {{"--format", "ansi", "--list-presets"}, false},
+      {{"--", "--format", "ansi"}, false},
+      {{"--format", "nonsense"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(AsksForTerminalEscapes(c.args), c.asks);
+  }
+}
+
+}  // namespace
+}  // namespace huesway
