@@ -14,6 +14,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   huesway::win::Form2 about(main);
   main.SetAboutWindow(about);
   main.Show();
+  // "huesway.exe FILE", as Open With and a file association start it: the file is loaded once
+  // the window is there to show it, or to own the message about it.
+  main.OpenFadeFiles(huesway::win::FilesOnCommandLine(GetCommandLineW()));
   huesway::win::RunMessageLoop();
   return 0;
 }

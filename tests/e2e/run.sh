@@ -315,5 +315,40 @@ for _ in $(seq 50); do
 done
 kill "$pid" 2>/dev/null
 
+echo "-- huesway.exe FILE, as Open With and a file association start it"
+mkdir -p "$work/presets"
+build/native/tools/presets/huesway-presets "$work/presets"
+printf '1,2,3,four,5,6,7,8,9\r\n' >"$work/presets/bad.hsw"
+(cd "$work" && exec "$WINE" "$root/$exe" 'presets\Blue-White.hsw' </dev/null >/dev/null 2>&1) &
+pid=$!
+if wait_window "$kMain"; then
+  sleep 0.5
+  shot
+  probe "$kMain"
+  check "presets\Blue-White.hsw on the command line shows the Blue-White swatches" \
+    equal "$(swatch 0) $(swatch 1) $(swatch 2)" "0000B2 0064FF 00BAFF"
+  key ctrl+x
+else
+  check "the program starts with a file" false
+fi
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill "$pid" 2>/dev/null
+(cd "$work" && exec "$WINE" "$root/$exe" 'presets\bad.hsw' </dev/null >/dev/null 2>&1) &
+pid=$!
+if wait_window "Load Fade"; then
+  check "a bad file on the command line gives Load Fade's message" true
+  key Return
+  wait_window "Load Fade" gone
+  sleep 0.5
+  shot
+  probe "$kMain"
+  check "... and the window starts as it always does" equal "$(swatch 0) $(swatch 1) $(swatch 2)" "000000 000000 000000"
+  key ctrl+x
+else
+  check "a bad file on the command line gives Load Fade's message" false
+fi
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill "$pid" 2>/dev/null
+
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

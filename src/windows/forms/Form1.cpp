@@ -35,6 +35,7 @@ FormDesign MainWindowDesign() {
   design.clientHeight = 3345;
   design.font = {u"Small Fonts", 6.75f};
   design.icon = ProgramIcon();
+  design.acceptFiles = true;
   return design;
 }
 
@@ -225,6 +226,10 @@ void Form1::savefade_Click() {
 void Form1::loadfade_Click() {
   const std::u16string path = ShowOpenDialog(Hwnd(), kLoadFilter, kLoadTitle, u"");
   if (path.empty()) return;
+  LoadFadeFile(path);
+}
+
+void Form1::LoadFadeFile(const std::u16string& path) {
   const auto records = LoadFadeFrom(Hwnd(), path);
   if (records) ApplyFadeRecords(*records);
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "FadeSettings.h"
@@ -38,6 +39,10 @@ class Form1 : public Form, public CaptionHost {
   // Shows the records of a fade file (already checked, file order) as Load Fade does: the
   // window ends as applying each in turn through ApplyFade leaves it, with the last one's fade.
   void ApplyFadeRecords(const std::vector<FadeSettings>& records);
+  // Loads a fade file named on the command line or dropped on the window exactly as Load Fade
+  // loads the one the user picks: the same checks, messages and Generate. More than one name is
+  // refused with a message that names them all, and the window stays as it was.
+  void OpenFadeFiles(const std::vector<std::u16string>& paths);
   // Lets the user pick a colour for target's background; true when one was chosen.
   bool PickColor(HWND owner, PictureBox& target);
   // The nine scroll bars' values, canonical order.
@@ -81,6 +86,7 @@ class Form1 : public Form, public CaptionHost {
   void Form_Load() override;
   void Form_QueryUnload() override;
   void Form_Paint() override;
+  void Form_DropFiles(const std::vector<std::u16string>& paths) override { OpenFadeFiles(paths); }
 
  private:
   void Command1_Click();
@@ -97,6 +103,8 @@ class Form1 : public Form, public CaptionHost {
   void about_Click();
   void savefade_Click();
   void loadfade_Click();
+  // Load Fade once the path is known: read, checked and shown, or a message.
+  void LoadFadeFile(const std::u16string& path);
   void Picture4_Click();
 
   // What every bar's Scroll and Change do (red1_Scroll, red1_Change ... blue3_Change): the
@@ -111,5 +119,9 @@ class Form1 : public Form, public CaptionHost {
 
   Form2* about_ = nullptr;
 };
+
+// The arguments of a command line after the program's name, split as the system splits them
+// (CommandLineToArgvW): quotes keep blanks in a path.
+std::vector<std::u16string> FilesOnCommandLine(const wchar_t* commandLine);
 
 }  // namespace huesway::win

@@ -1,6 +1,9 @@
 // Forms: window creation in twips, loading and unloading, the message handling they share.
 #include "Form.h"
 
+// shellapi.h needs the types of windows.h, which Form.h brings.
+#include <shellapi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -111,7 +114,7 @@ std::optional<SIZE> Form::CreateFormWindow() {
   const POINT at = CentredOnScreen(initial);
   // WM_NCCREATE stores the handle in window_ and takes the window's DPI.
   HWND hwnd =
-      CreateWindowExW(frame.exStyle, kFormClass, ToWide(design_.caption).c_str(), frame.style, at.x, at.y,
+      CreateWindowExW(frame.exStyle | (design_.acceptFiles ? WS_EX_ACCEPTFILES : 0), kFormClass, ToWide(design_.caption).c_str(), frame.style, at.x, at.y,
                       initial.cx, initial.cy, frame.owner, menuBar, GetModuleHandleW(nullptr), this);
   if (!hwnd) {
     if (menuBar) DestroyMenu(menuBar);
@@ -341,6 +344,8 @@ std::optional<LRESULT> Form::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LP
       return OnSize(wParam);
     case WM_DPICHANGED:
       return OnDpiChanged(wParam, reinterpret_cast<const RECT*>(lParam));
+    case WM_DROPFILES:
+      return OnDropFiles(wParam);
     case WM_NCDESTROY:
       return OnNcDestroy();
     default:
@@ -352,6 +357,23 @@ std::optional<LRESULT> Form::OnNcCreate(HWND hwnd) {
   window_ = hwnd;
   dpi_ = static_cast<int>(DpiForWindow(hwnd));
   return std::nullopt;
+}
+
+std::optional<LRESULT> Form::OnDropFiles(WPARAM dropHandle) {
+  const auto drop = reinterpret_cast<HDROP>(dropHandle);
+  // Each name is asked for its length first, so that paths past MAX_PATH arrive whole.
+  std::vector<std::u16string> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), length + 1));
+    paths.push_back(FromWide(path));
+  }
+  // The receiver frees the drop, whatever it does with the names.
+  DragFinish(drop);
+  if (design_.acceptFiles && !paths.empty()) Form_DropFiles(paths);
+  return 0;
 }
 
 std::optional<LRESULT> Form::OnPaint() {

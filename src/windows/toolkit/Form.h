@@ -35,6 +35,9 @@ struct FormDesign {
   FontDesign font{u"MS Sans Serif", 8.25f};
   // Shown in the title bar and the task bar.
   IconRef icon{};
+  // Files may be dropped on the window from the shell (WS_EX_ACCEPTFILES); they reach
+  // Form_DropFiles.
+  bool acceptFiles = false;
 };
 
 enum class FormState { Normal = 0, Minimized = 1 };
@@ -113,6 +116,8 @@ class Form {
   virtual void Form_Load() {}
   virtual void Form_QueryUnload() {}
   virtual void Form_Paint() {}
+  // The full paths of the files dropped on a form that accepts them, in the shell's order.
+  virtual void Form_DropFiles(const std::vector<std::u16string>&) {}
 
  private:
   // Loading: the window centred at the outer size its client area asks for (that size, or
@@ -132,6 +137,8 @@ class Form {
   // One handler per message; no value sends the message on to DefWindowProcW.
   std::optional<LRESULT> Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   std::optional<LRESULT> OnNcCreate(HWND hwnd);
+  // dropHandle is the HDROP that WM_DROPFILES carries.
+  std::optional<LRESULT> OnDropFiles(WPARAM dropHandle);
   std::optional<LRESULT> OnPaint();
   std::optional<LRESULT> OnPrintClient(HDC dc);
   std::optional<LRESULT> OnClose();

@@ -1,0 +1,38 @@
+// Fade files named on the command line or dropped on the main window.
+#include "Form1.h"
+
+// shellapi.h needs the types of windows.h, which Form1.h brings.
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "Text.h"
+
+namespace huesway::win {
+
+std::vector<std::u16string> FilesOnCommandLine(const wchar_t* commandLine) {
+  std::vector<std::u16string> files;
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(commandLine, &count);
+  if (args == nullptr) return files;
+  for (int i = 1; i < count; ++i) files.push_back(FromWide(args[i]));
+  LocalFree(args);
+  return files;
+}
+
+void Form1::OpenFadeFiles(const std::vector<std::u16string>& paths) {
+  if (paths.empty()) return;
+  if (paths.size() == 1) {
+    LoadFadeFile(paths.front());
+    return;
+  }
+  std::u16string names;
+  for (const std::u16string& path : paths) names += u"\r\n" + path;
+  const std::u16string text = u"The fade files" + names +
+                              u"\r\n\r\nwere not loaded: Huesway loads one fade file at a time.\r\n\r\n"
+                              u"Nothing was changed.";
+  MessageBoxW(Hwnd(), WidePtr(text), L"Load Fade", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace huesway::win
