@@ -2,6 +2,8 @@
 
 # The maker's name as the About window gives it.
 set(HUESWAY_MAKER "Velmar")
+# The copyright line both programs' version information carries.
+set(HUESWAY_COPYRIGHT "Copyright (C) 2026 ${HUESWAY_MAKER}")
 
 # huesway_windows_resources(<target> DESCRIPTION <text> MANIFEST <template> [ICON <file>])
 # Configures <target>'s version information and its manifest into the build tree and compiles

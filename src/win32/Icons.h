@@ -29,6 +29,12 @@ inline Icon LoadIconResource(int id) {
   return Icon(static_cast<HICON>(
       LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
 }
+// An icon of this module's resources made from the one image of its group with bitCount bits per
+// pixel that the system would pick for `size` (LookupIconIdFromDirectoryEx), owned by the caller;
+// null when the group has no image of that depth. The group may hold images of other depths
+// beside it for the shell's use.
+Icon LoadIconOfDepth(int id, WORD bitCount, int size);
+
 inline Cursor LoadCursorResource(int id) {
   return Cursor(static_cast<HCURSOR>(
       LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE)));

@@ -17,9 +17,11 @@ using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
 using SystemParametersInfoForDpiFunction = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 using DwmSetWindowAttributeFunction = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+using LoadIconWithScaleDownFunction = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
 
 constexpr wchar_t kUser32[] = L"user32.dll";
 constexpr wchar_t kDwmApi[] = L"dwmapi.dll";
+constexpr wchar_t kComCtl32[] = L"comctl32.dll";
 
 // By full path, so that a DLL of the same name beside the program is never taken instead.
 HMODULE LoadSystemLibrary(const wchar_t* library) {
@@ -48,7 +50,8 @@ FARPROC FindWithLoader(const wchar_t* library, const char* name) {
     }
   }
   if (!known) {
-    module = LoadSystemLibrary(library);
+    module = GetModuleHandleW(library);
+    if (module == nullptr) module = LoadSystemLibrary(library);
     loaded.emplace_back(library, module);
   }
   return module ? GetProcAddress(module, name) : nullptr;
@@ -104,6 +107,16 @@ bool SetNonClientRenderingPolicy(HWND window, int policy) {
   if (!setAttribute) return false;
   const DWORD value = static_cast<DWORD>(policy);
   return SUCCEEDED(setAttribute(window, DWMWA_NCRENDERING_POLICY, &value, sizeof(value)));
+}
+
+HICON LoadIconAtSize(HINSTANCE module, int id, int cx, int cy) {
+  const auto scaleDown =
+      FindSystemFunction<LoadIconWithScaleDownFunction>(kComCtl32, "LoadIconWithScaleDown");
+  if (scaleDown) {
+    HICON icon = nullptr;
+    if (SUCCEEDED(scaleDown(module, MAKEINTRESOURCEW(id), cx, cy, &icon)) && icon != nullptr) return icon;
+  }
+  return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, cx, cy, 0));
 }
 
 }  // namespace huesway::win

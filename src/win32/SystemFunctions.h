@@ -9,7 +9,9 @@ namespace huesway::win {
 // Finds function `name` in the system DLL `library` ("user32.dll"); null when either is missing.
 using FunctionFinder = FARPROC (*)(const wchar_t* library, const char* name);
 
-// The system's loader: the DLL is loaded from the system folder on first use and stays loaded.
+// The system's loader: a DLL the process has loaded already is asked (for comctl32.dll that is
+// the version the manifest chose); any other is loaded from the system folder on first use and
+// stays loaded.
 FARPROC FindWithLoader(const wchar_t* library, const char* name);
 
 // Every lookup below goes through the finder in use, the loader unless a test has put another in
@@ -46,5 +48,10 @@ bool AdjustWindowRectForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, U
 // Sets how the desktop window manager renders the window's frame (DwmSetWindowAttribute with
 // DWMWA_NCRENDERING_POLICY). False where dwmapi.dll or the call is missing, or the call fails.
 bool SetNonClientRenderingPolicy(HWND window, int policy);
+
+// The icon resource `id` of `module` at cx by cy pixels, owned by the caller: drawn from the
+// nearest larger image (LoadIconWithScaleDown, comctl32 6.0), else as LoadImageW picks and
+// stretches it. Null when there is no such icon.
+HICON LoadIconAtSize(HINSTANCE module, int id, int cx, int cy);
 
 }  // namespace huesway::win

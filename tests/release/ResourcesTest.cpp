@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -287,6 +288,169 @@ TEST(VersionInformation, CompanionShowsTheProgramsIcon) {
   const std::vector<std::string> mainImages = images(main);
   ASSERT_FALSE(mainImages.empty());
   EXPECT_EQ(images(companion), mainImages);
+}
+
+TEST(VersionInformation, BothProgramsCarryTheCopyright) {
+  for (const std::wstring& program : {kMainProgram, kCompanion}) {
+    SCOPED_TRACE(testing::PrintToString(program));
+    const VersionInfo info(program);
+    ASSERT_TRUE(info.Present());
+    EXPECT_EQ(info.String(L"040904B0", L"LegalCopyright"), HUESWAY_COPYRIGHT);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The icon: its images as the files carry them.
+
+struct IconEntry {
+  int size;
+  int bitCount;
+  std::string bytes;
+};
+
+// The images of a file's first icon group, as the group lists them.
+std::vector<IconEntry> IconImages(const ResourceImage& image) {
+  std::vector<IconEntry> entries;
+  const std::vector<int> groups = image.Ids(RT_GROUP_ICON);
+  if (groups.empty()) return entries;
+  const std::string group = image.Bytes(RT_GROUP_ICON, groups.front());
+  if (group.size() < 6) return entries;
+  WORD count = 0;
+  std::memcpy(&count, group.data() + 4, sizeof(count));
+  for (std::size_t i = 0; i < count && 6 + 14 * (i + 1) <= group.size(); ++i) {
+    const char* entry = group.data() + 6 + 14 * i;
+    WORD bits = 0;
+    WORD id = 0;
+    std::memcpy(&bits, entry + 6, sizeof(bits));
+    std::memcpy(&id, entry + 12, sizeof(id));
+    const int width = static_cast<unsigned char>(entry[0]);
+    entries.push_back({width == 0 ? 256 : width, bits, image.Bytes(RT_ICON, id)});
+  }
+  return entries;
+}
+
+// The images of an .ico file's bytes.
+std::vector<IconEntry> IcoImages(const std::string& ico) {
+  std::vector<IconEntry> entries;
+  WORD count = 0;
+  std::memcpy(&count, ico.data() + 4, sizeof(count));
+  for (WORD i = 0; i < count; ++i) {
+    const char* entry = ico.data() + 6 + 16 * i;
+    WORD bits = 0;
+    DWORD size = 0;
+    DWORD offset = 0;
+    std::memcpy(&bits, entry + 6, sizeof(bits));
+    std::memcpy(&size, entry + 8, sizeof(size));
+    std::memcpy(&offset, entry + 12, sizeof(offset));
+    const int width = static_cast<unsigned char>(entry[0]);
+    entries.push_back({width == 0 ? 256 : width, bits, ico.substr(offset, size)});
+  }
+  return entries;
+}
+
+std::string FixtureBytes(int id) {
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_RCDATA);
+  if (found == nullptr) return {};
+  const auto* data = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+  return std::string(data, SizeofResource(nullptr, found));
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// The alpha values of a 32-bit DIB image, counted: transparent, partly covered, opaque.
+struct AlphaCounts {
+  int clear = 0;
+  int partial = 0;
+  int opaque = 0;
+};
+
+AlphaCounts AlphaOf(const std::string& dib, int size) {
+  AlphaCounts counts;
+  for (int i = 0; i < size * size; ++i) {
+    const auto alpha = static_cast<unsigned char>(dib[40 + i * 4 + 3]);
+    if (alpha == 0) {
+      ++counts.clear;
+    } else if (alpha == 255) {
+      ++counts.opaque;
+    } else {
+      ++counts.partial;
+    }
+  }
+  return counts;
+}
+
+TEST(Icon, EachProgramCarriesEverySizeAndTheSixteenColourImagesAsTheyWere) {
+  const std::vector<IconEntry> before = IcoImages(FixtureBytes(1));
+  ASSERT_EQ(before.size(), 2u) << "the fixture holds the 32- and 48-pixel images in 16 colours";
+  const std::vector<std::pair<int, int>> expected = {{16, 32}, {20, 32}, {24, 32}, {32, 4},  {32, 32},
+                                                     {40, 32}, {48, 4},  {48, 32}, {64, 32}, {256, 32}};
+  for (const std::wstring& program : {kMainProgram, kCompanion}) {
+    SCOPED_TRACE(testing::PrintToString(program));
+    const ResourceImage image(program);
+    ASSERT_TRUE(image.Loaded());
+    const std::vector<IconEntry> images = IconImages(image);
+    std::vector<std::pair<int, int>> kinds;
+    for (const IconEntry& entry : images) kinds.emplace_back(entry.size, entry.bitCount);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, expected);
+
+    for (const IconEntry& old : before) {
+      const auto same = std::find_if(images.begin(), images.end(), [&](const IconEntry& entry) {
+        return entry.size == old.size && entry.bitCount == 4;
+      });
+      ASSERT_NE(same, images.end()) << old.size;
+      EXPECT_TRUE(same->bytes == old.bytes) << "the " << old.size << "-pixel 16-colour image changed";
+    }
+  }
+}
+
+TEST(Icon, TheTrueColourImagesHaveAlphaAndAreReadBackAtTheirSize) {
+  const ResourceImage image(kMainProgram);
+  ASSERT_TRUE(image.Loaded());
+  for (const IconEntry& entry : IconImages(image)) {
+    if (entry.bitCount != 32) continue;
+    SCOPED_TRACE(entry.size);
+    if (entry.bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0) {
+      // IHDR: width, height, 8 bits per sample, colour type 6 (red, green, blue and alpha).
+      ASSERT_GE(entry.bytes.size(), 33u);
+      EXPECT_EQ(entry.bytes.substr(12, 4), "IHDR");
+      EXPECT_EQ(BigEndian32(entry.bytes, 16), static_cast<std::uint32_t>(entry.size));
+      EXPECT_EQ(BigEndian32(entry.bytes, 20), static_cast<std::uint32_t>(entry.size));
+      EXPECT_EQ(entry.bytes[24], 8);
+      EXPECT_EQ(entry.bytes[25], 6);
+    } else {
+      BITMAPINFOHEADER header{};
+      ASSERT_GE(entry.bytes.size(), sizeof(header) + entry.size * entry.size * 4u);
+      std::memcpy(&header, entry.bytes.data(), sizeof(header));
+      EXPECT_EQ(header.biWidth, entry.size);
+      EXPECT_EQ(header.biHeight, 2 * entry.size) << "colour and mask";
+      EXPECT_EQ(header.biBitCount, 32);
+      // Transparent corners, an opaque inside, and anti-aliased edges between them.
+      const AlphaCounts alpha = AlphaOf(entry.bytes, entry.size);
+      EXPECT_GT(alpha.clear, 0);
+      EXPECT_GT(alpha.partial, 0);
+      EXPECT_GT(alpha.opaque, entry.size * entry.size / 2);
+    }
+    // The system makes an icon of exactly that size from it.
+    std::string bytes = entry.bytes;
+    HICON icon =
+        CreateIconFromResourceEx(reinterpret_cast<PBYTE>(bytes.data()), static_cast<DWORD>(bytes.size()),
+                                 TRUE, 0x00030000, entry.size, entry.size, LR_DEFAULTCOLOR);
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor, sizeof(colour), &colour);
+    EXPECT_EQ(colour.bmWidth, entry.size);
+    EXPECT_EQ(colour.bmHeight, entry.size);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Clipboard.h"
 #include "FadeCommands.h"
@@ -14,6 +16,7 @@
 #include "Groove.h"
 #include "RenderPreview.h"
 #include "Resources.h"
+#include "SystemFunctions.h"
 #include "toolkit/MessageLoop.h"
 
 namespace huesway::win {
@@ -21,10 +24,23 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000;
 
-// Loaded once and kept until the program ends, however many windows show it.
+// Loaded once and kept until the program ends, however many windows show it: the 16-colour
+// image at the system's icon size, which the caption painter draws. The group's 32-bit images
+// are for the shell and the small icon.
 HICON ProgramIcon() {
-  static const Icon icon = LoadIconResource(IDI_HUESWAY);
+  static const Icon icon = LoadIconOfDepth(IDI_HUESWAY, 4, GetSystemMetrics(SM_CXICON));
   return icon.Get();
+}
+
+// The small icon at a DPI, drawn from the image made for that size; each is loaded once and kept.
+HICON SmallProgramIcon(int dpi) {
+  static std::vector<std::pair<int, Icon>> loaded;
+  for (const auto& [knownDpi, icon] : loaded) {
+    if (knownDpi == dpi) return icon.Get();
+  }
+  const int size = SystemMetricForDpi(SM_CXSMICON, static_cast<UINT>(dpi));
+  loaded.emplace_back(dpi, Icon(LoadIconAtSize(GetModuleHandleW(nullptr), IDI_HUESWAY, size, size)));
+  return loaded.back().second.Get();
 }
 
 FormDesign MainWindowDesign() {
@@ -35,6 +51,7 @@ FormDesign MainWindowDesign() {
   design.clientHeight = 3345;
   design.font = {u"Small Fonts", 6.75f};
   design.icon = ProgramIcon();
+  design.smallIconForDpi = &SmallProgramIcon;
   design.acceptFiles = true;
   return design;
 }

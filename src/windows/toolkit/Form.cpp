@@ -113,9 +113,9 @@ std::optional<SIZE> Form::CreateFormWindow() {
   const SIZE initial = OuterSize();
   const POINT at = CentredOnScreen(initial);
   // WM_NCCREATE stores the handle in window_ and takes the window's DPI.
-  HWND hwnd =
-      CreateWindowExW(frame.exStyle | (design_.acceptFiles ? WS_EX_ACCEPTFILES : 0), kFormClass, ToWide(design_.caption).c_str(), frame.style, at.x, at.y,
-                      initial.cx, initial.cy, frame.owner, menuBar, GetModuleHandleW(nullptr), this);
+  HWND hwnd = CreateWindowExW(frame.exStyle | (design_.acceptFiles ? WS_EX_ACCEPTFILES : 0), kFormClass,
+                              ToWide(design_.caption).c_str(), frame.style, at.x, at.y, initial.cx,
+                              initial.cy, frame.owner, menuBar, GetModuleHandleW(nullptr), this);
   if (!hwnd) {
     if (menuBar) DestroyMenu(menuBar);
     window_ = nullptr;
@@ -127,6 +127,7 @@ std::optional<SIZE> Form::CreateFormWindow() {
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(design_.icon.Get()));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(design_.icon.Get()));
   }
+  SetSmallIcon();
   return OuterSize();
 }
 
@@ -359,6 +360,12 @@ std::optional<LRESULT> Form::OnNcCreate(HWND hwnd) {
   return std::nullopt;
 }
 
+void Form::SetSmallIcon() {
+  if (!design_.smallIconForDpi || !window_) return;
+  if (HICON icon = design_.smallIconForDpi(dpi_))
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
 std::optional<LRESULT> Form::OnDropFiles(WPARAM dropHandle) {
   const auto drop = reinterpret_cast<HDROP>(dropHandle);
   // Each name is asked for its length first, so that paths past MAX_PATH arrive whole.
@@ -478,6 +485,7 @@ std::optional<LRESULT> Form::OnDpiChanged(WPARAM wParam, const RECT* suggested) 
   const int previousDpi = std::exchange(dpi_, dpi);
   // The controls that use the form's font draw with the old one until each has the new one.
   const Font previousFont = std::exchange(font_, CreateFontFromDesign(design_.font, dpi_));
+  SetSmallIcon();
   RECT target{};
   if (suggested) {
     target = *suggested;

@@ -35,6 +35,10 @@ struct FormDesign {
   FontDesign font{u"MS Sans Serif", 8.25f};
   // Shown in the title bar and the task bar.
   IconRef icon{};
+  // When given, the small icon the window gives the system (WM_SETICON ICON_SMALL) for its
+  // taskbar button and other small uses, at the window's DPI; asked again when the DPI changes.
+  // The icon stays the caller's. Without it the small icon is `icon`.
+  HICON (*smallIconForDpi)(int dpi) = nullptr;
   // Files may be dropped on the window from the shell (WS_EX_ACCEPTFILES); they reach
   // Form_DropFiles.
   bool acceptFiles = false;
@@ -139,6 +143,8 @@ class Form {
   std::optional<LRESULT> OnNcCreate(HWND hwnd);
   // dropHandle is the HDROP that WM_DROPFILES carries.
   std::optional<LRESULT> OnDropFiles(WPARAM dropHandle);
+  // The small icon for the window's DPI, where the design gives one.
+  void SetSmallIcon();
   std::optional<LRESULT> OnPaint();
   std::optional<LRESULT> OnPrintClient(HDC dc);
   std::optional<LRESULT> OnClose();

@@ -46,8 +46,8 @@ class Console {
   Console() {
     FreeConsole();
     ok_ = AllocConsole() != FALSE;
-    output_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, 0, nullptr);
+    output_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, 0, nullptr);
     ok_ = ok_ && output_ != INVALID_HANDLE_VALUE;
     if (ok_) GetConsoleMode(output_, &initialMode_);
   }
@@ -150,7 +150,8 @@ TEST_F(ConsoleTest, TextOutsideTheCodePageShowsAsItself) {
   const Case cases[] = {
       {L"--format bbcode \"\u00E9\"", L"[color=#000000]\u00E9[/color]"},
       {L"--format bbcode \"\U0001F600\"", L"[color=#000000]\U0001F600[/color]"},
-      {L"--format bbcode \"\u00E9\U0001F600\"", L"[color=#000000]\u00E9[/color][color=#000000]\U0001F600[/color]"},
+      {L"--format bbcode \"\u00E9\U0001F600\"",
+       L"[color=#000000]\u00E9[/color][color=#000000]\U0001F600[/color]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Printable(c.arguments));
@@ -230,12 +231,16 @@ TEST_F(ConsoleTest, AnsiFormatOnAConsoleIsCarriedOutOrWrittenAsAsked) {
     WORD colourBits;
   };
   const Case cases[] = {
-      {L"--format ansi --stops 255,0,0,255,0,0,255,0,0 R", L'R', L"\x1b[38;2;255;0;0mR\x1b[0m", FOREGROUND_RED},
-      {L"--format ansi --stops 0,255,0,0,255,0,0,255,0 G", L'G', L"\x1b[38;2;0;255;0mG\x1b[0m", FOREGROUND_GREEN},
-      {L"--format ansi --stops 0,0,255,0,0,255,0,0,255 B", L'B', L"\x1b[38;2;0;0;255mB\x1b[0m", FOREGROUND_BLUE},
+      {L"--format ansi --stops 255,0,0,255,0,0,255,0,0 R", L'R', L"\x1b[38;2;255;0;0mR\x1b[0m",
+       FOREGROUND_RED},
+      {L"--format ansi --stops 0,255,0,0,255,0,0,255,0 G", L'G', L"\x1b[38;2;0;255;0mG\x1b[0m",
+       FOREGROUND_GREEN},
+      {L"--format ansi --stops 0,0,255,0,0,255,0,0,255 B", L'B', L"\x1b[38;2;0;0;255mB\x1b[0m",
+       FOREGROUND_BLUE},
   };
   const bool carriedOut = ConsoleCarriesOutEscapes();
-  std::printf("this console %s\n", carriedOut ? "carries out escape sequences" : "shows escape sequences as text");
+  std::printf("this console %s\n",
+              carriedOut ? "carries out escape sequences" : "shows escape sequences as text");
   for (const Case& c : cases) {
     SCOPED_TRACE(Printable(c.arguments));
     const ConsoleRun run = console_->Start(c.arguments);

@@ -51,7 +51,8 @@ class Redirected {
 #else
     std::fflush(stdout);
     saved_ = dup(which);
-    const int fd = which == 0 ? open(path.c_str(), O_RDONLY) : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd =
+        which == 0 ? open(path.c_str(), O_RDONLY) : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, which);
     close(fd);
 #endif
@@ -121,13 +122,14 @@ TEST(StandardInput, TheWholeTextThroughTheToolKeepsNoMark) {
   int status = -1;
   {
     const Redirected input(0, path);
-    status = RunFadeTool({"--format", "bbcode"},
-                         [](std::size_t maxBytes) -> std::optional<std::string> {
-                           ReadResult read = ReadStandardInputPrefix(maxBytes);
-                           if (read.error) return std::nullopt;
-                           return std::move(read.bytes);
-                         },
-                         out, err);
+    status = RunFadeTool(
+        {"--format", "bbcode"},
+        [](std::size_t maxBytes) -> std::optional<std::string> {
+          ReadResult read = ReadStandardInputPrefix(maxBytes);
+          if (read.error) return std::nullopt;
+          return std::move(read.bytes);
+        },
+        out, err);
   }
   EXPECT_EQ(status, kExitOk) << err;
   EXPECT_EQ(out, "[color=#000000]H[/color][color=#000000]i[/color]\n");
@@ -166,9 +168,7 @@ TEST(Help, ShortAsksGiveTheSameHelpAsTheLongOne) {
     bool givesHelp;
   };
   const Case cases[] = {
-      {{"-h"}, true},
-      {{"--preset", "Blue-White", "-h"}, true},
-      {{"--", "-h"}, false},
+      {{"-h"}, true},        {{"--preset", "Blue-White", "-h"}, true}, {{"--", "-h"}, false},
 #ifdef _WIN32
       {{"/?"}, true},
 #else

@@ -78,8 +78,10 @@ TEST_F(OpenFadeFiles, TheWindowTakesFilesFromTheShell) {
 TEST_F(OpenFadeFiles, ADroppedFadeFileIsLoadedAndGenerated) {
   // A plain name, blanks and characters outside any code page, a path longer than MAX_PATH
   // (reached through \\?\), and one given in the \\?\ form itself.
-  const std::wstring longFolder = folder.Path() + L"\\" + std::wstring(120, L'd') + L"\\" + std::wstring(120, L'e');
-  ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder.Path() + L"\\" + std::wstring(120, L'd')).c_str(), nullptr));
+  const std::wstring longFolder =
+      folder.Path() + L"\\" + std::wstring(120, L'd') + L"\\" + std::wstring(120, L'e');
+  ASSERT_TRUE(
+      CreateDirectoryW((L"\\\\?\\" + folder.Path() + L"\\" + std::wstring(120, L'd')).c_str(), nullptr));
   ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + longFolder).c_str(), nullptr));
   struct Case {
     const char* what;
@@ -145,8 +147,8 @@ TEST_F(OpenFadeFiles, WhatLoadFadeRefusesIsNamedAndChangesNothing) {
 TEST_F(OpenFadeFiles, ANameOnTheCommandLineIsLoadedAsADroppedOne) {
   TempFolder::Write(folder / L"From The Shell.hsw", RecordLine(PresetSettings(1)));
   ShowFadeWithHandEdit();
-  const std::wstring commandLine = L"\"C:\\Program Files\\Huesway\\huesway.exe\" \"" +
-                                   (folder / L"From The Shell.hsw") + L"\"";
+  const std::wstring commandLine =
+      L"\"C:\\Program Files\\Huesway\\huesway.exe\" \"" + (folder / L"From The Shell.hsw") + L"\"";
   main.OpenFadeFiles(FilesOnCommandLine(commandLine.c_str()));
   DoEvents();
   ExpectShowsBlueWhite();
@@ -170,7 +172,8 @@ TEST(CommandLine, TheArgumentsAfterTheProgramAreTheFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.commandLine.substr(0, 80)));
     std::vector<std::wstring> files;
-    for (const std::u16string& file : FilesOnCommandLine(c.commandLine.c_str())) files.push_back(ToWide(file));
+    for (const std::u16string& file : FilesOnCommandLine(c.commandLine.c_str()))
+      files.push_back(ToWide(file));
     EXPECT_EQ(files, c.files);
   }
 }
