@@ -77,6 +77,7 @@ constexpr int kLabelWidth[3] = {390, 510, 420};
 Label MakeLabel(Form& form, int channel, int stop) {
   LabelDesign design;
   design.caption = std::u16string(kChannelPrefix[channel]) + u"0";
+  design.widestCaption = std::u16string(kChannelPrefix[channel]) + u"255";
   design.foreColor = kChannelColor[channel];
   design.autoSize = true;
   return Label(form, {kLabelLeft[stop], kLabelTop[channel], kLabelWidth[channel], 165}, design);

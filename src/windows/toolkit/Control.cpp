@@ -31,7 +31,7 @@ void Control::OnDestroyed() {
 HWND Control::CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style,
                                   DWORD exStyle, void* createParam) {
   if (!form_.IsLoaded()) return nullptr;
-  if (!font_.face.empty() && !ownFont_) ownFont_ = CreateFontFromDesign(font_, form_.Dpi());
+  if (!ownFont_) ownFont_ = MakeOwnFont();
   const std::wstring caption = ToWide(text);
   const RECT place = PixelPlace();
   window_ = CreateWindowExW(exStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | style, place.left,
@@ -57,7 +57,7 @@ void Control::OnDpiChanged(int /*previousDpi*/) {
                SWP_NOZORDER | SWP_NOACTIVATE);
   // The old font stays until the window has the new one.
   Font previous;
-  if (!font_.face.empty()) previous = std::exchange(ownFont_, CreateFontFromDesign(font_, form_.Dpi()));
+  if (!font_.face.empty() || FontFit()) previous = std::exchange(ownFont_, MakeOwnFont());
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
 }
 
@@ -69,6 +69,13 @@ RECT Control::PixelPlace() const {
 }
 
 void Control::EnsureLoaded() { form_.Load(); }
+
+Font Control::MakeOwnFont() const {
+  if (const std::optional<TextFit> fit = FontFit())
+    return CreateFontFromDesign(EffectiveFont(), form_.Dpi(), *fit);
+  if (!font_.face.empty()) return CreateFontFromDesign(font_, form_.Dpi());
+  return Font();
+}
 
 const FontDesign& Control::EffectiveFont() const { return font_.face.empty() ? form_.DesignFont() : font_; }
 

@@ -56,6 +56,9 @@ class Control {
   virtual void OnHorizontalScroll(WORD /*code*/, int /*position*/) {}
   virtual std::optional<LRESULT> OnControlColor(HDC /*dc*/) { return std::nullopt; }
   virtual bool OnSetCursor() { return false; }
+  // A text the control's font must fit at the form's DPI; with one, the control has a font of its
+  // own even when it shows the form's design (CreateFontFromDesign with a TextFit).
+  virtual std::optional<TextFit> FontFit() const { return std::nullopt; }
 
   // Creates the control's window at its place with its font, both at the form's DPI.
   HWND CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style, DWORD exStyle,
@@ -71,6 +74,9 @@ class Control {
   RECT PixelPlace() const;
   // The font the control draws with: its own, or the form's when it has none.
   const FontDesign& EffectiveFont() const;
+  // The control's own font at the form's DPI: from its design or for its FontFit; none when it
+  // draws in the form's font.
+  Font MakeOwnFont() const;
   HFONT FontHandle() const;
 
  private:

@@ -100,8 +100,17 @@ const InstalledForms& InstalledFormsOf(const std::wstring& face) {
   return known.emplace(face, std::move(forms)).first->second;
 }
 
-Font CreateFontFromDesign(const FontDesign& design, int dpi) {
+namespace {
+
+// The font's logical record and whether it is an outline stand-in for a bitmap face.
+struct FontRequest {
   LOGFONTW font{};
+  bool standIn = false;
+};
+
+FontRequest RequestFromDesign(const FontDesign& design, int dpi) {
+  FontRequest request;
+  LOGFONTW& font = request.font;
   // Negative: the size is the character height without internal leading, as a point size is.
   const int height = FontPixelHeight(design.points, dpi);
   font.lfHeight = -height;
@@ -117,6 +126,7 @@ Font CreateFontFromDesign(const FontDesign& design, int dpi) {
   const std::wstring face = InstalledFaceName(design.face);
   const InstalledForms& forms = InstalledFormsOf(face);
   const FaceForm form = ChooseFaceForm(forms, height);
+  request.standIn = form != FaceForm::AsNamed;
   if (form != FaceForm::AsNamed) {
     // Where the 96-dpi look is a bitmap a pixel off the size asked for ("Small Fonts" 6 pt asks
     // for 8 and shows 9), it is that look that grows with the layout.
@@ -139,7 +149,34 @@ Font CreateFontFromDesign(const FontDesign& design, int dpi) {
       font.lfPitchAndFamily = static_cast<BYTE>(DEFAULT_PITCH | forms.family);
       break;
   }
-  return Font(CreateFontIndirectW(&font));
+  return request;
+}
+
+int TextWidth(HFONT font, std::u16string_view text) {
+  WindowDc screen(nullptr, WindowDc::Area::Client);
+  SelectScope selected(screen.Get(), font);
+  SIZE extent{};
+  GetTextExtentPoint32W(screen.Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
+  return extent.cx;
+}
+
+}  // namespace
+
+Font CreateFontFromDesign(const FontDesign& design, int dpi) {
+  const FontRequest request = RequestFromDesign(design, dpi);
+  return Font(CreateFontIndirectW(&request.font));
+}
+
+Font CreateFontFromDesign(const FontDesign& design, int dpi, const TextFit& fit) {
+  FontRequest request = RequestFromDesign(design, dpi);
+  Font font(CreateFontIndirectW(&request.font));
+  if (!request.standIn || fit.text.empty()) return font;
+  // One pixel of height at a time: a few steps at most, since the stand-in is only a little wider.
+  while (request.font.lfHeight < -1 && font && TextWidth(font.Get(), fit.text) > fit.maxWidth) {
+    ++request.font.lfHeight;
+    font = Font(CreateFontIndirectW(&request.font));
+  }
+  return font;
 }
 
 }  // namespace huesway::win

@@ -69,4 +69,15 @@ const InstalledForms& InstalledFormsOf(const std::wstring& face);
 // layout.
 Font CreateFontFromDesign(const FontDesign& design, int dpi);
 
+// A text that must fit a width, in pixels at the DPI the font is made for.
+struct TextFit {
+  std::u16string text;
+  int maxWidth = 0;
+};
+
+// The same, and where an outline form stands in for a bitmap face (which is wider for its height
+// than the bitmap it replaces), its height is the largest up to the grown one at which fit.text
+// is at most fit.maxWidth wide. Fonts as named, the 96-dpi look among them, are as without fit.
+Font CreateFontFromDesign(const FontDesign& design, int dpi, const TextFit& fit);
+
 }  // namespace huesway::win

@@ -79,6 +79,8 @@ class Form {
   void SetWindowState(FormState state);
   // Outer width, frame included, in twips.
   int Width();
+  // The client area's width as designed, in twips.
+  int ClientWidthTwips() const { return design_.clientWidth; }
   HICON Icon() const { return design_.icon.Get(); }
 
   float CurrentX();

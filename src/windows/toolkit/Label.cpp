@@ -19,6 +19,13 @@ void Label::Create() {
   if (design_.autoSize) FitToCaption();
 }
 
+std::optional<TextFit> Label::FontFit() const {
+  if (!design_.autoSize || design_.wordWrap || design_.widestCaption.empty()) return std::nullopt;
+  const int dpi = Parent().Dpi();
+  return TextFit{design_.widestCaption,
+                 TwipsToPixels(Parent().ClientWidthTwips(), dpi) - TwipsToPixels(Place().left, dpi)};
+}
+
 void Label::OnDpiChanged(int previousDpi) {
   Control::OnDpiChanged(previousDpi);
   if (Window() && design_.autoSize) FitToCaption();

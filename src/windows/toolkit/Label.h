@@ -25,6 +25,9 @@ struct LabelDesign {
   FontDesign font{};
   // Shown while the mouse is over the label.
   CursorRef cursor{};
+  // The widest caption an autoSize label is to show. Where an outline form stands in for the
+  // font's bitmap face, its height at each DPI lets this caption end inside the form's client area.
+  std::u16string widestCaption{};
 };
 
 // A label shows the form through everything but its text. It is no tab stop and lies under
@@ -49,6 +52,7 @@ class Label : public Control {
   void OnCommand(WORD code) override;
   std::optional<LRESULT> OnControlColor(HDC dc) override;
   bool OnSetCursor() override;
+  std::optional<TextFit> FontFit() const override;
   void FitToCaption();
   // Repaints the form under the label, then the label: its background is the form's.
   void RepaintUnderneath(const RECT& area);

@@ -19,7 +19,7 @@ namespace {
 struct IconImage {
   int width = 0;
   int height = 0;
-  int colourBits = 0;  // of the icon's colour bitmap
+  int colourBits = 0;                 // of the icon's colour bitmap
   std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, top row first
   bool operator==(const IconImage&) const = default;
 };
@@ -94,7 +94,8 @@ TEST_F(ProgramIcon, TheSmallIconIsTheImageMadeForTheWindowsDpi) {
       test::SendDpiChange(main.Hwnd(), c.dpi, test::ScaledWindowRect(main.Hwnd(), main.Dpi(), c.dpi));
       DoEvents();
     }
-    const IconImage given = ImageOf(reinterpret_cast<HICON>(SendMessageW(main.Hwnd(), WM_GETICON, ICON_SMALL, 0)));
+    const IconImage given =
+        ImageOf(reinterpret_cast<HICON>(SendMessageW(main.Hwnd(), WM_GETICON, ICON_SMALL, 0)));
     const IconImage expected = GroupImage(c.size, 32);
     ASSERT_EQ(expected.width, c.size) << "the group has no 32-bit image of " << c.size << " pixels";
     EXPECT_EQ(given.width, c.size);
@@ -108,8 +109,8 @@ TEST_F(ProgramIcon, TheCaptionPainterDrawsTheSixteenColourImage) {
   const IconImage painted = ImageOf(main.CaptionIconHandle());
   const IconImage classic = GroupImage(size, 4);
   ASSERT_EQ(classic.width, size);
-  EXPECT_TRUE(painted == classic) << "the caption painter is handed another image than the "
-                                  << size << "-pixel one in 16 colours";
+  EXPECT_TRUE(painted == classic) << "the caption painter is handed another image than the " << size
+                                  << "-pixel one in 16 colours";
   // And not the 32-bit image of the same size, which the group holds too.
   const IconImage trueColour = GroupImage(size, 32);
   ASSERT_EQ(trueColour.width, size);
