@@ -86,8 +86,8 @@ TEST_P(LabelsAtDpi, TheWidestValueFitsTheLabelAndTheClientArea) {
 // has it, and cannot be a pixel taller.)
 TEST_P(LabelsAtDpi, TheTextGrowsAsCloseToTheDpiAsTheWidthAllows) {
   const int dpi = GetParam();
-  const int atDesign = CharacterHeight(main.Label2[2].Hwnd(), reinterpret_cast<HFONT>(SendMessageW(
-                                                                  main.Label2[2].Hwnd(), WM_GETFONT, 0, 0)));
+  const int atDesign = CharacterHeight(
+      main.Label2[2].Hwnd(), reinterpret_cast<HFONT>(SendMessageW(main.Label2[2].Hwnd(), WM_GETFONT, 0, 0)));
   if (dpi != 96) MoveTo(dpi);
   ShowWidestValues();
   HWND widest = main.Label2[2].Hwnd();  // "Green: 255", nearest the client area's right edge
@@ -114,7 +114,9 @@ TEST_P(LabelsAtDpi, TheTextGrowsAsCloseToTheDpiAsTheWidthAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpis, LabelsAtDpi, ::testing::Values(96, 120, 144, 168, 192),
-                         [](const ::testing::TestParamInfo<int>& param) { return std::to_string(param.param); });
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return std::to_string(param.param);
+                         });
 
 }  // namespace
 }  // namespace huesway::win::formtest
