@@ -29,7 +29,7 @@ assert msvc.get("architecture", "x64") == "x64"
 PY
 }
 check "the msvc preset builds x64-windows through vcpkg" msvc_preset
-check "MSVC compiles with /W4 /permissive- /utf-8" grep -q 'add_compile_options(/W4 /permissive- /utf-8)' CMakeLists.txt
+check "MSVC compiles with /W4 /permissive- /utf-8" grep -qF '$<$<COMPILE_LANGUAGE:C,CXX>:/W4;/permissive-;/utf-8>' CMakeLists.txt
 manifest() {
   python3 -c 'import json; d = json.load(open("vcpkg.json"))["dependencies"]; assert {"gtest", "benchmark"} <= set(x if isinstance(x, str) else x["name"] for x in d), d'
 }
