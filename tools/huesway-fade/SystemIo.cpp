@@ -3,6 +3,7 @@
 #include "SystemIo.h"
 
 #include <algorithm>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -115,6 +116,30 @@ bool WriteConsoleText(HANDLE console, std::u16string_view text) {
   return true;
 }
 
+// What the user types on a console, as UTF-8: read as UTF-16, since bytes would come through the
+// console's code page. The console hands it over a line at a time, each ended by CR LF; Ctrl+Z
+// (typed alone on a line, as for every console program) ends it.
+ReadResult ReadConsoleText(HANDLE console, std::size_t maxBytes) {
+  constexpr char16_t kEndOfInput = 0x1A;
+  std::u16string text;
+  std::vector<wchar_t> buffer(4096);
+  // Every code unit is at least one byte of UTF-8, so reading stops once maxBytes are certain.
+  while (text.size() < maxBytes) {
+    DWORD got = 0;
+    if (!ReadConsoleW(console, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+      return Failure(ErrorText(GetLastError()));
+    if (got == 0) break;
+    const std::u16string_view piece(reinterpret_cast<const char16_t*>(buffer.data()), got);
+    const std::size_t end = piece.find(kEndOfInput);
+    text.append(piece.substr(0, end));
+    if (end != std::u16string_view::npos) break;
+  }
+  std::optional<std::string> bytes = Utf16ToUtf8(text);
+  if (!bytes) return Failure("the typed text holds a lone surrogate");
+  if (bytes->size() > maxBytes) bytes->resize(maxBytes);
+  return {std::move(*bytes), std::nullopt};
+}
+
 bool WriteHandle(DWORD which, std::string_view bytes) {
   const HANDLE handle = GetStdHandle(which);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return bytes.empty();
@@ -205,6 +230,7 @@ ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes) {
 ReadResult ReadStandardInputPrefix(std::size_t maxBytes) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return Failure(ErrorText(ERROR_INVALID_HANDLE));
+  if (IsConsole(input)) return ReadConsoleText(input, maxBytes);
   return WithoutByteOrderMark(maxBytes, [input](std::size_t bytes) { return ReadHandle(input, bytes); });
 }
 

@@ -21,7 +21,8 @@ struct ReadResult {
 ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes);
 
 // The same for standard input, less one leading UTF-8 byte order mark, which is not counted
-// in maxBytes: an editor's mark on a piped file is no part of the text.
+// in maxBytes: an editor's mark on a piped file is no part of the text. A Windows console is
+// read as the text typed on it, up to a Ctrl+Z, in UTF-16 and handed over as UTF-8.
 ReadResult ReadStandardInputPrefix(std::size_t maxBytes);
 
 // Writes all of bytes (UTF-8) to standard output or standard error; false when the system

@@ -48,11 +48,14 @@ class Console {
     ok_ = AllocConsole() != FALSE;
     output_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                           nullptr, OPEN_EXISTING, 0, nullptr);
-    ok_ = ok_ && output_ != INVALID_HANDLE_VALUE;
+    input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+    ok_ = ok_ && output_ != INVALID_HANDLE_VALUE && input_ != INVALID_HANDLE_VALUE;
     if (ok_) GetConsoleMode(output_, &initialMode_);
   }
   ~Console() {
     if (output_ != INVALID_HANDLE_VALUE) CloseHandle(output_);
+    if (input_ != INVALID_HANDLE_VALUE) CloseHandle(input_);
     FreeConsole();
   }
   Console(const Console&) = delete;
@@ -61,8 +64,9 @@ class Console {
   bool Ok() const { return ok_; }
   DWORD InitialMode() const { return initialMode_; }
 
-  // Clears the buffer, runs huesway-fade.exe with arguments, waits for it and reads the buffer.
-  ConsoleRun Start(const std::wstring& arguments) {
+  // Clears the buffer, types `typed` ahead (a carriage return is the Enter key), runs
+  // huesway-fade.exe with arguments, waits for it and reads the buffer.
+  ConsoleRun Start(const std::wstring& arguments, const std::wstring& typed = L"") {
     ConsoleRun run;
     CONSOLE_SCREEN_BUFFER_INFO info{};
     GetConsoleScreenBufferInfo(output_, &info);
@@ -74,6 +78,22 @@ class Console {
     SetConsoleTextAttribute(output_, kPlain);
     SetConsoleCursorPosition(output_, {0, 0});
 
+    FlushConsoleInputBuffer(input_);
+    std::vector<INPUT_RECORD> keys;
+    for (const wchar_t ch : typed) {
+      for (const BOOL down : {TRUE, FALSE}) {
+        INPUT_RECORD key{};
+        key.EventType = KEY_EVENT;
+        key.Event.KeyEvent.bKeyDown = down;
+        key.Event.KeyEvent.wRepeatCount = 1;
+        key.Event.KeyEvent.wVirtualKeyCode = ch == L'\r' ? VK_RETURN : 0;
+        key.Event.KeyEvent.uChar.UnicodeChar = ch;
+        keys.push_back(key);
+      }
+    }
+    DWORD typedCount = 0;
+    if (!keys.empty()) WriteConsoleInputW(input_, keys.data(), static_cast<DWORD>(keys.size()), &typedCount);
+
     std::wstring command = L"\"" + ProgramPath() + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -83,7 +103,12 @@ class Console {
       ADD_FAILURE() << "cannot start huesway-fade.exe, error " << GetLastError();
       return run;
     }
-    WaitForSingleObject(process.hProcess, 30000);
+    // A program that waits for ever for input it does not see is stopped, not waited on.
+    if (WaitForSingleObject(process.hProcess, 10000) == WAIT_TIMEOUT) {
+      ADD_FAILURE() << "huesway-fade.exe did not end within 10 s";
+      TerminateProcess(process.hProcess, 1);
+      WaitForSingleObject(process.hProcess, 5000);
+    }
     GetExitCodeProcess(process.hProcess, &run.exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -110,6 +135,7 @@ class Console {
  private:
   bool ok_ = false;
   HANDLE output_ = INVALID_HANDLE_VALUE;
+  HANDLE input_ = INVALID_HANDLE_VALUE;
   DWORD initialMode_ = 0;
 };
 
@@ -161,6 +187,21 @@ TEST_F(ConsoleTest, TextOutsideTheCodePageShowsAsItself) {
     EXPECT_EQ(Printable(run.rows[0]), Printable(c.expected));
     EXPECT_EQ(Printable(run.rows[1]), "") << "one line end, and nothing after it";
   }
+}
+
+TEST_F(ConsoleTest, TextTypedOnTheConsoleIsReadAsItself) {
+  // Typed, Enter, then Ctrl+Z and Enter to end the input; the console echoes what is typed, so
+  // the markup is looked for on every row.
+  const ConsoleRun run = console_->Start(L"--format bbcode", L"\u00E9\U0001F600\r\x1A\r");
+  EXPECT_EQ(run.exitCode, 0u);
+  const std::wstring expected = L"[color=#000000]\u00E9[/color][color=#000000]\U0001F600[/color]";
+  std::string shown;
+  bool found = false;
+  for (const std::wstring& row : run.rows) {
+    shown += Printable(row) + " | ";
+    found = found || row == expected;
+  }
+  EXPECT_TRUE(found) << shown;
 }
 
 TEST_F(ConsoleTest, MessagesOnStandardErrorShowEveryCharacterToo) {
