@@ -35,6 +35,20 @@ manifest() {
 }
 check "vcpkg.json names GoogleTest and Google Benchmark" manifest
 
+# The msvc test preset runs the portable suites by their labels: every suite of the native tree
+# (where only portable code is built) must be among them.
+portable_labels() {
+  local regex label missing=""
+  regex=$(python3 -c 'import json; print(next(p for p in json.load(open("CMakePresets.json"))["testPresets"] if p["name"] == "msvc")["filter"]["include"]["label"])')
+  for label in $(ctest --test-dir build/native --print-labels | sed -n 's/^  //p'); do
+    [[ $label =~ $regex ]] || missing+=" $label"
+  done
+  [ -z "$missing" ] || { echo "       not run by the msvc test preset:$missing"; return 1; }
+}
+if [ -f build/native/CTestTestfile.cmake ]; then
+  check "the msvc test preset runs every portable suite" portable_labels
+fi
+
 echo "-- the workflow"
 workflow() {
   python3 - <<'PY'
