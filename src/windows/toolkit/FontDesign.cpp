@@ -171,7 +171,7 @@ Font CreateFontFromDesign(const FontDesign& design, int dpi, const TextFit& fit)
   FontRequest request = RequestFromDesign(design, dpi);
   Font font(CreateFontIndirectW(&request.font));
   if (!request.standIn || fit.text.empty()) return font;
-  // One pixel of height at a time: a few steps at most, since the stand-in is only a little wider.
+  // One pixel of height at a time: the stand-in is only a little wider, so a step or two is usual.
   while (request.font.lfHeight < -1 && font && TextWidth(font.Get(), fit.text) > fit.maxWidth) {
     ++request.font.lfHeight;
     font = Font(CreateFontIndirectW(&request.font));
