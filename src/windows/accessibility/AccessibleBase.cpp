@@ -16,7 +16,8 @@ BSTR MakeBstr(std::u16string_view text) {
 
 HRESULT AccessibleBase::QueryInterface(REFIID riid, void** object) {
   if (!object) return E_POINTER;
-  if (IsEqualGUID(riid, kIidUnknown) || IsEqualGUID(riid, kIidDispatch) || IsEqualGUID(riid, kIidAccessible)) {
+  if (IsEqualGUID(riid, kIidUnknown) || IsEqualGUID(riid, kIidDispatch) ||
+      IsEqualGUID(riid, kIidAccessible)) {
     *object = static_cast<IAccessible*>(this);
     AddRef();
     return S_OK;

@@ -130,8 +130,8 @@ std::size_t EditWindow::CharFromPos(POINT client) const {
   // The line the point is on, from the view; the reply's 16 bits of it pick among neighbours.
   const RECT area = TextArea();
   const std::size_t count = LineCount();
-  const auto row = static_cast<std::ptrdiff_t>(client.y - area.top) / LineHeight() -
-                   (client.y < area.top ? 1 : 0);
+  const auto row =
+      static_cast<std::ptrdiff_t>(client.y - area.top) / LineHeight() - (client.y < area.top ? 1 : 0);
   const std::ptrdiff_t guess = std::clamp<std::ptrdiff_t>(
       static_cast<std::ptrdiff_t>(FirstVisibleLine()) + row, 0, static_cast<std::ptrdiff_t>(count) - 1);
   std::size_t line = static_cast<std::size_t>(guess);

@@ -3,6 +3,7 @@
 
 #include <shellapi.h>
 
+#include "ControlNames.h"
 #include "Form1.h"
 #include "Groove.h"
 #include "Links.h"
@@ -71,7 +72,10 @@ Form2::Form2(Form1& main)
   Label2.onClick = [this] { Label2_Click(); };
 }
 
-void Form2::Form_Load() { InstallCaptionPainter(*this, kCaptionStartColor); }
+void Form2::Form_Load() {
+  InstallCaptionPainter(*this, kCaptionStartColor);
+  NameControls(*this);
+}
 
 void Form2::Form_QueryUnload() {
   RemoveCaptionPainter();

@@ -93,7 +93,8 @@ EventRecorder::~EventRecorder() {
   if (hook_) UnhookWinEvent(hook_);
 }
 
-void CALLBACK EventRecorder::Callback(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG objectId, LONG, DWORD, DWORD) {
+void CALLBACK EventRecorder::Callback(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG objectId, LONG, DWORD,
+                                      DWORD) {
   Recorded().push_back({event, hwnd, objectId});
 }
 

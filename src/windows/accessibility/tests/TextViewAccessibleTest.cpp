@@ -99,8 +99,8 @@ TEST_F(TextViewAccessibleTest, NameStatesPlaceAndNoShortcut) {
   RECT window{};
   GetWindowRect(box, &window);
   const RECT place = test::LocationOf(object.Get());
-  EXPECT_TRUE(EqualRect(&place, &window)) << place.left << "," << place.top << " " << place.right << ","
-                                          << place.bottom;
+  EXPECT_TRUE(EqualRect(&place, &window))
+      << place.left << "," << place.top << " " << place.right << "," << place.bottom;
 }
 
 TEST_F(TextViewAccessibleTest, AValueSetThroughTheObjectIsTheBoxsTextAndIsAnnounced) {
@@ -171,9 +171,16 @@ TEST_F(TextViewAccessibleTest, RangesAndPointsReadThroughTheMessagesAreExact) {
     std::size_t start;
     std::size_t end;
   };
-  const Range ranges[] = {{0, 0},          {0, 5},           {3, 4},       {10, 400},
-                          {69990, 70003},  {70001, 70002},   {70000, 70006}, {65530, 65545},
-                          {text.size() - 3, text.size()}, {text.size() - 3, text.size() + 10}};
+  const Range ranges[] = {{0, 0},
+                          {0, 5},
+                          {3, 4},
+                          {10, 400},
+                          {69990, 70003},
+                          {70001, 70002},
+                          {70000, 70006},
+                          {65530, 65545},
+                          {text.size() - 3, text.size()},
+                          {text.size() - 3, text.size() + 10}};
   for (const Range& r : ranges) {
     SCOPED_TRACE(std::to_string(r.start) + ".." + std::to_string(r.end));
     const std::size_t end = std::min(r.end, text.size());
