@@ -47,9 +47,7 @@ void Apply(const std::array<Named, N>& controls) {
 
 }  // namespace
 
-std::span<const ControlName> ControlNames() {
-  return kControlNames;
-}
+std::span<const ControlName> ControlNames() { return kControlNames; }
 
 void NameControls(Form1& form) {
   Apply(std::array<Named, 15>{{{u"Text1", &form.Text1},

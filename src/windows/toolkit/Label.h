@@ -25,6 +25,9 @@ struct LabelDesign {
   FontDesign font{};
   // Shown while the mouse is over the label.
   CursorRef cursor{};
+  // A label that acts as a link: a tab stop with a focus rectangle, clicked by Enter or Space,
+  // and in the system's link colour under high contrast.
+  bool link = false;
 };
 
 // A label shows the form through everything but its text. It is no tab stop and lies under
@@ -40,6 +43,8 @@ class Label : public Control {
   void SetCaption(std::u16string_view caption);
   std::uint32_t ForeColor();
   void SetForeColor(std::uint32_t color);
+  // The colour the text is drawn in: ForeColor, or a system colour under high contrast.
+  COLORREF ShownColor() const;
 
   std::function<void()> onClick;
 
@@ -50,6 +55,10 @@ class Label : public Control {
   std::optional<LRESULT> OnControlColor(HDC dc) override;
   bool OnSetCursor() override;
   void FitToCaption();
+  // The keys and focus rectangle of a tab-stop label, over the static control's own window.
+  void EnableKeyboard();
+  static LRESULT CALLBACK KeyboardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR data);
   // Repaints the form under the label, then the label: its background is the form's.
   void RepaintUnderneath(const RECT& area);
   RECT PlaceOnForm() const;

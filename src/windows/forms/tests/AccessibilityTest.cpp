@@ -58,7 +58,8 @@ class AccessibilityTest : public MainWindowTest {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
       ADD_FAILURE() << "the client did not start: " << GetLastError();
       return {};
     }
@@ -169,12 +170,14 @@ TEST_F(AccessibilityTest, EveryControlInTheTableHasItsName) {
   about.Show();
   DoEvents();
   const std::map<std::u16string_view, HWND> windows = {
-      {u"Text1", main.Text1.Hwnd()},       {u"Text2", main.Text2.Hwnd()},       {u"red1", main.red1.Hwnd()},
-      {u"green1", main.green1.Hwnd()},     {u"blue1", main.blue1.Hwnd()},       {u"red2", main.red2.Hwnd()},
-      {u"green2", main.green2.Hwnd()},     {u"blue2", main.blue2.Hwnd()},       {u"red3", main.red3.Hwnd()},
-      {u"green3", main.green3.Hwnd()},     {u"blue3", main.blue3.Hwnd()},       {u"Picture1", main.Picture1.Hwnd()},
-      {u"Picture2", main.Picture2.Hwnd()}, {u"Picture3", main.Picture3.Hwnd()}, {u"Picture4", main.Picture4.Hwnd()},
-      {u"Label2", about.Label2.Hwnd()},
+      {u"Text1", main.Text1.Hwnd()},       {u"Text2", main.Text2.Hwnd()},
+      {u"red1", main.red1.Hwnd()},         {u"green1", main.green1.Hwnd()},
+      {u"blue1", main.blue1.Hwnd()},       {u"red2", main.red2.Hwnd()},
+      {u"green2", main.green2.Hwnd()},     {u"blue2", main.blue2.Hwnd()},
+      {u"red3", main.red3.Hwnd()},         {u"green3", main.green3.Hwnd()},
+      {u"blue3", main.blue3.Hwnd()},       {u"Picture1", main.Picture1.Hwnd()},
+      {u"Picture2", main.Picture2.Hwnd()}, {u"Picture3", main.Picture3.Hwnd()},
+      {u"Picture4", main.Picture4.Hwnd()}, {u"Label2", about.Label2.Hwnd()},
   };
   std::wstring arguments = L"names";
   std::vector<const ControlName*> asked;
