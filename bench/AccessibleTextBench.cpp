@@ -44,7 +44,8 @@ struct Windows {
 HWND BoxWith(std::int64_t length) {
   static Windows windows;
   Form1& main = windows.main;
-  if (main.Text2.Text().size() != static_cast<std::size_t>(length)) main.Text2.SetText(MarkupOfLength(length));
+  if (main.Text2.Text().size() != static_cast<std::size_t>(length))
+    main.Text2.SetText(MarkupOfLength(length));
   HWND box = main.Text2.Hwnd();
   SetFocus(box);
   DoEvents();
@@ -82,7 +83,11 @@ void BM_AccessibleValue(benchmark::State& state) {
   object->Release();
   state.counters["length"] = static_cast<double>(length);
 }
-BENCHMARK(BM_AccessibleValue)->Arg(kLongestMarkup)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AccessibleValue)
+    ->Arg(kLongestMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The text of the line in the middle of the markup, as a text range reads it.
 void BM_AccessibleLineRead(benchmark::State& state) {
@@ -99,11 +104,16 @@ void BM_AccessibleLineRead(benchmark::State& state) {
   }
   state.counters["characters"] = static_cast<double>(read);
 }
-BENCHMARK(BM_AccessibleLineRead)->Arg(kLongestMarkup)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AccessibleLineRead)
+    ->Arg(kLongestMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_AccessibleCaretPlace(benchmark::State& state) {
   HWND box = BoxWith(state.range(0));
-  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(state.range(0) / 2), static_cast<LPARAM>(state.range(0) / 2));
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(state.range(0) / 2),
+               static_cast<LPARAM>(state.range(0) / 2));
   SendMessageW(box, EM_SCROLLCARET, 0, 0);
   IAccessible* object = ObjectOf(box, OBJID_CARET);
   if (!object) {
@@ -120,7 +130,11 @@ void BM_AccessibleCaretPlace(benchmark::State& state) {
   }
   object->Release();
 }
-BENCHMARK(BM_AccessibleCaretPlace)->Arg(kLongestMarkup)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AccessibleCaretPlace)
+    ->Arg(kLongestMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The yardstick: a character typed in the middle of the same box and the repaint.
 void BM_KeystrokeInMiddle(benchmark::State& state) {
@@ -138,6 +152,10 @@ void BM_KeystrokeInMiddle(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_KeystrokeInMiddle)->Arg(kLongestMarkup)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeInMiddle)
+    ->Arg(kLongestMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

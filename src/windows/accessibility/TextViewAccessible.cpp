@@ -8,9 +8,11 @@
 
 #include "AccessibleBase.h"
 #include "AccessibleNames.h"
+#include "AutomationInterfaces.h"
 #include "Com.h"
 #include "EditWindow.h"
 #include "Guids.h"
+#include "TextViewAutomation.h"
 
 namespace huesway::win {
 namespace {
@@ -153,6 +155,9 @@ LRESULT AnswerTextViewObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const auto objectId = static_cast<LONG>(static_cast<DWORD>(lParam));
   if (objectId == OBJID_CLIENT) return Answer<TextAccessible>(hwnd, wParam);
   if (objectId == OBJID_CARET) return Answer<CaretAccessible>(hwnd, wParam);
+  if (objectId == uia::kRootObjectId) {
+    if (const LRESULT provider = AnswerTextViewAutomation(hwnd, wParam, lParam)) return provider;
+  }
   return DefWindowProcW(hwnd, WM_GETOBJECT, wParam, lParam);
 }
 
@@ -160,10 +165,12 @@ void NotifyTextView(HWND hwnd, TextViewChange change) {
   switch (change) {
     case TextViewChange::Text:
       NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
+      RaiseTextViewAutomationEvent(hwnd, uia::kTextChangedEventId);
       break;
     case TextViewChange::Selection:
       NotifyWinEvent(EVENT_OBJECT_TEXTSELECTIONCHANGED, hwnd, OBJID_CLIENT, CHILDID_SELF);
       NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, hwnd, OBJID_CARET, CHILDID_SELF);
+      RaiseTextViewAutomationEvent(hwnd, uia::kTextSelectionChangedEventId);
       break;
   }
 }

@@ -8,7 +8,8 @@
 namespace huesway::win {
 
 // The reply to WM_GETOBJECT: the text object for OBJID_CLIENT, the caret object for
-// OBJID_CARET, and for anything else what the system gives.
+// OBJID_CARET, the UI Automation provider where the system has UI Automation, and for anything
+// else what the system gives.
 LRESULT AnswerTextViewObject(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
 enum class TextViewChange {

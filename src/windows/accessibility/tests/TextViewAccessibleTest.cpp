@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "AccessibleTestSupport.h"
@@ -200,6 +201,50 @@ TEST_F(TextViewAccessibleTest, RangesAndPointsReadThroughTheMessagesAreExact) {
   if (start) {
     EXPECT_LT(start->y, 0);
   }
+}
+
+// A box that answers EM_GETLINE, as the edit box does: its lines are read one by one, and the
+// text before them is never copied. The answer comes from the text the test gave the box.
+struct LineAnswers {
+  WNDPROC previous = nullptr;
+  std::u16string text;
+  int wholeTextReads = 0;
+};
+LineAnswers* gLines = nullptr;
+
+LRESULT CALLBACK AnsweringLines(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LineAnswers& lines = *gLines;
+  if (message == WM_GETTEXT) ++lines.wholeTextReads;
+  if (message == EM_GETLINE) {
+    const auto start =
+        static_cast<std::size_t>(CallWindowProcW(lines.previous, hwnd, EM_LINEINDEX, wParam, 0));
+    const auto length = static_cast<std::size_t>(
+        CallWindowProcW(lines.previous, hwnd, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+    auto* buffer = reinterpret_cast<char16_t*>(lParam);
+    const std::size_t room = *reinterpret_cast<const WORD*>(buffer);
+    const std::size_t copied = std::min(room, length);
+    lines.text.copy(buffer, copied, start);
+    return static_cast<LRESULT>(copied);
+  }
+  return CallWindowProcW(lines.previous, hwnd, message, wParam, lParam);
+}
+
+TEST_F(TextViewAccessibleTest, ABoxThatAnswersGetLineIsReadLineByLine) {
+  LineAnswers lines;
+  lines.text = Words(200000);
+  form.view.SetText(lines.text);
+  gLines = &lines;
+  lines.previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnsweringLines)));
+  const EditWindow edit(box);
+  const std::size_t line = edit.LineFromChar(150000);
+  const std::size_t start = edit.LineStart(line);
+  const std::size_t end = edit.LineStart(line + 2) + 3;
+  const std::u16string read = edit.Range(start + 1, end);
+  SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(lines.previous));
+  gLines = nullptr;
+  EXPECT_EQ(read, lines.text.substr(start + 1, end - start - 1));
+  EXPECT_EQ(lines.wholeTextReads, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
