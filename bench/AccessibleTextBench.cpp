@@ -12,8 +12,10 @@
 #include <string>
 
 #include "FadeRatio.h"
+#include "accessibility/AutomationInterfaces.h"
 #include "accessibility/EditWindow.h"
 #include "accessibility/Guids.h"
+#include "accessibility/TextViewAutomation.h"
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "toolkit/MessageLoop.h"
@@ -89,7 +91,51 @@ BENCHMARK(BM_AccessibleValue)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The text of the line in the middle of the markup, as a text range reads it.
+// The line at the caret in the middle of the markup through the text pattern, as a screen
+// reader reads the current line: a range at the caret, grown to its line, its text.
+void BM_TextRangeLineRead(benchmark::State& state) {
+  HWND box = BoxWith(state.range(0));
+  const WPARAM middle = static_cast<WPARAM>(state.range(0) / 2);
+  SendMessageW(box, EM_SETSEL, middle, middle);
+  IRawElementProviderSimple* provider = CreateTextViewProvider(box);
+  IUnknown* pattern = nullptr;
+  provider->GetPatternProvider(uia::kTextPatternId, &pattern);
+  uia::ITextProvider* text = nullptr;
+  if (pattern) pattern->QueryInterface(uia::kIidTextProvider, reinterpret_cast<void**>(&text));
+  if (!text) {
+    state.SkipWithError("no text pattern");
+    return;
+  }
+  std::size_t read = 0;
+  for (auto _ : state) {
+    SAFEARRAY* selection = nullptr;
+    text->GetSelection(&selection);
+    LONG index = 0;
+    IUnknown* element = nullptr;
+    SafeArrayGetElement(selection, &index, &element);
+    SafeArrayDestroy(selection);
+    uia::ITextRangeProvider* range = nullptr;
+    element->QueryInterface(uia::kIidTextRangeProvider, reinterpret_cast<void**>(&range));
+    element->Release();
+    range->ExpandToEnclosingUnit(uia::TextUnit_Line);
+    BSTR line = nullptr;
+    range->GetText(-1, &line);
+    read = SysStringLen(line);
+    SysFreeString(line);
+    range->Release();
+  }
+  text->Release();
+  pattern->Release();
+  provider->Release();
+  state.counters["characters"] = static_cast<double>(read);
+}
+BENCHMARK(BM_TextRangeLineRead)
+    ->Arg(kLongestMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The text of the line in the middle of the markup, read through the edit messages.
 void BM_AccessibleLineRead(benchmark::State& state) {
   HWND box = BoxWith(state.range(0));
   const EditWindow edit(box);

@@ -90,7 +90,8 @@ class Boundaries {
         return start + at;
       }
       case TextUnit_Line:
-        return edit_.LineStart(edit_.LineFromChar(position == length_ && position > 0 ? position - 1 : position));
+        return edit_.LineStart(
+            edit_.LineFromChar(position == length_ && position > 0 ? position - 1 : position));
       default:
         return 0;
     }
@@ -204,7 +205,8 @@ class TextRange final : public ITextRangeProvider {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignoreCase, ITextRangeProvider** found) override {
+  HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignoreCase,
+                                     ITextRangeProvider** found) override {
     if (!found) return E_POINTER;
     *found = nullptr;
     if (!text) return E_INVALIDARG;
@@ -218,7 +220,8 @@ class TextRange final : public ITextRangeProvider {
       }
     }
     const std::size_t at = backward ? range.rfind(wanted) : range.find(wanted);
-    if (at != std::u16string::npos) *found = new TextRange(provider_, edit_.Hwnd(), start_ + at, start_ + at + wanted.size());
+    if (at != std::u16string::npos)
+      *found = new TextRange(provider_, edit_.Hwnd(), start_ + at, start_ + at + wanted.size());
     return S_OK;
   }
 
@@ -227,7 +230,8 @@ class TextRange final : public ITextRangeProvider {
     VariantInit(value);
     // The box has one font and colour throughout: no attribute is told apart.
     IUnknown* notSupported = nullptr;
-    if (Automation().reservedNotSupportedValue && SUCCEEDED(Automation().reservedNotSupportedValue(&notSupported))) {
+    if (Automation().reservedNotSupportedValue &&
+        SUCCEEDED(Automation().reservedNotSupportedValue(&notSupported))) {
       value->vt = VT_UNKNOWN;
       value->punkVal = notSupported;
     }
@@ -246,7 +250,8 @@ class TextRange final : public ITextRangeProvider {
     std::size_t end = end_;
     if (maxLength >= 0) end = std::min(end, start_ + static_cast<std::size_t>(maxLength));
     const std::u16string range = edit_.Range(start_, end);
-    *text = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(range.data()), static_cast<UINT>(range.size()));
+    *text =
+        SysAllocStringLen(reinterpret_cast<const OLECHAR*>(range.data()), static_cast<UINT>(range.size()));
     return *text ? S_OK : E_OUTOFMEMORY;
   }
 
@@ -337,7 +342,8 @@ class TextRange final : public ITextRangeProvider {
     end_ = std::min(end_, length);
     start_ = std::min(start_, end_);
   }
-  static int Step(const Boundaries& boundaries, std::size_t& position, TextUnit unit, int count) {
+  int Step(const Boundaries& boundaries, std::size_t& position, TextUnit unit, int count) const {
+    if (unit == TextUnit_Character) return StepCharacters(boundaries, position, count);
     int moved = 0;
     for (; moved < count; ++moved) {
       const std::size_t next = boundaries.Next(position, unit);
@@ -350,6 +356,24 @@ class TextRange final : public ITextRangeProvider {
       position = previous;
     }
     return moved;
+  }
+
+  // Characters are counted in code units and jumped over at once, whatever the count; only a
+  // landing between the halves of a pair is corrected.
+  int StepCharacters(const Boundaries& boundaries, std::size_t& position, int count) const {
+    const std::size_t from = position;
+    if (count >= 0) {
+      position += std::min<std::size_t>(static_cast<std::size_t>(count), boundaries.Length() - position);
+    } else {
+      position -= std::min<std::size_t>(static_cast<std::size_t>(-static_cast<long long>(count)), position);
+    }
+    if (position > 0 && position < boundaries.Length()) {
+      const std::u16string around = edit_.Range(position - 1, position + 1);
+      const bool inPair = around.size() == 2 && around[0] >= 0xD800 && around[0] < 0xDC00 &&
+                          around[1] >= 0xDC00 && around[1] < 0xE000;
+      if (inPair) position += count >= 0 ? 1 : -1;
+    }
+    return static_cast<int>(static_cast<std::ptrdiff_t>(position) - static_cast<std::ptrdiff_t>(from));
   }
 
   std::atomic<ULONG> references_{1};
@@ -389,7 +413,8 @@ class TextViewProvider final : public IRawElementProviderSimple, public IValuePr
   // IRawElementProviderSimple
   HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
     if (!options) return E_POINTER;
-    *options = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
+    *options =
+        static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID pattern, IUnknown** provider) override {
@@ -417,7 +442,8 @@ class TextViewProvider final : public IRawElementProviderSimple, public IValuePr
         const std::u16string name = AccessibleName(edit_.Hwnd());
         if (name.empty()) break;
         value->vt = VT_BSTR;
-        value->bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(name.data()), static_cast<UINT>(name.size()));
+        value->bstrVal =
+            SysAllocStringLen(reinterpret_cast<const OLECHAR*>(name.data()), static_cast<UINT>(name.size()));
         break;
       }
       case kHasKeyboardFocusPropertyId:
@@ -451,7 +477,8 @@ class TextViewProvider final : public IRawElementProviderSimple, public IValuePr
   HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR value) override {
     if (!edit_.Exists()) return kElementNotAvailable;
     if (!IsWindowEnabled(edit_.Hwnd())) return kElementNotEnabled;
-    edit_.SetText(value ? std::u16string_view(reinterpret_cast<const char16_t*>(value)) : std::u16string_view());
+    edit_.SetText(value ? std::u16string_view(reinterpret_cast<const char16_t*>(value))
+                        : std::u16string_view());
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) override {
@@ -594,7 +621,8 @@ HRESULT TextRange::GetBoundingRectangles(SAFEARRAY** rectangles) {
   if (dc) ReleaseDC(edit_.Hwnd(), dc);
   *rectangles = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(bounds.size()));
   if (!*rectangles) return E_OUTOFMEMORY;
-  for (LONG i = 0; i < static_cast<LONG>(bounds.size()); ++i) SafeArrayPutElement(*rectangles, &i, &bounds[i]);
+  for (LONG i = 0; i < static_cast<LONG>(bounds.size()); ++i)
+    SafeArrayPutElement(*rectangles, &i, &bounds[i]);
   return S_OK;
 }
 
@@ -612,7 +640,8 @@ LRESULT AnswerTextViewAutomation(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 void RaiseTextViewAutomationEvent(HWND hwnd, int eventId) {
   const AutomationFunctions& automation = Automation();
-  if (!automation.raiseAutomationEvent || !automation.clientsAreListening || !automation.clientsAreListening())
+  if (!automation.raiseAutomationEvent || !automation.clientsAreListening ||
+      !automation.clientsAreListening())
     return;
   IRawElementProviderSimple* provider = CreateTextViewProvider(hwnd);
   automation.raiseAutomationEvent(provider, eventId);

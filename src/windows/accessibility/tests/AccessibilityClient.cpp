@@ -4,12 +4,15 @@
 //   huesway-a11y-client.exe OUTPUT caret HWND        -> role and place of the window's caret object
 //   huesway-a11y-client.exe OUTPUT set HWND TEXT     -> sets the value; the result
 //   huesway-a11y-client.exe OUTPUT names HWND...     -> one line "HWND role name" per window
+//   huesway-a11y-client.exe OUTPUT tree TITLE        -> what a screen reader gets from each control
+//                                                      of the top-level window of that title
 // HWND in hexadecimal; the lines go to the file OUTPUT, UTF-8.
 #include <windows.h>
 
 #include <oleacc.h>
 #include <oleauto.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -143,6 +146,36 @@ int Names(std::FILE* out, int count, wchar_t** hwnds) {
   return 0;
 }
 
+// One line per child window, in the order Tab visits them: class, role, name and the start of
+// the value with its length.
+int Tree(std::FILE* out, const wchar_t* title) {
+  HWND window = FindWindowW(nullptr, title);
+  if (!window) return 1;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t className[64]{};
+    GetClassNameW(child, className, 64);
+    IAccessible* object = ObjectOf(child, OBJID_CLIENT);
+    if (!object) {
+      std::fprintf(out, "%ls: no object\n", className);
+      continue;
+    }
+    BSTR value = nullptr;
+    std::string shown = "(no value)";
+    if (object->get_accValue(Self(), &value) == S_OK) {
+      const std::size_t length = value ? SysStringLen(value) : 0;
+      shown = "\"" + Utf8(std::wstring_view(value ? value : L"", std::min<std::size_t>(length, 40))) +
+              (length > 40 ? "...\"" : "\"") + " (" + std::to_string(length) + " characters)";
+    }
+    SysFreeString(value);
+    std::string name = Name(object);
+    if (name.size() > 60) name = name.substr(0, 60) + "... (" + std::to_string(name.size()) + " bytes)";
+    std::fprintf(out, "%ls: role %ld, name %s, value %s\n", className, Role(object), name.c_str(),
+                 shown.c_str());
+    object->Release();
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -162,6 +195,8 @@ int wmain(int argc, wchar_t** argv) {
     status = Caret(out, hwnd);
   } else if (command == L"set" && argc == 5) {
     status = Set(out, hwnd, argv[4]);
+  } else if (command == L"tree") {
+    status = Tree(out, argv[3]);
   } else if (command == L"names") {
     status = Names(out, argc - 3, argv + 3);
   }

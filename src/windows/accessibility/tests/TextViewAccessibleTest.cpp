@@ -131,6 +131,11 @@ TEST_F(TextViewAccessibleTest, TypingAndMovingTheCaretAreAnnounced) {
   EXPECT_TRUE(events.Saw(EVENT_OBJECT_TEXTSELECTIONCHANGED, box, OBJID_CLIENT));
   EXPECT_TRUE(events.Saw(EVENT_OBJECT_LOCATIONCHANGE, box, OBJID_CARET));
   EXPECT_FALSE(events.Saw(EVENT_OBJECT_VALUECHANGE, box, OBJID_CLIENT));
+  events.Clear();
+  SetFocus(form.input.Hwnd());
+  SetFocus(box);
+  DoEvents();
+  EXPECT_TRUE(events.Saw(EVENT_OBJECT_FOCUS, box, OBJID_CLIENT));
 }
 
 TEST_F(TextViewAccessibleTest, TheCaretObjectStandsWhereTheCaretIsInsideTheBox) {

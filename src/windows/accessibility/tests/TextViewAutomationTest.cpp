@@ -191,10 +191,10 @@ TEST_F(TextViewAutomationTest, MovesByCharacterWordLineAndDocument) {
     int landed;
   };
   const Case cases[] = {
-      {0, TextUnit_Character, 1, 1, 1},   {0, TextUnit_Character, -1, 0, 0},  {24, TextUnit_Character, 3, 1, 25},
-      {0, TextUnit_Word, 2, 2, 9},        {9, TextUnit_Word, -1, -1, 4},      {6, TextUnit_Word, -1, -1, 4},
-      {10, TextUnit_Word, 2, 2, 16},      {2, TextUnit_Line, 1, 1, 16},       {18, TextUnit_Line, -1, -1, 16},
-      {18, TextUnit_Line, -2, -2, 0},     {3, TextUnit_Document, 1, 1, 25},   {3, TextUnit_Paragraph, 1, 1, 25},
+      {0, TextUnit_Character, 1, 1, 1}, {0, TextUnit_Character, -1, 0, 0}, {24, TextUnit_Character, 3, 1, 25},
+      {0, TextUnit_Word, 2, 2, 9},      {9, TextUnit_Word, -1, -1, 4},     {6, TextUnit_Word, -1, -1, 4},
+      {10, TextUnit_Word, 2, 2, 16},    {2, TextUnit_Line, 1, 1, 16},      {18, TextUnit_Line, -1, -1, 16},
+      {18, TextUnit_Line, -2, -2, 0},   {3, TextUnit_Document, 1, 1, 25},  {3, TextUnit_Paragraph, 1, 1, 25},
       {3, TextUnit_Format, 1, 1, 4},
   };
   for (const Case& c : cases) {
@@ -223,6 +223,27 @@ TEST_F(TextViewAutomationTest, MovesByCharacterWordLineAndDocument) {
   }
 }
 
+TEST_F(TextViewAutomationTest, ACharacterMoveNeverStopsInsideASurrogatePair) {
+  form.view.SetText(u"a\U0001F600b");
+  struct Case {
+    int at;
+    int count;
+    int landed;
+    const wchar_t* character;
+  };
+  for (const Case& c : {Case{1, 1, 3, L"b"}, Case{3, -1, 1, L"\U0001F600"}, Case{0, 2, 3, L"b"}}) {
+    Ref<ITextRangeProvider> range = RangeAt(c.at, c.at);
+    int moved = 0;
+    range->Move(TextUnit_Character, c.count, &moved);
+    Ref<ITextRangeProvider> expected = RangeAt(c.landed, c.landed);
+    BOOL same = FALSE;
+    range->Compare(expected.Get(), &same);
+    EXPECT_TRUE(same) << "from " << c.at << " by " << c.count;
+    range->ExpandToEnclosingUnit(TextUnit_Character);
+    EXPECT_EQ(TextOf(range.Get()), c.character) << "from " << c.at << " by " << c.count;
+  }
+}
+
 TEST_F(TextViewAutomationTest, EndpointsComparedAndMovedPastEachOther) {
   form.view.SetText(u"abcdef");
   Ref<ITextRangeProvider> early = RangeAt(1, 3);
@@ -233,7 +254,9 @@ TEST_F(TextViewAutomationTest, EndpointsComparedAndMovedPastEachOther) {
   early->CompareEndpoints(TextPatternRangeEndpoint_End, late.Get(), TextPatternRangeEndpoint_Start, &order);
   EXPECT_GT(order, 0);
   // The start moved past the end takes the end along.
-  ASSERT_EQ(early->MoveEndpointByRange(TextPatternRangeEndpoint_Start, late.Get(), TextPatternRangeEndpoint_End), S_OK);
+  ASSERT_EQ(
+      early->MoveEndpointByRange(TextPatternRangeEndpoint_Start, late.Get(), TextPatternRangeEndpoint_End),
+      S_OK);
   EXPECT_EQ(TextOf(early.Get()), L"");
   early->CompareEndpoints(TextPatternRangeEndpoint_End, late.Get(), TextPatternRangeEndpoint_End, &order);
   EXPECT_EQ(order, 0);
@@ -259,8 +282,9 @@ TEST_F(TextViewAutomationTest, PointsRectanglesAndTheVisibleLines) {
   POINT at{static_cast<short>(LOWORD(packed)) + 1, static_cast<short>(HIWORD(packed)) + 2};
   ClientToScreen(box, &at);
   Ref<ITextRangeProvider> fromPoint;
-  ASSERT_EQ(text->RangeFromPoint(Point{static_cast<double>(at.x), static_cast<double>(at.y)}, fromPoint.Out()),
-            S_OK);
+  ASSERT_EQ(
+      text->RangeFromPoint(Point{static_cast<double>(at.x), static_cast<double>(at.y)}, fromPoint.Out()),
+      S_OK);
   Ref<ITextRangeProvider> expected = RangeAt(static_cast<int>(target), static_cast<int>(target));
   BOOL same = FALSE;
   fromPoint->Compare(expected.Get(), &same);
@@ -275,9 +299,11 @@ TEST_F(TextViewAutomationTest, PointsRectanglesAndTheVisibleLines) {
   EXPECT_LT(shown.size(), words.size());
   EXPECT_GT(shown.size(), 0u);
   int order = 0;
-  ranges[0]->CompareEndpoints(TextPatternRangeEndpoint_Start, expected.Get(), TextPatternRangeEndpoint_Start, &order);
+  ranges[0]->CompareEndpoints(TextPatternRangeEndpoint_Start, expected.Get(), TextPatternRangeEndpoint_Start,
+                              &order);
   EXPECT_LE(order, 0);
-  ranges[0]->CompareEndpoints(TextPatternRangeEndpoint_End, expected.Get(), TextPatternRangeEndpoint_Start, &order);
+  ranges[0]->CompareEndpoints(TextPatternRangeEndpoint_End, expected.Get(), TextPatternRangeEndpoint_Start,
+                              &order);
   EXPECT_GE(order, 0);
 
   // One rectangle per visible line of the range, inside the box, a line apart.
