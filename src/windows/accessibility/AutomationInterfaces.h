@@ -38,6 +38,29 @@ inline constexpr HRESULT kElementNotAvailable = static_cast<HRESULT>(0x80040201)
 // The object id of WM_GETOBJECT that asks for the UI Automation provider.
 inline constexpr LONG kRootObjectId = -25;
 
+#if defined(__ITextRangeProvider_INTERFACE_DEFINED__) && defined(__ITextProvider_INTERFACE_DEFINED__) && \
+    defined(__IValueProvider_INTERFACE_DEFINED__)
+// The system's own declarations, where the headers have them.
+using ::ITextProvider;
+using ::ITextRangeProvider;
+using ::IValueProvider;
+using ::SupportedTextSelection;
+using ::SupportedTextSelection_Multiple;
+using ::SupportedTextSelection_None;
+using ::SupportedTextSelection_Single;
+using ::TextPatternRangeEndpoint;
+using ::TextPatternRangeEndpoint_End;
+using ::TextPatternRangeEndpoint_Start;
+using ::TextUnit;
+using ::TextUnit_Character;
+using ::TextUnit_Document;
+using ::TextUnit_Format;
+using ::TextUnit_Line;
+using ::TextUnit_Page;
+using ::TextUnit_Paragraph;
+using ::TextUnit_Word;
+using Point = ::UiaPoint;
+#else
 enum TextUnit {
   TextUnit_Character = 0,
   TextUnit_Format,
@@ -104,5 +127,7 @@ struct ITextRangeProvider : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL alignToTop) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** children) = 0;
 };
+
+#endif
 
 }  // namespace huesway::win::uia
