@@ -216,4 +216,9 @@ std::u16string AccessibleName(HWND hwnd) {
   return naming ? naming->name : std::u16string();
 }
 
+long AccessibleRole(HWND hwnd) {
+  const Naming* naming = NamingOf(hwnd);
+  return naming ? naming->role : 0;
+}
+
 }  // namespace huesway::win

@@ -13,7 +13,8 @@ namespace huesway::win {
 // role 0 keeps the window's own role. The name lasts as long as the window; a second call
 // replaces it. The window must belong to the calling thread.
 void SetAccessibleName(HWND hwnd, std::u16string_view name, long role = 0);
-// The name given to the window, empty when none was.
+// The name given to the window, empty when none was; its role, 0 when none was.
 std::u16string AccessibleName(HWND hwnd);
+long AccessibleRole(HWND hwnd);
 
 }  // namespace huesway::win

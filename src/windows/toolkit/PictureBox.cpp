@@ -11,6 +11,7 @@
 #include "Text.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
+#include "accessibility/PictureAccessible.h"
 
 namespace huesway::win {
 namespace {
@@ -258,6 +259,7 @@ void PictureBox::PaintContent(HDC dc) {
 }
 
 LRESULT PictureBox::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const std::optional<LRESULT> answer = OnAccessibility(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_ERASEBKGND:
       // WM_PAINT covers every pixel.
@@ -299,6 +301,13 @@ LRESULT PictureBox::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+std::optional<LRESULT> PictureBox::OnAccessibility(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETOBJECT) return AnswerPictureObject(Window(), wParam, lParam);
+  if (message != PictureQueryMessage()) return std::nullopt;
+  if (wParam == 1) return onClick ? TRUE : FALSE;
+  return static_cast<LRESULT>(ResolveColor(backColor_));
 }
 
 std::optional<LRESULT> PictureBox::OnKeyboard(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -77,6 +77,8 @@ class PictureBox : public Control, public Canvas {
   void OnDestroyed() override;
   void OnDpiChanged(int previousDpi) override;
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // The box's accessible object and what it asks of the box: the colour, whether it clicks.
+  std::optional<LRESULT> OnAccessibility(UINT message, WPARAM wParam, LPARAM lParam);
   // Space and Enter, and the focus rectangle's repaints; none lets the message go on.
   std::optional<LRESULT> OnKeyboard(UINT message, WPARAM wParam, LPARAM lParam);
   // The focus rectangle over what PaintContent drew, while the box has the focus and the

@@ -1,6 +1,7 @@
 // An accessibility client of the tests' own, run in a process of its own as a screen reader
 // would be: it reads windows of another process through AccessibleObjectFromWindow.
-//   huesway-a11y-client.exe OUTPUT read HWND         -> role, name, value length and hash, state, place
+//   huesway-a11y-client.exe OUTPUT read HWND         -> role, name, value (length, hash, a short one's
+//                                                      text), state, default action, place
 //   huesway-a11y-client.exe OUTPUT caret HWND        -> role and place of the window's caret object
 //   huesway-a11y-client.exe OUTPUT set HWND TEXT     -> sets the value; the result
 //   huesway-a11y-client.exe OUTPUT names HWND...     -> one line "HWND role name" per window
@@ -96,6 +97,8 @@ int Read(std::FILE* out, HWND hwnd) {
     const std::size_t length = value ? SysStringLen(value) : 0;
     std::fprintf(out, "value-length %zu\n", length);
     std::fprintf(out, "value-hash %llu\n", static_cast<unsigned long long>(Hash(value, length)));
+    if (length <= 200)
+      std::fprintf(out, "value %s\n", Utf8(std::wstring_view(value ? value : L"", length)).c_str());
   } else {
     std::fprintf(out, "value none\n");
   }
@@ -108,6 +111,10 @@ int Read(std::FILE* out, HWND hwnd) {
   VariantInit(&state);
   object->get_accState(Self(), &state);
   std::fprintf(out, "state %ld\n", state.vt == VT_I4 ? state.lVal : -1);
+  BSTR action = nullptr;
+  const HRESULT actionResult = object->get_accDefaultAction(Self(), &action);
+  std::fprintf(out, "action %s\n", actionResult == S_OK && action ? Utf8(action).c_str() : "(none)");
+  SysFreeString(action);
   Place(out, "location", object);
   object->Release();
   return 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleTestSupport.h"
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
 #include "forms/ControlNames.h"
@@ -164,6 +165,31 @@ TEST_F(AccessibilityTest, TheCaretIsInsideTheMarkupBox) {
   ClientToScreen(main.Text2.Hwnd(), &lineStart);
   EXPECT_EQ(caret.top, lineStart.y);
   EXPECT_GT(caret.left, lineStart.x);
+}
+
+TEST_F(AccessibilityTest, SwatchesTellTheirColourAndThePreviewClicksAsItsDefaultAction) {
+  Choose(main.fade3);
+  for (PictureBox* swatch : {&main.Picture1, &main.Picture2, &main.Picture3}) {
+    const COLORREF color = swatch->BackColor();
+    Answers answers = Read(swatch->Hwnd());
+    EXPECT_EQ(answers["role"], std::to_string(ROLE_SYSTEM_GRAPHIC));
+    EXPECT_EQ(answers["value"], "red " + std::to_string(GetRValue(color)) + ", green " +
+                                    std::to_string(GetGValue(color)) + ", blue " +
+                                    std::to_string(GetBValue(color)));
+    EXPECT_EQ(answers["action"], "(none)") << "a swatch does nothing when clicked";
+  }
+  EXPECT_EQ(Read(main.Picture4.Hwnd())["action"], "Click");
+
+  // The default action, as a screen reader's command gives it, opens the colour dialog.
+  test::AccessibleRef preview = test::ObjectOf(main.Picture4.Hwnd());
+  ASSERT_TRUE(preview);
+  DialogDriver dialogs;
+  dialogs.On(kColorDialog, [](HWND dialog) { test::PickColor(dialog, 1, 2, 3); });
+  dialogs.Start();
+  EXPECT_EQ(preview->accDoDefaultAction(test::Self()), S_OK);
+  DoEvents();
+  EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::wstring>{kColorDialog});
+  EXPECT_EQ(main.Picture4.BackColor(), RGB(1, 2, 3));
 }
 
 TEST_F(AccessibilityTest, EveryControlInTheTableHasItsName) {
