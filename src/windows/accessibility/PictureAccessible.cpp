@@ -40,8 +40,8 @@ class PictureAccessible final : public AccessibleBase {
     if (!IsSelf(child)) return E_INVALIDARG;
     if (Gone()) return RPC_E_DISCONNECTED;
     const auto color = static_cast<COLORREF>(SendMessageW(hwnd_, PictureQueryMessage(), 0, 0));
-    *value = MakeBstr(u"red " + Decimal(GetRValue(color)) + u", green " + Decimal(GetGValue(color)) + u", blue " +
-                      Decimal(GetBValue(color)));
+    *value = MakeBstr(u"red " + Decimal(GetRValue(color)) + u", green " + Decimal(GetGValue(color)) +
+                      u", blue " + Decimal(GetBValue(color)));
     return *value ? S_OK : E_OUTOFMEMORY;
   }
 
