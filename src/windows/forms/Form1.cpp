@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Clipboard.h"
+#include "ControlNames.h"
 #include "FadeCommands.h"
 #include "FadeText.h"
 #include "FileDialogs.h"
@@ -150,7 +151,10 @@ Form1::Form1()
   Picture4.onClick = [this] { Picture4_Click(); };
 }
 
-void Form1::Form_Load() { InstallCaptionPainter(*this, kCaptionStartColor); }
+void Form1::Form_Load() {
+  InstallCaptionPainter(*this, kCaptionStartColor);
+  NameControls(*this);
+}
 
 void Form1::Form_QueryUnload() {
   SetWindowState(FormState::Minimized);

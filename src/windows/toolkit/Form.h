@@ -108,6 +108,10 @@ class Form {
   // The command id of a new menu item.
   int NewMenuItemId() { return nextMenuId_++; }
 
+  // Whether the controls draw their focus rectangles: not from loading until a key moves the
+  // focus, as the system's UI state says.
+  bool ShowsFocusCues() const;
+
   // What the controls draw with unless they have a font of their own.
   const FontDesign& DesignFont() const { return design_.font; }
   HFONT FontHandle() const { return font_.Get(); }
@@ -124,6 +128,9 @@ class Form {
   virtual void Form_Paint() {}
   // The full paths of the files dropped on a form that accepts them, in the shell's order.
   virtual void Form_DropFiles(const std::vector<std::u16string>&) {}
+  // The system's colours or settings changed (WM_SYSCOLORCHANGE, WM_SETTINGCHANGE), before
+  // the form and its controls are drawn again.
+  virtual void Form_SystemColors() {}
 
  private:
   // Loading: the window centred at the outer size its client area asks for (that size, or
@@ -138,6 +145,9 @@ class Form {
   SIZE ClientPixels() const;
   SIZE OuterSize() const;
   AcceleratorTable BuildAccelerators() const;
+  // Focus rectangles stay hidden from loading until a key moves the focus (Tab, the arrows).
+  void HideFocusUntilKeyboard();
+  void ShowFocusForKeyboard(const MSG& message);
   HMENU BuildMenuBar();
 
   // One handler per message; no value sends the message on to DefWindowProcW.
@@ -155,6 +165,7 @@ class Form {
   std::optional<LRESULT> OnControlColorStatic(HWND control, HDC dc);
   std::optional<LRESULT> OnSetCursor(HWND under, LPARAM lParam);
   std::optional<LRESULT> OnGetDefaultId();
+  std::optional<LRESULT> OnSystemColors();
   std::optional<LRESULT> OnNextDialogControl(WPARAM wParam, LPARAM lParam);
   std::optional<LRESULT> OnActivate(WPARAM wParam);
   std::optional<LRESULT> OnSysCommand(WPARAM wParam);
@@ -184,6 +195,7 @@ class Form {
   float currentY_ = 0.0f;
   FormState pendingState_ = FormState::Normal;
   bool unloading_ = false;
+  bool focusCues_ = false;
   // Moved to another DPI while minimised: the client area is checked when it is restored.
   bool fitOnRestore_ = false;
 };

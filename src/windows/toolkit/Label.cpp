@@ -1,7 +1,10 @@
 // Label: a static control painted with a hollow brush over the form.
 #include "Label.h"
 
+#include <commctrl.h>
+
 #include "Form.h"
+#include "HighContrast.h"
 #include "Text.h"
 
 namespace huesway::win {
@@ -13,10 +16,65 @@ void Label::Create() {
   foreColor_ = design_.foreColor;
   DWORD style = design_.autoSize && !design_.wordWrap ? SS_LEFTNOWORDWRAP : SS_LEFT;
   if (onClick || design_.cursor) style |= SS_NOTIFY;
+  if (design_.link) style |= WS_TABSTOP;
   HWND window = CreateControlWindow(L"STATIC", design_.caption, style, 0);
   if (!window) return;
   SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (design_.autoSize) FitToCaption();
+  if (design_.link) EnableKeyboard();
+}
+
+void Label::EnableKeyboard() {
+  SetWindowSubclass(Window(), KeyboardProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Label::KeyboardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR data) {
+  auto* label = reinterpret_cast<Label*>(data);
+  switch (message) {
+    case WM_GETDLGCODE: {
+      // Enter opens the link instead of pressing the form's default button.
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return DLGC_WANTMESSAGE;
+      break;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN || wParam == VK_SPACE) {
+        if (!(lParam & (LPARAM{1} << 30)) && label->onClick) label->onClick();
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE: {
+      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+      // The text lies on the form: the form under it repaints first, then the label.
+      label->RepaintUnderneath(label->PlaceOnForm());
+      return result;
+    }
+    case WM_PAINT: {
+      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+      if (GetFocus() == hwnd && label->Parent().ShowsFocusCues()) {
+        // Dots in the text's colour, drawn over what is there rather than inverting it: the
+        // label has no background of its own to restore.
+        WindowDc dc(hwnd, WindowDc::Area::Client);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        const LOGBRUSH ink{BS_SOLID, label->ShownColor(), 0};
+        Pen dots(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &ink, 0, nullptr));
+        SelectScope pen(dc.Get(), dots.Get());
+        SelectScope hollow(dc.Get(), GetStockObject(NULL_BRUSH));
+        Rectangle(dc.Get(), client.left, client.top, client.right, client.bottom);
+      }
+      return result;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, KeyboardProc, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 std::optional<TextFit> Label::FontFit() const {
@@ -94,8 +152,14 @@ void Label::OnCommand(WORD code) {
   if (code == STN_CLICKED && onClick) onClick();
 }
 
+COLORREF Label::ShownColor() const {
+  // Under high contrast the user's colours, whatever the program chose.
+  if (HighContrastOn()) return GetSysColor(design_.link ? COLOR_HOTLIGHT : COLOR_WINDOWTEXT);
+  return ResolveColor(foreColor_);
+}
+
 std::optional<LRESULT> Label::OnControlColor(HDC dc) {
-  SetTextColor(dc, ResolveColor(foreColor_));
+  SetTextColor(dc, ShownColor());
   SetBkMode(dc, TRANSPARENT);
   return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
 }

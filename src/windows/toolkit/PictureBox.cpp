@@ -11,6 +11,7 @@
 #include "Text.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
+#include "accessibility/PictureAccessible.h"
 
 namespace huesway::win {
 namespace {
@@ -258,6 +259,7 @@ void PictureBox::PaintContent(HDC dc) {
 }
 
 LRESULT PictureBox::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const std::optional<LRESULT> answer = OnAccessibility(message, wParam, lParam)) return *answer;
   switch (message) {
     case WM_ERASEBKGND:
       // WM_PAINT covers every pixel.
@@ -265,11 +267,19 @@ LRESULT PictureBox::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT: {
       PaintScope paint(hwnd);
       PaintContent(paint.Get());
+      PaintFocus(paint.Get());
       return 0;
     }
     case WM_PRINTCLIENT:
       PaintContent(reinterpret_cast<HDC>(wParam));
       return 0;
+    case WM_GETDLGCODE:
+    case WM_KEYDOWN:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+      if (const std::optional<LRESULT> handled = OnKeyboard(message, wParam, lParam)) return *handled;
+      break;
     case WM_LBUTTONDOWN:
       mouseDown_ = true;
       SetCapture(hwnd);
@@ -291,6 +301,54 @@ LRESULT PictureBox::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+std::optional<LRESULT> PictureBox::OnAccessibility(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETOBJECT) return AnswerPictureObject(Window(), wParam, lParam);
+  if (message != PictureQueryMessage()) return std::nullopt;
+  if (wParam == 1) return onClick ? TRUE : FALSE;
+  return static_cast<LRESULT>(ResolveColor(backColor_));
+}
+
+std::optional<LRESULT> PictureBox::OnKeyboard(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = Window();
+  switch (message) {
+    case WM_GETDLGCODE: {
+      // Enter clicks a box that can be clicked, instead of pressing the form's default button.
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      if (onClick && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return DLGC_WANTMESSAGE;
+      return std::nullopt;
+    }
+    case WM_KEYDOWN: {
+      // Space or Enter does what a click does; a held key clicks once.
+      const bool repeated = (lParam & (LPARAM{1} << 30)) != 0;
+      if (!onClick || (wParam != VK_SPACE && wParam != VK_RETURN)) return std::nullopt;
+      if (!repeated) onClick();
+      return 0;
+    }
+    case WM_UPDATEUISTATE: {
+      const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
+    default:
+      // The focus comes or goes: the focus rectangle with it.
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return std::nullopt;
+  }
+}
+
+void PictureBox::PaintFocus(HDC dc) {
+  HWND hwnd = Window();
+  // Hidden until the keyboard is used, as the system's controls do.
+  if (!hwnd || GetFocus() != hwnd || !Parent().ShowsFocusCues()) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  InflateRect(&client, -1, -1);
+  // Inverting dots, seen on every background colour.
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  DrawFocusRect(dc, &client);
 }
 
 void PictureBox::CreateImage() {

@@ -41,7 +41,7 @@ class PictureBox : public Control, public Canvas {
   void SetBackColor(std::uint32_t color);
   bool AutoRedraw() const { return autoRedraw_; }
 
-  // Mouse button pressed and released over the box.
+  // Mouse button pressed and released over the box, or Space or Enter while it has the focus.
   std::function<void()> onClick;
 
   ScaleUnit ScaleMode() const override { return scaleMode_; }
@@ -77,6 +77,13 @@ class PictureBox : public Control, public Canvas {
   void OnDestroyed() override;
   void OnDpiChanged(int previousDpi) override;
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // The box's accessible object and what it asks of the box: the colour, whether it clicks.
+  std::optional<LRESULT> OnAccessibility(UINT message, WPARAM wParam, LPARAM lParam);
+  // Space and Enter, and the focus rectangle's repaints; none lets the message go on.
+  std::optional<LRESULT> OnKeyboard(UINT message, WPARAM wParam, LPARAM lParam);
+  // The focus rectangle over what PaintContent drew, while the box has the focus and the
+  // window shows focus.
+  void PaintFocus(HDC dc);
   void CreateToolTip();
   void CreateImage();
   void FillImage();

@@ -12,6 +12,7 @@
 #include "Text.h"
 #include "WindowClass.h"
 #include "WindowThunk.h"
+#include "accessibility/TextViewAccessible.h"
 
 namespace huesway::win {
 namespace {
@@ -207,11 +208,12 @@ void TextView::Refresh(bool scrollToCaret) {
   UpdateScrollBar();
   InvalidateRect(hwnd_, nullptr, FALSE);
   UpdateCaret();
+  NotifyTextView(hwnd_, TextViewChange::Selection);
 }
 
 void TextView::Edited() {
   Refresh(true);
-  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+  NotifyTextView(hwnd_, TextViewChange::Text);
 }
 
 TextView::Hit TextView::HitTest(int x, int y) const {
@@ -379,6 +381,8 @@ LRESULT TextView::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
 
+    case WM_GETOBJECT:
+      return AnswerTextViewObject(hwnd, wParam, lParam);
     case WM_GETTEXT:
       return GetText(wParam, reinterpret_cast<wchar_t*>(lParam));
     case WM_GETTEXTLENGTH:
