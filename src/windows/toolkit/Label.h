@@ -50,6 +50,9 @@ class Label : public Control {
   std::optional<LRESULT> OnControlColor(HDC dc) override;
   bool OnSetCursor() override;
   void FitToCaption();
+  // Sizes the label to `text` from `place`, where it lies now on the form; returns where it
+  // lies afterwards. extraFlags go to the SetWindowPos that sizes it.
+  RECT FitToText(const std::wstring& text, RECT place, UINT extraFlags);
   // Repaints the form under the label, then the label: its background is the form's.
   void RepaintUnderneath(const RECT& area);
   RECT PlaceOnForm() const;
