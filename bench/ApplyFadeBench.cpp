@@ -126,7 +126,7 @@ void BM_PresetAgainstFloor(benchmark::State& state) {
   };
   AgainstFloor(state, preset, floor);
 }
-BENCHMARK(BM_PresetAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PresetAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What a click on the preview does once a colour has been chosen in the dialog (as
 // Picture4_Click does once PickColor has set it): the new background, and the markup drawn
@@ -152,6 +152,6 @@ void BM_ChosenColourAgainstFloor(benchmark::State& state) {
   };
   AgainstFloor(state, chosen, floor);
 }
-BENCHMARK(BM_ChosenColourAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ChosenColourAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
