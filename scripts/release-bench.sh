@@ -26,7 +26,7 @@ for round in $(seq "$rounds"); do
       dir=$tested
       [ "$tree" = release ] && dir=$release
       "$dir/bench/$program" --benchmark_format=json --benchmark_repetitions=1 \
-        --benchmark_out_format=json --benchmark_out="$out/$tree-$program-$round.json" >/dev/null
+        --benchmark_out_format=json --benchmark_out="$out/$tree-$program-$round.json" >/dev/null 2>&1
     done
   done
 done
@@ -38,9 +38,16 @@ times = {}
 for path in glob.glob(os.path.join(sys.argv[1], "*.json")):
     tree = os.path.basename(path).split("-", 1)[0]
     for run in json.load(open(path))["benchmarks"]:
-        if run.get("run_type") != "iteration" or run.get("error_occurred"):
+        if run.get("error_occurred"):
             continue
-        times.setdefault(run["name"], {}).setdefault(tree, []).append(run["real_time"])
+        # Single runs, or the medians of benchmarks that repeat themselves.
+        if run.get("run_type") == "aggregate":
+            if run.get("aggregate_name") != "median":
+                continue
+            name = run["run_name"]
+        else:
+            name = run["name"]
+        times.setdefault(name, {}).setdefault(tree, []).append(run["real_time"])
 worst = 0.0
 for name in sorted(times):
     both = times[name]
