@@ -87,9 +87,9 @@ class Form {
   void PaintContent(HDC dc);
 
   // While a batch is open, a control whose look a property write changes (a scroll bar's
-  // position, a swatch's colour, a label's text) only invalidates what it covers; when the
-  // outermost batch closes, everything invalidated is painted in one pass. Without one, each
-  // write paints at once. Events run inside the writes either way.
+  // position, a swatch's colour, a label's text) leaves what it covers to be repainted when
+  // the outermost batch closes, all of it in one pass. Without one, each write paints at once.
+  // Events run inside the writes either way.
   class PaintBatch {
    public:
     explicit PaintBatch(Form& form);
