@@ -67,7 +67,8 @@ void AgainstFloor(benchmark::State& state, Command command, Floor floor) {
     state.SetIterationTime(std::chrono::duration<double>(between - start).count());
   }
   const auto median = [](std::vector<double>& times) {
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
+                     times.end());
     return times[times.size() / 2];
   };
   if (commandTimes.empty()) return;
@@ -110,11 +111,12 @@ void BM_PresetAgainstFloor(benchmark::State& state) {
   };
   preset();
   std::vector<HWND> changing;
-  for (ScrollBar* bar : {&form.red1, &form.green1, &form.blue1, &form.red2, &form.green2, &form.blue2, &form.red3,
-                         &form.green3, &form.blue3}) {
+  for (ScrollBar* bar : {&form.red1, &form.green1, &form.blue1, &form.red2, &form.green2, &form.blue2,
+                         &form.red3, &form.green3, &form.blue3}) {
     changing.push_back(bar->Hwnd());
   }
-  for (PictureBox* swatch : {&form.Picture1, &form.Picture2, &form.Picture3}) changing.push_back(swatch->Hwnd());
+  for (PictureBox* swatch : {&form.Picture1, &form.Picture2, &form.Picture3})
+    changing.push_back(swatch->Hwnd());
   const auto floor = [&] {
     for (HWND control : changing) RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE);
     for (const RECT& area : labelAreas) {

@@ -76,9 +76,11 @@ TEST_F(PaintOnce, ChangeHandlersRunInsideTheWritesInCanonicalOrder) {
     changes.push_back(std::make_unique<CallCounter>(Bars()[channel]->onChange, [&, channel] {
       order.push_back(channel);
       // Its own label already follows; the bars after it still hold the old fade.
-      EXPECT_EQ(ToWide(ValueLabel(channel).Caption()), kPrefix[channel % 3] + std::to_wstring(after[channel]));
+      EXPECT_EQ(ToWide(ValueLabel(channel).Caption()),
+                kPrefix[channel % 3] + std::to_wstring(after[channel]));
       for (std::size_t later = channel + 1; later < kChannelCount; ++later) {
-        EXPECT_EQ(Bars()[later]->Value(), before[later]) << "bar " << later << " while " << channel << " changes";
+        EXPECT_EQ(Bars()[later]->Value(), before[later])
+            << "bar " << later << " while " << channel << " changes";
       }
     }));
   }
@@ -105,7 +107,8 @@ TEST_F(PaintOnce, ABarMovedByTheUserRepaintsItsSwatchAndLabelAtOnce) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
-    SendMessageW(main.Hwnd(), WM_HSCROLL, MAKEWPARAM(step.code, step.position), reinterpret_cast<LPARAM>(bar));
+    SendMessageW(main.Hwnd(), WM_HSCROLL, MAKEWPARAM(step.code, step.position),
+                 reinterpret_cast<LPARAM>(bar));
     ASSERT_EQ(main.green2.Value(), step.value);
     // Painted before the message returned: nothing waits for a later paint, and the screen
     // already shows the new colour and text.
