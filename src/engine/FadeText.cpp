@@ -45,7 +45,8 @@ std::size_t SurrogatePairCount(std::u16string_view text) {
   if (!HasSurrogates(text)) return 0;
   std::size_t pairs = 0;
   for (std::size_t i = 1; i < text.size(); ++i) {
-    pairs += static_cast<std::size_t>(IsHighSurrogate(text[i - 1]) & IsLowSurrogate(text[i]));
+    pairs += static_cast<std::size_t>(IsHighSurrogate(text[i - 1])) &
+             static_cast<std::size_t>(IsLowSurrogate(text[i]));
   }
   return pairs;
 }
