@@ -300,6 +300,11 @@ Form::PaintBatch::~PaintBatch() {
 void Form::Repaint(HWND window, const RECT* area, UINT flags) {
   if (!window) return;
   if (paintBatches_ > 0) {
+    // A whole window asked for again (a swatch follows each of its stop's three bars) is
+    // repainted once.
+    for (const PendingRepaint& pending : pendingRepaints_) {
+      if (!area && !pending.area && pending.window == window && pending.flags == flags) return;
+    }
     pendingRepaints_.push_back({window, area ? std::optional<RECT>(*area) : std::nullopt, flags});
     return;
   }

@@ -43,7 +43,9 @@ void Label::SetCaption(std::u16string_view caption) {
   // In a batch the places before and after are repainted when it closes: the resize needs
   // neither draw nor copy anything meanwhile.
   const RECT after =
-      design_.autoSize ? FitToText(text, before, deferred ? SWP_NOREDRAW | SWP_NOCOPYBITS : 0) : before;
+      design_.autoSize
+          ? FitToText(text, before, deferred ? SWP_NOREDRAW | SWP_NOCOPYBITS | SWP_DEFERERASE : 0)
+          : before;
   RECT both{};
   UnionRect(&both, &before, &after);
   RepaintUnderneath(both);
