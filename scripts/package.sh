@@ -5,12 +5,15 @@
 #   build/dist/huesway-fade-VERSION-linux-x86_64.tar.gz  the native companion and its manual page,
 #                                                      as cmake --install lays them out
 #   scripts/package.sh
-# HUESWAY_RELEASE_BUILD_TYPE picks the CMake build type (default MinSizeRel).
+# HUESWAY_RELEASE_BUILD_TYPE picks the CMake build type. The default, RelWithDebInfo, is the
+# tested trees' own: the programs shipped are compiled exactly as the ones the suites and the
+# benchmarks run (-O2), and stripping drops the debugging information. -Os would keep them
+# smaller but slower: at -Os the generator's inner calls stay calls.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-build_type=${HUESWAY_RELEASE_BUILD_TYPE:-MinSizeRel}
+build_type=${HUESWAY_RELEASE_BUILD_TYPE:-RelWithDebInfo}
 win=build/release-win
 native=build/release-native
 dist=build/dist

@@ -228,7 +228,12 @@ bool Form1::ApplyFade(const std::array<double, kChannelCount>& values) {
     if (!channel) return false;
     channels[i] = *channel;
   }
-  for (std::size_t i = 0; i < kChannelCount; ++i) Bar(i).SetValue(channels[i]);
+  {
+    // Each bar's Change runs inside its write, in canonical order; the bars, swatches and
+    // labels are painted once, when all nine are set.
+    const PaintBatch batch(*this);
+    for (std::size_t i = 0; i < kChannelCount; ++i) Bar(i).SetValue(channels[i]);
+  }
   Command1.SetValue(true);
   return true;
 }
@@ -264,6 +269,8 @@ void Form1::ApplyFadeRecords(const std::vector<FadeSettings>& records) {
 }
 
 void Form1::Picture4_Click() {
+  // The new background is painted once, with the markup drawn on it.
+  const PaintBatch batch(*this);
   PickColor(Hwnd(), Picture4);
   RenderPreview(Picture4, Text2.Text(), DoEvents);
 }

@@ -310,6 +310,34 @@ void Form::Line(float x1, float y1, float x2, float y2, std::uint32_t color) {
   currentY_ = y2;
 }
 
+Form::PaintBatch::PaintBatch(Form& form) : form_(form) { ++form_.paintBatches_; }
+
+Form::PaintBatch::~PaintBatch() {
+  if (--form_.paintBatches_ != 0) return;
+  const std::vector<PendingRepaint> pending = std::exchange(form_.pendingRepaints_, {});
+  if (!form_.window_) return;
+  // Invalidated only now: Wine moves and sizes a window much more slowly while windows around
+  // it have updates pending.
+  for (const PendingRepaint& repaint : pending) {
+    RedrawWindow(repaint.window, repaint.area ? &*repaint.area : nullptr, nullptr, repaint.flags);
+  }
+  RedrawWindow(form_.window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Form::Repaint(HWND window, const RECT* area, UINT flags) {
+  if (!window) return;
+  if (paintBatches_ > 0) {
+    // A whole window asked for again (a swatch follows each of its stop's three bars) is
+    // repainted once.
+    for (const PendingRepaint& pending : pendingRepaints_) {
+      if (!area && !pending.area && pending.window == window && pending.flags == flags) return;
+    }
+    pendingRepaints_.push_back({window, area ? std::optional<RECT>(*area) : std::nullopt, flags});
+    return;
+  }
+  RedrawWindow(window, area, nullptr, flags | RDW_UPDATENOW);
+}
+
 void Form::PaintContent(HDC dc) {
   HDC previous = std::exchange(paintDc_, dc);
   Form_Paint();

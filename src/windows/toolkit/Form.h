@@ -95,6 +95,25 @@ class Form {
   // Runs Form_Paint onto `dc` (the window's paint DC, or a memory DC in a test).
   void PaintContent(HDC dc);
 
+  // While a batch is open, a control whose look a property write changes (a scroll bar's
+  // position, a swatch's colour, a label's text) leaves what it covers to be repainted when
+  // the outermost batch closes, all of it in one pass. Without one, each write paints at once.
+  // Events run inside the writes either way.
+  class PaintBatch {
+   public:
+    explicit PaintBatch(Form& form);
+    PaintBatch(const PaintBatch&) = delete;
+    PaintBatch& operator=(const PaintBatch&) = delete;
+    ~PaintBatch();
+
+   private:
+    Form& form_;
+  };
+  bool PaintsDeferred() const { return paintBatches_ > 0; }
+  // RedrawWindow(window, area, flags) for a control or the form itself (area null: the whole
+  // window), painted at once; in a batch the invalidation too waits until the batch closes.
+  void Repaint(HWND window, const RECT* area, UINT flags);
+
   // The parts of a form register as they are constructed and leave as they are destroyed.
   // Controls are created in the order they were added, which is also their tab order, and
   // get ids unique in the form; menus make up the menu bar in the order they were added.
@@ -196,6 +215,14 @@ class Form {
   FormState pendingState_ = FormState::Normal;
   bool unloading_ = false;
   bool focusCues_ = false;
+  int paintBatches_ = 0;
+  // What Repaint was given while a batch was open, in order.
+  struct PendingRepaint {
+    HWND window;
+    std::optional<RECT> area;
+    UINT flags;
+  };
+  std::vector<PendingRepaint> pendingRepaints_;
   // Moved to another DPI while minimised: the client area is checked when it is restored.
   bool fitOnRestore_ = false;
 };

@@ -95,9 +95,22 @@ void Label::SetCaption(std::u16string_view caption) {
   HWND window = Hwnd();
   if (!window) return;
   const RECT before = PlaceOnForm();
-  SetWindowTextW(window, ToWide(caption).c_str());
-  if (design_.autoSize) FitToCaption();
-  RECT after = PlaceOnForm();
+  const bool deferred = Parent().PaintsDeferred();
+  const std::wstring text = ToWide(caption);
+  if (deferred) {
+    // The static control draws its new text at once, over the old. In a batch the label is
+    // painted when the batch closes, so the text is only stored, by the default window
+    // procedure, as the control itself stores it.
+    DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  } else {
+    SetWindowTextW(window, text.c_str());
+  }
+  // In a batch the places before and after are repainted when it closes: the resize needs
+  // neither draw nor copy anything meanwhile.
+  const RECT after =
+      design_.autoSize
+          ? FitToText(text, before, deferred ? SWP_NOREDRAW | SWP_NOCOPYBITS | SWP_DEFERERASE : 0)
+          : before;
   RECT both{};
   UnionRect(&both, &before, &after);
   RepaintUnderneath(both);
@@ -115,21 +128,24 @@ void Label::SetForeColor(std::uint32_t color) {
   if (Window()) RepaintUnderneath(PlaceOnForm());
 }
 
-void Label::FitToCaption() {
+void Label::FitToCaption() { FitToText(ToWide(WindowText(Window())), PlaceOnForm(), 0); }
+
+RECT Label::FitToText(const std::wstring& text, RECT place, UINT extraFlags) {
   HWND window = Window();
-  const std::wstring text = ToWide(WindowText(window));
-  RECT place = PlaceOnForm();
   RECT measured{0, 0, place.right - place.left, 0};
   UINT format = DT_CALCRECT | DT_EXPANDTABS | DT_LEFT;
   if (design_.wordWrap) format |= DT_WORDBREAK;
   {
-    WindowDc dc(window, WindowDc::Area::Client);
+    // Measured off screen: a memory DC takes the font as the label's own DC does.
+    MemoryDc dc(nullptr);
     SelectScope font(dc.Get(), FontHandle());
     DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured, format);
   }
   const int width = design_.wordWrap ? place.right - place.left : measured.right - measured.left;
-  SetWindowPos(window, nullptr, 0, 0, width, measured.bottom - measured.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int height = measured.bottom - measured.top;
+  if (width == place.right - place.left && height == place.bottom - place.top) return place;
+  SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | extraFlags);
+  return {place.left, place.top, place.left + width, place.top + height};
 }
 
 RECT Label::PlaceOnForm() const {
@@ -144,8 +160,7 @@ RECT Label::PlaceOnForm() const {
 void Label::RepaintUnderneath(const RECT& area) {
   // The form does not clip its children, so erasing it there wipes the old text; the label
   // is part of the same update and paints after it.
-  RedrawWindow(GetParent(Window()), &area, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Parent().Repaint(GetParent(Window()), &area, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Label::OnCommand(WORD code) {

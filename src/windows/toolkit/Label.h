@@ -63,6 +63,9 @@ class Label : public Control {
   void EnableKeyboard();
   static LRESULT CALLBACK KeyboardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR data);
+  // Sizes the label to `text` from `place`, where it lies now on the form; returns where it
+  // lies afterwards. extraFlags go to the SetWindowPos that sizes it.
+  RECT FitToText(const std::wstring& text, RECT place, UINT extraFlags);
   // Repaints the form under the label, then the label: its background is the form's.
   void RepaintUnderneath(const RECT& area);
   RECT PlaceOnForm() const;

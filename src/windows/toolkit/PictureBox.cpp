@@ -127,7 +127,7 @@ void PictureBox::SetBackColor(std::uint32_t color) {
   backColor_ = color;
   if (!Window()) return;
   if (image_) FillImage();
-  RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Parent().Repaint(Window(), nullptr, RDW_INVALIDATE);
 }
 
 void PictureBox::SetScaleMode(ScaleUnit mode) {
