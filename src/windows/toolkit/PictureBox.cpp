@@ -9,8 +9,6 @@
 #include "Form.h"
 #include "Label.h"
 #include "Text.h"
-#include "WindowClass.h"
-#include "WindowThunk.h"
 
 namespace huesway::win {
 namespace {
@@ -32,7 +30,7 @@ int ToPixel(double value) { return static_cast<int>(std::floor(value)); }
 }  // namespace
 
 PictureBox::PictureBox(Form& form, TwipsRect place, PictureBoxDesign design)
-    : Control(form, place, design.font), design_(std::move(design)) {}
+    : CustomControl(form, place, design.font), design_(std::move(design)) {}
 
 PictureBox::~PictureBox() {
   if (toolTip_) DestroyWindow(toolTip_);
@@ -50,8 +48,8 @@ void PictureBox::Create() {
   fontDesign_ = EffectiveFont();
   fontDirty_ = true;
   mouseDown_ = false;
-  RegisterClassOnce({kPictureBoxClass, ThunkWindowProc<PictureBox>, LoadCursorW(nullptr, IDC_ARROW)});
-  if (!CreateControlWindow(kPictureBoxClass, u"", WS_TABSTOP, WS_EX_CLIENTEDGE, this)) return;
+  if (!CreateCustomWindow(kPictureBoxClass, LoadCursorW(nullptr, IDC_ARROW), 0, WS_TABSTOP, WS_EX_CLIENTEDGE))
+    return;
   measureDc_.emplace(nullptr);
   if (!design_.toolTip.empty()) CreateToolTip();
 }
@@ -257,40 +255,35 @@ void PictureBox::PaintContent(HDC dc) {
   }
 }
 
-LRESULT PictureBox::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> PictureBox::Dispatch(HWND hwnd, UINT message, WPARAM /*wParam*/, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      // WM_PAINT covers every pixel.
-      return 1;
-    case WM_PAINT: {
-      PaintScope paint(hwnd);
-      PaintContent(paint.Get());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      PaintContent(reinterpret_cast<HDC>(wParam));
-      return 0;
     case WM_LBUTTONDOWN:
-      mouseDown_ = true;
-      SetCapture(hwnd);
-      return 0;
-    case WM_LBUTTONUP: {
-      if (!mouseDown_) return 0;
-      mouseDown_ = false;
-      ReleaseCapture();
-      RECT client{};
-      GetClientRect(hwnd, &client);
-      const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      if (PtInRect(&client, at) && onClick) onClick();
-      return 0;
-    }
+      return OnButtonDown(hwnd);
+    case WM_LBUTTONUP:
+      return OnButtonUp(hwnd, lParam);
     case WM_CAPTURECHANGED:
       mouseDown_ = false;
       return 0;
     default:
-      break;
+      return std::nullopt;
   }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+std::optional<LRESULT> PictureBox::OnButtonDown(HWND hwnd) {
+  mouseDown_ = true;
+  SetCapture(hwnd);
+  return 0;
+}
+
+std::optional<LRESULT> PictureBox::OnButtonUp(HWND hwnd, LPARAM lParam) {
+  if (!mouseDown_) return 0;
+  mouseDown_ = false;
+  ReleaseCapture();
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  if (PtInRect(&client, at) && onClick) onClick();
+  return 0;
 }
 
 void PictureBox::CreateImage() {

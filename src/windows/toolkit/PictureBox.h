@@ -9,6 +9,7 @@
 
 #include "Canvas.h"
 #include "Control.h"
+#include "CustomControl.h"
 #include "Gdi.h"
 #include "OffscreenBitmap.h"
 #include "Units.h"
@@ -32,7 +33,7 @@ struct PictureBoxDesign {
 // AutoRedraw on keeps an image of the client area that every repaint shows; Print and Cls
 // draw into it. Off, they draw straight onto the window and a repaint shows the background
 // alone. Writing BackColor clears the box to the new colour at once, the kept image included.
-class PictureBox : public Control, public Canvas {
+class PictureBox : public CustomControl, public Canvas {
  public:
   PictureBox(Form& form, TwipsRect place, PictureBoxDesign design = {});
   ~PictureBox() override;
@@ -67,16 +68,15 @@ class PictureBox : public Control, public Canvas {
   bool IsLoaded() const override;
 
   // What a repaint shows: the kept image, or the background.
-  void PaintContent(HDC dc);
+  void PaintContent(HDC dc) override;
 
  private:
-  template <typename Owner>
-  friend LRESULT CALLBACK ThunkWindowProc(HWND, UINT, WPARAM, LPARAM);
-
   void Create() override;
   void OnDestroyed() override;
   void OnDpiChanged(int previousDpi) override;
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  std::optional<LRESULT> OnButtonDown(HWND hwnd);
+  std::optional<LRESULT> OnButtonUp(HWND hwnd, LPARAM lParam);
   void CreateToolTip();
   void CreateImage();
   void FillImage();

@@ -7,12 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "CharWidths.h"
-#include "Control.h"
+#include "CustomControl.h"
 #include "Gdi.h"
 #include "TextDocument.h"
+#include "TextViewKeys.h"
+#include "TextViewPainter.h"
 
 namespace huesway::win {
 
@@ -34,7 +35,10 @@ class DcCharWidths : public textview::CharWidths {
 // Wraps at its width as a multi-line edit does, with a vertical scroll bar; editable by
 // keyboard, mouse, clipboard, context menu and IME; one level of undo. Tab and Esc are left
 // to the form, Enter breaks the line. The selection shows only while the box has the focus.
-class TextView : public Control {
+//
+// The window procedure is a router: each message family goes to a named handler; the edit
+// box's protocol (EM_*, WM_GETTEXT and kin, the clipboard messages) is answered apart.
+class TextView : public CustomControl {
  public:
   TextView(Form& form, TwipsRect place, TextViewDesign design = {});
   ~TextView() override;
@@ -44,12 +48,9 @@ class TextView : public Control {
   void SetText(std::u16string_view text);
 
   // Draws what the box shows onto dc: the repaint's work, also answering WM_PRINTCLIENT.
-  void PaintContent(HDC dc);
+  void PaintContent(HDC dc) override;
 
  private:
-  template <typename Owner>
-  friend LRESULT CALLBACK ThunkWindowProc(HWND, UINT, WPARAM, LPARAM);
-
   struct Hit {
     std::size_t position = 0;
     bool atLineEnd = false;
@@ -57,7 +58,36 @@ class TextView : public Control {
 
   void Create() override;
   void OnDestroyed() override;
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // The router's handlers, one per message family.
+  std::optional<LRESULT> OnNcCreate(HWND hwnd);
+  std::optional<LRESULT> OnNcDestroy();
+  std::optional<LRESULT> OnSetFont(HFONT font);
+  std::optional<LRESULT> OnSize();
+  std::optional<LRESULT> OnSetFocus();
+  std::optional<LRESULT> OnKillFocus();
+  std::optional<LRESULT> OnGetDialogCode(const MSG* message);
+  std::optional<LRESULT> OnKeyDown(WPARAM key);
+  std::optional<LRESULT> OnSysKeyDown(WPARAM key, LPARAM lParam);
+  std::optional<LRESULT> OnChar(wchar_t c);
+  std::optional<LRESULT> OnImeComposition(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> OnImeStartComposition();
+  std::optional<LRESULT> OnButtonDown(WPARAM keys, POINT at);
+  std::optional<LRESULT> OnDoubleClick(POINT at);
+  std::optional<LRESULT> OnMouseMove(WPARAM keys, POINT at);
+  std::optional<LRESULT> OnTimer(WPARAM id);
+  std::optional<LRESULT> OnButtonUp();
+  std::optional<LRESULT> OnCaptureChanged();
+  std::optional<LRESULT> OnRightButtonDown();
+  std::optional<LRESULT> OnContextMenu(LPARAM lParam);
+  std::optional<LRESULT> OnVerticalScroll(WORD code);
+  std::optional<LRESULT> OnMouseWheel(int delta);
+  // The accessibility object's request; answered by the system's default until the box has
+  // an object of its own.
+  std::optional<LRESULT> OnGetObject(WPARAM wParam, LPARAM lParam);
+  // The edit box's protocol (TextViewEdit.cpp); no answer for any other message.
+  std::optional<LRESULT> OnEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void ApplyFont(HFONT font);
   RECT TextArea() const;
@@ -73,10 +103,8 @@ class TextView : public Control {
   void Edited();
   Hit HitTest(int x, int y) const;
 
-  bool OnKeyDown(WPARAM key);
-  void OnChar(wchar_t c);
-  void OnVerticalScroll(WORD code);
-  void OnMouseWheel(int delta);
+  void RunKey(const KeyAction& action);
+  void TypeText(std::u16string_view text);
   // The IME's finished composition, typed in.
   void OnImeResult();
   void ShowContextMenu(int screenX, int screenY);
@@ -89,15 +117,15 @@ class TextView : public Control {
   void Undo();
   LRESULT GetText(WPARAM size, wchar_t* buffer) const;
   LRESULT SetSelection(WPARAM start, LPARAM end);
-
-  void DrawLine(HDC dc, std::size_t line, int y, const RECT& area);
-  void DrawRun(HDC dc, std::size_t from, std::size_t to, std::size_t lineStart, int& x, int y,
-               const RECT& area, bool selected);
+  LRESULT LineFromChar(WPARAM position) const;
+  LRESULT LineLength(WPARAM position) const;
+  LRESULT PositionOf(WPARAM position) const;
 
   TextViewDesign design_;
   HWND hwnd_ = nullptr;
   DcCharWidths widths_;
   textview::TextDocument document_;
+  TextViewPainter painter_;
   std::optional<MemoryDc> measureDc_;
   std::optional<SelectScope> measureFont_;
   HFONT font_ = nullptr;
@@ -109,9 +137,6 @@ class TextView : public Control {
   int wheelRemainder_ = 0;
   // What the scroll bar was last given.
   std::optional<SCROLLINFO> scrollShown_;
-  // The text and advances of the line being drawn, kept between lines to save allocations.
-  std::u16string lineText_;
-  std::vector<int> advances_;
 };
 
 }  // namespace huesway::win

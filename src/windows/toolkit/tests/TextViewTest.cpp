@@ -24,6 +24,7 @@
 #include "toolkit/MessageLoop.h"
 #include "toolkit/TextBox.h"
 #include "toolkit/TextView.h"
+#include "toolkit/TextViewKeys.h"
 
 namespace huesway::win {
 namespace {
@@ -214,6 +215,73 @@ TEST_F(TextViewTest, KeysEditAndMoveAsInTheEditBox) {
     Play(box, c.strokes);
     EXPECT_EQ(Text(), c.after);
     EXPECT_EQ(Selection(), c.selection);
+  }
+}
+
+// The key table alone: the modifiers decide, and no key with any modifiers has two meanings.
+TEST(TextViewKeys, ModifiersPickTheActionAndNoBindingsOverlap) {
+  using textview::Motion;
+  const struct {
+    const char* what;
+    UINT key;
+    bool control;
+    bool shift;
+    std::optional<KeyAction> action;
+  } cases[] = {
+      {"Left", VK_LEFT, false, false, KeyAction{KeyCommand::Move, Motion::Left, false}},
+      {"Shift+Left extends", VK_LEFT, false, true, KeyAction{KeyCommand::Move, Motion::Left, true}},
+      {"Ctrl+Left goes by words", VK_LEFT, true, false, KeyAction{KeyCommand::Move, Motion::WordLeft, false}},
+      {"Ctrl+Shift+End", VK_END, true, true, KeyAction{KeyCommand::Move, Motion::TextEnd, true}},
+      {"Ctrl+Up is Up", VK_UP, true, false, KeyAction{KeyCommand::Move, Motion::Up, false}},
+      {"Page Down", VK_NEXT, false, false, KeyAction{KeyCommand::Move, Motion::PageDown, false}},
+      {"Delete", VK_DELETE, false, false, KeyAction{KeyCommand::DeleteForward}},
+      {"Shift+Delete cuts", VK_DELETE, false, true, KeyAction{KeyCommand::Cut}},
+      {"Ctrl+Shift+Delete cuts", VK_DELETE, true, true, KeyAction{KeyCommand::Cut}},
+      {"Shift+Insert pastes", VK_INSERT, false, true, KeyAction{KeyCommand::Paste}},
+      {"Ctrl+Insert copies", VK_INSERT, true, false, KeyAction{KeyCommand::Copy}},
+      {"Insert alone does nothing", VK_INSERT, false, false, std::nullopt},
+      {"Ctrl+Tab types a tab", VK_TAB, true, false, KeyAction{KeyCommand::TypeTab}},
+      {"Tab is the form's", VK_TAB, false, false, std::nullopt},
+      {"Esc is the form's", VK_ESCAPE, false, false, std::nullopt},
+      {"letters come as characters", 'A', true, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ActionForKey(c.key, c.control, c.shift), c.action);
+  }
+  for (const KeyBinding& binding : KeyBindings()) {
+    for (const bool control : {false, true}) {
+      for (const bool shift : {false, true}) {
+        int matching = 0;
+        for (const KeyBinding& other : KeyBindings()) {
+          const auto holds = [](Held wanted, bool held) {
+            return wanted == Held::Either || (wanted == Held::Yes) == held;
+          };
+          if (other.key == binding.key && holds(other.control, control) && holds(other.shift, shift))
+            ++matching;
+        }
+        EXPECT_LE(matching, 1) << "key " << binding.key << " control " << control << " shift " << shift;
+      }
+    }
+  }
+}
+
+TEST(TextViewKeys, CharactersTypeOrRunTheirCommand) {
+  const struct {
+    wchar_t c;
+    bool control;
+    CharCommand command;
+  } cases[] = {
+      {L'a', false, CharCommand::Type},      {L'\t', false, CharCommand::Type},
+      {L'\t', true, CharCommand::Ignore},    {L'\b', false, CharCommand::Backspace},
+      {L'\r', false, CharCommand::NewLine},  {L'\n', true, CharCommand::NewLine},
+      {0x01, true, CharCommand::SelectAll},  {0x1A, true, CharCommand::Undo},
+      {0x7F, true, CharCommand::Ignore},     {0x1B, false, CharCommand::Ignore},
+      {L'\u05D0', false, CharCommand::Type}, {0xD83D, false, CharCommand::Type},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.c));
+    EXPECT_EQ(CommandForChar(c.c, c.control), c.command);
   }
 }
 

@@ -1,0 +1,74 @@
+// The markup box's drawing.
+#include "TextViewPainter.h"
+
+#include <algorithm>
+
+#include "Gdi.h"
+#include "OffscreenBitmap.h"
+#include "Text.h"
+
+namespace huesway::win {
+
+void TextViewPainter::Paint(HDC target, const textview::TextDocument& document, const TextViewFrame& frame) {
+  const RECT& client = frame.client;
+  if (!target || client.right <= 0 || client.bottom <= 0) return;
+  const OffscreenBitmap memory(target, client.right, client.bottom);
+  if (!memory) return;
+  FillRect(memory.Dc(), &client, GetSysColorBrush(COLOR_WINDOW));
+  const SelectScope selectedFont(memory.Dc(), frame.font);
+  const auto& layout = document.Layout();
+  const std::size_t last = std::min(layout.LineCount(), frame.topLine + frame.visibleLines);
+  for (std::size_t line = frame.topLine; line < last; ++line) {
+    DrawLine(memory.Dc(), document, frame, line,
+             frame.area.top + static_cast<int>(line - frame.topLine) * frame.lineHeight);
+  }
+  BitBlt(target, 0, 0, client.right, client.bottom, memory.Dc(), 0, 0, SRCCOPY);
+}
+
+void TextViewPainter::DrawLine(HDC dc, const textview::TextDocument& document, const TextViewFrame& frame,
+                               std::size_t line, int y) {
+  const auto& layout = document.Layout();
+  const std::size_t start = layout.LineStart(line);
+  const std::size_t end = layout.LineEnd(line);
+  if (end == start) return;
+  lineText_.resize(end - start);
+  document.Buffer().CopyTo(start, end - start, lineText_.data());
+  // A tab is drawn as the blank it advances over.
+  std::replace(lineText_.begin(), lineText_.end(), u'\t', u' ');
+  layout.Advances(line, start, end, advances_);
+
+  std::size_t selectedFrom = end;
+  std::size_t selectedTo = end;
+  if (frame.showSelection && document.HasSelection()) {
+    selectedFrom = std::clamp(document.SelectionStart(), start, end);
+    selectedTo = std::clamp(document.SelectionEnd(), start, end);
+  }
+  int x = frame.area.left;
+  DrawRun(dc, frame, start, selectedFrom, start, x, y, false);
+  DrawRun(dc, frame, selectedFrom, selectedTo, start, x, y, true);
+  DrawRun(dc, frame, selectedTo, end, start, x, y, false);
+}
+
+void TextViewPainter::DrawRun(HDC dc, const TextViewFrame& frame, std::size_t from, std::size_t to,
+                              std::size_t lineStart, int& x, int y, bool selected) {
+  const RECT& area = frame.area;
+  const int left = x;
+  if (from >= to || left >= area.right) return;
+  // Only the stretch of the run inside the box goes to GDI, so that no coordinate runs past the
+  // box however long the line (hanging blanks); a pair cut by the edge stays whole.
+  const std::size_t offset = from - lineStart;
+  const std::size_t count = to - from;
+  std::size_t shown = 0;
+  int right = left;
+  while (shown < count && right < area.right) right += advances_[offset + shown++];
+  if (shown < count && textview::IsHighSurrogate(lineText_[offset + shown - 1]))
+    right += advances_[offset + shown++];
+  x = right;
+  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const RECT box{left, y, std::min<LONG>(right, area.right), std::min<LONG>(y + frame.lineHeight, area.bottom)};
+  ExtTextOutW(dc, left, y, ETO_CLIPPED | ETO_OPAQUE, &box, WidePtr(lineText_) + offset, static_cast<UINT>(shown),
+              advances_.data() + offset);
+}
+
+}  // namespace huesway::win
