@@ -8,7 +8,42 @@ namespace {
 
 constexpr std::size_t kCodeUnits = 0x10000;
 
+bool IsBlankUnit(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::size_t CharacterLength(std::u16string_view text, std::size_t i) {
+  return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+}
+
 }  // namespace
+
+bool CharWidths::IsSimple(char16_t) { return true; }
+
+void CharWidths::ShapeRun(std::u16string_view run, RunShape& out) {
+  out.advances.assign(run.size(), 0);
+  out.flags.assign(run.size(), 0);
+  for (std::size_t i = 0; i < run.size();) {
+    const std::size_t units = CharacterLength(run, i);
+    out.advances[i] = std::max(0, Measure(run.substr(i, units)));
+    out.flags[i] = kCaretStop;
+    if (!IsBlankUnit(run[i]) && (i == 0 || IsBlankUnit(run[i - 1]))) out.flags[i] |= kWordStop;
+    i += units;
+  }
+}
+
+void CharWidths::ShapeLine(std::u16string_view line, int tabWidth, LineShape& out) {
+  const int tab = std::max(1, tabWidth);
+  out.caretX.assign(line.size() + 1, 0);
+  int x = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t units = CharacterLength(line, i);
+    out.caretX[i] = x;
+    if (units == 2) out.caretX[i + 1] = x;
+    x += line[i] == u'\t' ? tab - x % tab : std::max(0, Measure(line.substr(i, units)));
+    i += units;
+  }
+  out.caretX[line.size()] = x;
+  out.width = x;
+}
 
 WidthCache::WidthCache(CharWidths& source) : source_(source), units_(kCodeUnits, -1) {}
 
