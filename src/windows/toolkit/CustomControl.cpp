@@ -7,8 +7,8 @@
 
 namespace huesway::win {
 
-HWND CustomControl::CreateCustomWindow(const wchar_t* className, HCURSOR cursor, UINT classStyle,
-                                       DWORD style, DWORD exStyle) {
+HWND CustomControl::CreateCustomWindow(const wchar_t* className, HCURSOR cursor, UINT classStyle, DWORD style,
+                                       DWORD exStyle) {
   RegisterClassOnce({className, ThunkWindowProc<CustomControl>, cursor, nullptr, classStyle});
   return CreateControlWindow(className, u"", style, exStyle, static_cast<CustomControl*>(this));
 }

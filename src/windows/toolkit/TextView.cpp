@@ -43,15 +43,11 @@ POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam
 
 }  // namespace
 
-int DcCharWidths::Measure(std::u16string_view character) {
-  SIZE size{};
-  if (!dc_ || !GetTextExtentPoint32W(dc_, WidePtr(character), static_cast<int>(character.size()), &size))
-    return 0;
-  return size.cx;
-}
-
 TextView::TextView(Form& form, TwipsRect place, TextViewDesign design)
-    : CustomControl(form, place, design.font), design_(std::move(design)), document_(widths_) {}
+    : CustomControl(form, place, design.font),
+      design_(std::move(design)),
+      document_(widths_),
+      painter_(widths_) {}
 
 TextView::~TextView() {
   // While the whole object is there to take the window's last messages.
@@ -190,8 +186,10 @@ void TextView::ApplyFont(HFONT font) {
   TEXTMETRICW metrics{};
   if (measureDc_) GetTextMetricsW(measureDc_->Get(), &metrics);
   lineHeight_ = std::max<int>(1, metrics.tmHeight);
+  widths_.FontChanged();
   // Tab stops every eight average characters, as the edit box sets them by default.
-  document_.FontChanged(std::max<int>(1, 8 * metrics.tmAveCharWidth));
+  tabWidth_ = std::max<int>(1, 8 * metrics.tmAveCharWidth);
+  document_.FontChanged(tabWidth_);
   if (focused_) {
     CreateCaret(hwnd_, nullptr, CaretWidth(), lineHeight_);
     ShowCaret(hwnd_);
@@ -706,6 +704,7 @@ void TextView::PaintContent(HDC target) {
   frame.visibleLines = static_cast<std::size_t>(VisibleLines());
   frame.showSelection = focused_;
   frame.font = font_;
+  frame.tabWidth = tabWidth_;
   painter_.Paint(target, document_, frame);
 }
 

@@ -14,22 +14,13 @@
 #include "TextDocument.h"
 #include "TextViewKeys.h"
 #include "TextViewPainter.h"
+#include "TextViewShaping.h"
 
 namespace huesway::win {
 
 struct TextViewDesign {
   std::u16string text{};
   FontDesign font{};
-};
-
-// Advances of the font selected into a DC.
-class DcCharWidths : public textview::CharWidths {
- public:
-  void SetDc(HDC dc) { dc_ = dc; }
-  int Measure(std::u16string_view character) override;
-
- private:
-  HDC dc_ = nullptr;
 };
 
 // Wraps at its width as a multi-line edit does, with a vertical scroll bar; editable by
@@ -123,13 +114,14 @@ class TextView : public CustomControl {
 
   TextViewDesign design_;
   HWND hwnd_ = nullptr;
-  DcCharWidths widths_;
+  ShapedCharWidths widths_;
   textview::TextDocument document_;
   TextViewPainter painter_;
   std::optional<MemoryDc> measureDc_;
   std::optional<SelectScope> measureFont_;
   HFONT font_ = nullptr;
   int lineHeight_ = 1;
+  int tabWidth_ = 32;
   std::size_t topLine_ = 0;
   bool focused_ = false;
   bool selecting_ = false;

@@ -26,7 +26,8 @@ std::optional<LRESULT> TextView::OnEditMessage(UINT message, WPARAM wParam, LPAR
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(document_.Length());
     case WM_SETTEXT:
-      SetText(lParam ? std::u16string_view(reinterpret_cast<const char16_t*>(lParam)) : std::u16string_view());
+      SetText(lParam ? std::u16string_view(reinterpret_cast<const char16_t*>(lParam))
+                     : std::u16string_view());
       return TRUE;
     case EM_GETSEL: {
       const std::size_t start = document_.SelectionStart();
@@ -127,8 +128,9 @@ LRESULT TextView::SetSelection(WPARAM start, LPARAM end) {
 LRESULT TextView::LineFromChar(WPARAM wParam) const {
   const std::ptrdiff_t position = Signed(wParam);
   if (position < 0) {
-    return static_cast<LRESULT>(document_.HasSelection() ? document_.Layout().LineOf(document_.SelectionStart())
-                                                         : document_.CaretLine());
+    return static_cast<LRESULT>(document_.HasSelection()
+                                    ? document_.Layout().LineOf(document_.SelectionStart())
+                                    : document_.CaretLine());
   }
   return static_cast<LRESULT>(document_.Layout().LineOf(static_cast<std::size_t>(position)));
 }
@@ -140,8 +142,9 @@ LRESULT TextView::LineLength(WPARAM wParam) const {
     // The characters on the selection's lines that are not selected.
     const std::size_t first = layout.LineOf(document_.SelectionStart());
     const std::size_t last = layout.LineOf(document_.SelectionEnd());
-    return static_cast<LRESULT>((document_.SelectionStart() - layout.LineStart(first)) +
-                                (layout.LineEnd(last) - std::min(layout.LineEnd(last), document_.SelectionEnd())));
+    return static_cast<LRESULT>(
+        (document_.SelectionStart() - layout.LineStart(first)) +
+        (layout.LineEnd(last) - std::min(layout.LineEnd(last), document_.SelectionEnd())));
   }
   const std::size_t line = layout.LineOf(static_cast<std::size_t>(position));
   return static_cast<LRESULT>(layout.LineEnd(line) - layout.LineStart(line));
@@ -153,8 +156,9 @@ LRESULT TextView::PositionOf(WPARAM wParam) const {
   const RECT area = TextArea();
   const std::size_t line = document_.Layout().LineOf(position);
   const int x = area.left + document_.Layout().XOf(line, position);
-  const int y = area.top +
-                static_cast<int>(static_cast<std::ptrdiff_t>(line) - static_cast<std::ptrdiff_t>(topLine_)) * lineHeight_;
+  const int y =
+      area.top + static_cast<int>(static_cast<std::ptrdiff_t>(line) - static_cast<std::ptrdiff_t>(topLine_)) *
+                     lineHeight_;
   return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
 }
 

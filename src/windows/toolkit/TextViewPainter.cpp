@@ -33,9 +33,6 @@ void TextViewPainter::DrawLine(HDC dc, const textview::TextDocument& document, c
   if (end == start) return;
   lineText_.resize(end - start);
   document.Buffer().CopyTo(start, end - start, lineText_.data());
-  // A tab is drawn as the blank it advances over.
-  std::replace(lineText_.begin(), lineText_.end(), u'\t', u' ');
-  layout.Advances(line, start, end, advances_);
 
   std::size_t selectedFrom = end;
   std::size_t selectedTo = end;
@@ -43,10 +40,45 @@ void TextViewPainter::DrawLine(HDC dc, const textview::TextDocument& document, c
     selectedFrom = std::clamp(document.SelectionStart(), start, end);
     selectedTo = std::clamp(document.SelectionEnd(), start, end);
   }
+  if (!widths_.AllSimple(lineText_)) {
+    DrawShapedLine(dc, document, frame, line, y, selectedFrom - start, selectedTo - start);
+    return;
+  }
+  // A tab is drawn as the blank it advances over.
+  std::replace(lineText_.begin(), lineText_.end(), u'\t', u' ');
+  layout.Advances(line, start, end, advances_);
   int x = frame.area.left;
   DrawRun(dc, frame, start, selectedFrom, start, x, y, false);
   DrawRun(dc, frame, selectedFrom, selectedTo, start, x, y, true);
   DrawRun(dc, frame, selectedTo, end, start, x, y, false);
+}
+
+void TextViewPainter::DrawShapedLine(HDC dc, const textview::TextDocument& document,
+                                     const TextViewFrame& frame, std::size_t line, int y,
+                                     std::size_t selectedFrom, std::size_t selectedTo) {
+  const RECT& area = frame.area;
+  const RECT box{area.left, y, area.right, std::min<LONG>(y + frame.lineHeight, area.bottom)};
+  // Blanks at the end hang past the edge and draw nothing but their selection, which is
+  // filled apart: shaping them would cost as much as they are long.
+  std::size_t shaped = lineText_.size();
+  while (shaped > 0 && (lineText_[shaped - 1] == u' ' || lineText_[shaped - 1] == u'\t')) --shaped;
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  if (shaped > 0) {
+    const ScriptString text(dc, std::u16string_view(lineText_).substr(0, shaped), 0, frame.tabWidth);
+    if (text) {
+      ScriptStringOut(text.Get(), area.left, y, ETO_CLIPPED, &box,
+                      static_cast<int>(std::min(selectedFrom, shaped)),
+                      static_cast<int>(std::min(selectedTo, shaped)), FALSE);
+    }
+  }
+  if (selectedTo <= shaped) return;
+  const auto& layout = document.Layout();
+  const std::size_t start = layout.LineStart(line);
+  RECT blanks = box;
+  blanks.left = area.left + layout.XOf(line, start + std::max(selectedFrom, shaped));
+  blanks.right = std::min<LONG>(area.right, area.left + layout.XOf(line, start + selectedTo));
+  if (blanks.right > blanks.left) FillRect(dc, &blanks, GetSysColorBrush(COLOR_HIGHLIGHT));
 }
 
 void TextViewPainter::DrawRun(HDC dc, const TextViewFrame& frame, std::size_t from, std::size_t to,
@@ -66,9 +98,10 @@ void TextViewPainter::DrawRun(HDC dc, const TextViewFrame& frame, std::size_t fr
   x = right;
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  const RECT box{left, y, std::min<LONG>(right, area.right), std::min<LONG>(y + frame.lineHeight, area.bottom)};
-  ExtTextOutW(dc, left, y, ETO_CLIPPED | ETO_OPAQUE, &box, WidePtr(lineText_) + offset, static_cast<UINT>(shown),
-              advances_.data() + offset);
+  const RECT box{left, y, std::min<LONG>(right, area.right),
+                 std::min<LONG>(y + frame.lineHeight, area.bottom)};
+  ExtTextOutW(dc, left, y, ETO_CLIPPED | ETO_OPAQUE, &box, WidePtr(lineText_) + offset,
+              static_cast<UINT>(shown), advances_.data() + offset);
 }
 
 }  // namespace huesway::win

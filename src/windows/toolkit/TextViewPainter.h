@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TextDocument.h"
+#include "TextViewShaping.h"
 
 namespace huesway::win {
 
@@ -22,10 +23,16 @@ struct TextViewFrame {
   std::size_t visibleLines = 1;
   bool showSelection = false;
   HFONT font = nullptr;
+  // Tabs advance to multiples of this width from the line's start.
+  int tabWidth = 32;
 };
 
+// Lines of simple text go to GDI in one text-out per run with the layout's advances; a line
+// that holds anything else is shaped and drawn by Uniscribe, its selection with it.
 class TextViewPainter {
  public:
+  explicit TextViewPainter(ShapedCharWidths& widths) : widths_(widths) {}
+
   // Draws off screen and copies the client area to target at once, so that a repaint never
   // flickers.
   void Paint(HDC target, const textview::TextDocument& document, const TextViewFrame& frame);
@@ -33,9 +40,12 @@ class TextViewPainter {
  private:
   void DrawLine(HDC dc, const textview::TextDocument& document, const TextViewFrame& frame, std::size_t line,
                 int y);
+  void DrawShapedLine(HDC dc, const textview::TextDocument& document, const TextViewFrame& frame,
+                      std::size_t line, int y, std::size_t selectedFrom, std::size_t selectedTo);
   void DrawRun(HDC dc, const TextViewFrame& frame, std::size_t from, std::size_t to, std::size_t lineStart,
                int& x, int y, bool selected);
 
+  ShapedCharWidths& widths_;
   // The text and advances of the line being drawn, kept between lines to save allocations.
   std::u16string lineText_;
   std::vector<int> advances_;
