@@ -86,7 +86,11 @@ void TextView::SetText(std::u16string_view text) {
   EnsureLoaded();
   document_.SetText(text);
   topLine_ = 0;
-  if (hwnd_) Edited();
+  modified_ = false;
+  if (!hwnd_) return;
+  Refresh(true);
+  // A multi-line edit box tells its parent nothing of a new text.
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,8 +292,48 @@ void TextView::Refresh(bool scrollToCaret) {
 }
 
 void TextView::Edited() {
+  modified_ = true;
   Refresh(true);
   NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+  Notify(EN_UPDATE);
+  Notify(EN_CHANGE);
+}
+
+void TextView::Notify(WORD code) {
+  if (!hwnd_) return;
+  if (HWND parent = GetParent(hwnd_)) {
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Id()), code),
+                 reinterpret_cast<LPARAM>(hwnd_));
+  }
+}
+
+bool TextView::ReadOnly() const { return hwnd_ && (GetWindowLongW(hwnd_, GWL_STYLE) & ES_READONLY) != 0; }
+
+std::u16string_view TextView::Fit(std::u16string_view text) {
+  const std::size_t kept = document_.Length() - (document_.SelectionEnd() - document_.SelectionStart());
+  const std::size_t room = limit_ > kept ? limit_ - kept : 0;
+  if (text.size() <= room) return text;
+  std::size_t fits = room;
+  // A pair or a CR LF goes in whole or not at all.
+  if (fits > 0 && ((textview::IsHighSurrogate(text[fits - 1]) && textview::IsLowSurrogate(text[fits])) ||
+                   (text[fits - 1] == u'\r' && text[fits] == u'\n'))) {
+    --fits;
+  }
+  Notify(EN_MAXTEXT);
+  return text.substr(0, fits);
+}
+
+void TextView::Replace(std::u16string_view text, bool typed) {
+  const std::u16string_view fitting = Fit(text);
+  if (fitting.empty() && !document_.HasSelection()) {
+    // Nothing changes, and the parent hears of an update and a change all the same, as from an
+    // edit box at its limit.
+    Notify(EN_UPDATE);
+    Notify(EN_CHANGE);
+    return;
+  }
+  document_.ReplaceSelection(fitting, typed);
+  Edited();
 }
 
 TextView::Hit TextView::HitTest(int x, int y) const {
@@ -314,6 +358,7 @@ std::optional<LRESULT> TextView::OnSetFocus() {
   UpdateCaret();
   ShowCaret(hwnd_);
   InvalidateRect(hwnd_, nullptr, FALSE);
+  Notify(EN_SETFOCUS);
   return 0;
 }
 
@@ -321,6 +366,7 @@ std::optional<LRESULT> TextView::OnKillFocus() {
   focused_ = false;
   DestroyCaret();
   InvalidateRect(hwnd_, nullptr, FALSE);
+  Notify(EN_KILLFOCUS);
   return 0;
 }
 
@@ -357,11 +403,12 @@ void TextView::RunKey(const KeyAction& action) {
       Refresh(true);
       return;
     case KeyCommand::DeleteForward:
-      document_.DeleteForward();
-      Edited();
+      if (ReadOnly()) return;
+      EditIfChanged([this] { document_.DeleteForward(); });
       return;
     case KeyCommand::DeleteWordBackward:
     case KeyCommand::DeleteWordForward:
+      if (ReadOnly()) return;
       if (!document_.HasSelection())
         document_.Move(
             action.command == KeyCommand::DeleteWordBackward ? Motion::WordLeft : Motion::WordRight, true);
@@ -402,8 +449,8 @@ std::optional<LRESULT> TextView::OnChar(wchar_t c) {
       break;
     }
     case CharCommand::Backspace:
-      document_.DeleteBackward();
-      Edited();
+      if (ReadOnly()) break;
+      EditIfChanged([this] { document_.DeleteBackward(); });
       break;
     case CharCommand::NewLine:
       TypeText(u"\r\n");
@@ -431,8 +478,8 @@ std::optional<LRESULT> TextView::OnChar(wchar_t c) {
 }
 
 void TextView::TypeText(std::u16string_view text) {
-  document_.ReplaceSelection(text, true);
-  Edited();
+  if (ReadOnly()) return;
+  Replace(text, true);
 }
 
 std::optional<LRESULT> TextView::OnImeComposition(HWND hwnd, WPARAM wParam, LPARAM lParam) {
@@ -538,6 +585,7 @@ void TextView::DragTo(int x, int y) {
 // Scrolling
 
 std::optional<LRESULT> TextView::OnVerticalScroll(WORD code) {
+  Notify(EN_VSCROLL);
   const auto top = static_cast<std::ptrdiff_t>(topLine_);
   const std::ptrdiff_t page = VisibleLines();
   switch (code) {
@@ -581,6 +629,7 @@ std::optional<LRESULT> TextView::OnMouseWheel(int delta) {
   const int notches = wheelRemainder_ / WHEEL_DELTA;
   wheelRemainder_ -= notches * WHEEL_DELTA;
   if (notches == 0 || lines == 0) return 0;
+  Notify(EN_VSCROLL);
   const std::ptrdiff_t step = lines == WHEEL_PAGESCROLL ? VisibleLines() : static_cast<std::ptrdiff_t>(lines);
   ScrollTo(static_cast<std::ptrdiff_t>(topLine_) - notches * step);
   return 0;
@@ -618,12 +667,13 @@ void TextView::ShowContextMenu(int screenX, int screenY) {
   const auto item = [menu](UINT id, const wchar_t* caption, bool enabled) {
     AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, caption);
   };
-  item(kMenuUndo, L"&Undo", document_.CanUndo());
+  const bool editable = !ReadOnly();
+  item(kMenuUndo, L"&Undo", editable && document_.CanUndo());
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  item(kMenuCut, L"Cu&t", selection);
+  item(kMenuCut, L"Cu&t", editable && selection);
   item(kMenuCopy, L"&Copy", selection);
-  item(kMenuPaste, L"&Paste", canPaste);
-  item(kMenuDelete, L"&Delete", selection);
+  item(kMenuPaste, L"&Paste", editable && canPaste);
+  item(kMenuDelete, L"&Delete", editable && selection);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   item(kMenuSelectAll, L"Select &All", document_.Length() > 0);
   const UINT chosen = static_cast<UINT>(
@@ -671,24 +721,38 @@ void TextView::Cut() {
 }
 
 void TextView::Paste() {
+  if (ReadOnly()) return;
   std::optional<std::u16string> text;
   {
     const Clipboard clipboard(hwnd_);
     text = clipboard.Text();
   }
   if (!text || text->empty()) return;
-  document_.ReplaceSelection(*text);
-  Edited();
+  Replace(*text, false);
 }
 
 void TextView::DeleteSelection() {
-  if (!document_.HasSelection()) return;
+  if (!document_.HasSelection() || ReadOnly()) return;
   document_.ReplaceSelection({});
   Edited();
 }
 
 void TextView::Undo() {
-  if (document_.Undo()) Edited();
+  if (ReadOnly() || !document_.Undo()) return;
+  Edited();
+  // The edit box's undo tells of the change a second time.
+  Notify(EN_CHANGE);
+}
+
+void TextView::EditIfChanged(const std::function<void()>& edit) {
+  const std::size_t length = document_.Length();
+  const std::size_t caret = document_.Caret();
+  edit();
+  if (document_.Length() != length || document_.Caret() != caret) {
+    Edited();
+  } else {
+    Refresh(true);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -705,6 +769,8 @@ void TextView::PaintContent(HDC target) {
   frame.showSelection = focused_;
   frame.font = font_;
   frame.tabWidth = tabWidth_;
+  // A read-only edit box stands on the dialog's face, as a static text does.
+  frame.background = ReadOnly() ? COLOR_BTNFACE : COLOR_WINDOW;
   painter_.Paint(target, document_, frame);
 }
 

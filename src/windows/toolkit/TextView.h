@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ struct TextViewDesign {
 // box's protocol (EM_*, WM_GETTEXT and kin, the clipboard messages) is answered apart.
 class TextView : public CustomControl {
  public:
+  // The limit that EM_SETLIMITTEXT 0 sets, and the box's from the start: the markup box holds
+  // far more than an edit box's default.
+  static constexpr std::size_t kMostText = 0xFFFFFFFF;
+
   TextView(Form& form, TwipsRect place, TextViewDesign design = {});
   ~TextView() override;
 
@@ -92,10 +97,20 @@ class TextView : public CustomControl {
   // After the text, the selection or the view changed: scroll bar, caret, repaint.
   void Refresh(bool scrollToCaret);
   void Edited();
+  // Runs an edit that may change nothing (Backspace at the start): only a change is an edit.
+  void EditIfChanged(const std::function<void()>& edit);
   Hit HitTest(int x, int y) const;
 
   void RunKey(const KeyAction& action);
+  // The user's typing, and EM_REPLACESEL: what fits under the limit replaces the selection.
   void TypeText(std::u16string_view text);
+  void Replace(std::u16string_view text, bool typed);
+  // The part of text that fits in place of the selection under the limit; EN_MAXTEXT to the
+  // parent when that is not all of it.
+  std::u16string_view Fit(std::u16string_view text);
+  bool ReadOnly() const;
+  // Tells the parent, as an edit box does: WM_COMMAND with the control's id and the code.
+  void Notify(WORD code);
   // The IME's finished composition, typed in.
   void OnImeResult();
   void ShowContextMenu(int screenX, int screenY);
@@ -107,6 +122,9 @@ class TextView : public CustomControl {
   void DeleteSelection();
   void Undo();
   LRESULT GetText(WPARAM size, wchar_t* buffer) const;
+  LRESULT GetLine(WPARAM line, wchar_t* buffer) const;
+  LRESULT Scroll(WPARAM code);
+  LRESULT SetReadOnly(bool on);
   LRESULT SetSelection(WPARAM start, LPARAM end);
   LRESULT LineFromChar(WPARAM position) const;
   LRESULT LineLength(WPARAM position) const;
@@ -127,6 +145,10 @@ class TextView : public CustomControl {
   bool selecting_ = false;
   bool dragTimer_ = false;
   int wheelRemainder_ = 0;
+  // EM_GETMODIFY's flag: set by every edit but a new text.
+  bool modified_ = false;
+  // How many characters the user may bring the text to (EM_SETLIMITTEXT).
+  std::size_t limit_ = kMostText;
   // What the scroll bar was last given.
   std::optional<SCROLLINFO> scrollShown_;
 };

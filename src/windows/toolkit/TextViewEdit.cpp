@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "TextView.h"
 
@@ -39,12 +40,30 @@ std::optional<LRESULT> TextView::OnEditMessage(UINT message, WPARAM wParam, LPAR
     case EM_SETSEL:
       return SetSelection(wParam, lParam);
     case EM_REPLACESEL: {
+      // Also into a read-only box: only the user is kept out.
       const auto* text = reinterpret_cast<const char16_t*>(lParam);
-      document_.ReplaceSelection(text ? std::u16string_view(text) : std::u16string_view());
+      Replace(text ? std::u16string_view(text) : std::u16string_view(), false);
       if (!wParam) document_.ClearUndo();
-      Edited();
       return 0;
     }
+    case EM_GETLINE:
+      return GetLine(wParam, reinterpret_cast<wchar_t*>(lParam));
+    case EM_SCROLL:
+      return Scroll(wParam);
+    case EM_GETTHUMB:
+      return static_cast<LRESULT>(topLine_);
+    case EM_GETMODIFY:
+      return modified_ ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      modified_ = wParam != 0;
+      return 0;
+    case EM_SETLIMITTEXT:
+      limit_ = wParam == 0 ? kMostText : static_cast<std::size_t>(wParam);
+      return 0;
+    case EM_GETLIMITTEXT:
+      return static_cast<LRESULT>(limit_);
+    case EM_SETREADONLY:
+      return SetReadOnly(wParam != 0);
     case EM_GETLINECOUNT:
       return static_cast<LRESULT>(document_.Layout().LineCount());
     case EM_LINEFROMCHAR:
@@ -60,6 +79,7 @@ std::optional<LRESULT> TextView::OnEditMessage(UINT message, WPARAM wParam, LPAR
     case EM_GETFIRSTVISIBLELINE:
       return static_cast<LRESULT>(topLine_);
     case EM_LINESCROLL:
+      Notify(EN_VSCROLL);
       ScrollTo(static_cast<std::ptrdiff_t>(topLine_) + static_cast<int>(lParam));
       return TRUE;
     case EM_SCROLLCARET:
@@ -107,6 +127,55 @@ LRESULT TextView::GetText(WPARAM size, wchar_t* buffer) const {
   document_.Buffer().CopyTo(0, copied, reinterpret_cast<char16_t*>(buffer));
   buffer[copied] = L'\0';
   return static_cast<LRESULT>(copied);
+}
+
+LRESULT TextView::GetLine(WPARAM line, wchar_t* buffer) const {
+  const auto& layout = document_.Layout();
+  if (!buffer || line >= layout.LineCount()) return 0;
+  // The buffer's first word gives its size in characters; no terminating zero is written.
+  WORD size = 0;
+  std::memcpy(&size, buffer, sizeof(size));
+  const std::size_t start = layout.LineStart(line);
+  const std::size_t copied = std::min<std::size_t>(layout.LineEnd(line) - start, size);
+  document_.Buffer().CopyTo(start, copied, reinterpret_cast<char16_t*>(buffer));
+  return static_cast<LRESULT>(copied);
+}
+
+LRESULT TextView::Scroll(WPARAM code) {
+  const std::ptrdiff_t page = VisibleLines();
+  std::ptrdiff_t by = 0;
+  switch (code) {
+    case SB_LINEDOWN:
+      by = 1;
+      break;
+    case SB_LINEUP:
+      by = -1;
+      break;
+    case SB_PAGEDOWN:
+      by = page;
+      break;
+    case SB_PAGEUP:
+      by = -page;
+      break;
+    default:
+      return FALSE;
+  }
+  Notify(EN_VSCROLL);
+  const auto before = static_cast<std::ptrdiff_t>(topLine_);
+  ScrollTo(before + by);
+  const std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(topLine_) - before;
+  if (moved == 0) return FALSE;
+  // The lines scrolled in the low word, as a signed 16-bit count, and TRUE in the high word.
+  return static_cast<LRESULT>(MAKELONG(
+      static_cast<WORD>(static_cast<short>(std::clamp<std::ptrdiff_t>(moved, -32768, 32767))), TRUE));
+}
+
+LRESULT TextView::SetReadOnly(bool on) {
+  if (!hwnd_) return FALSE;
+  const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+  SetWindowLongW(hwnd_, GWL_STYLE, on ? style | ES_READONLY : style & ~ES_READONLY);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  return TRUE;
 }
 
 LRESULT TextView::SetSelection(WPARAM start, LPARAM end) {

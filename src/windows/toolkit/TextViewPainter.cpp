@@ -14,7 +14,7 @@ void TextViewPainter::Paint(HDC target, const textview::TextDocument& document, 
   if (!target || client.right <= 0 || client.bottom <= 0) return;
   const OffscreenBitmap memory(target, client.right, client.bottom);
   if (!memory) return;
-  FillRect(memory.Dc(), &client, GetSysColorBrush(COLOR_WINDOW));
+  FillRect(memory.Dc(), &client, GetSysColorBrush(frame.background));
   const SelectScope selectedFont(memory.Dc(), frame.font);
   const auto& layout = document.Layout();
   const std::size_t last = std::min(layout.LineCount(), frame.topLine + frame.visibleLines);
@@ -63,7 +63,7 @@ void TextViewPainter::DrawShapedLine(HDC dc, const textview::TextDocument& docum
   std::size_t shaped = lineText_.size();
   while (shaped > 0 && (lineText_[shaped - 1] == u' ' || lineText_[shaped - 1] == u'\t')) --shaped;
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  SetBkColor(dc, GetSysColor(frame.background));
   if (shaped > 0) {
     const ScriptString text(dc, std::u16string_view(lineText_).substr(0, shaped), 0, frame.tabWidth);
     if (text) {
@@ -97,7 +97,7 @@ void TextViewPainter::DrawRun(HDC dc, const TextViewFrame& frame, std::size_t fr
     right += advances_[offset + shown++];
   x = right;
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : frame.background));
   const RECT box{left, y, std::min<LONG>(right, area.right),
                  std::min<LONG>(y + frame.lineHeight, area.bottom)};
   ExtTextOutW(dc, left, y, ETO_CLIPPED | ETO_OPAQUE, &box, WidePtr(lineText_) + offset,

@@ -23,6 +23,8 @@ struct TextViewFrame {
   std::size_t visibleLines = 1;
   bool showSelection = false;
   HFONT font = nullptr;
+  // The system colour behind the text.
+  int background = COLOR_WINDOW;
   // Tabs advance to multiples of this width from the line's start.
   int tabWidth = 32;
 };

@@ -19,15 +19,16 @@ bool IsFormatControl(char16_t unit) {
 
 }  // namespace
 
-ScriptString::ScriptString(HDC dc, std::u16string_view text, DWORD flags, int tabWidth) : length_(text.size()) {
+ScriptString::ScriptString(HDC dc, std::u16string_view text, DWORD flags, int tabWidth)
+    : length_(text.size()) {
   if (!dc || text.empty()) return;
   int stops[1] = {tabWidth};
   SCRIPT_TABDEF tabs{1, 4, stops, 0};
   if (tabWidth > 0) flags |= SSA_TAB;
   const int length = static_cast<int>(text.size());
-  const HRESULT result = ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1, kAlwaysFlags | flags,
-                                             0, nullptr, nullptr, nullptr, tabWidth > 0 ? &tabs : nullptr, nullptr,
-                                             &analysis_);
+  const HRESULT result =
+      ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1, kAlwaysFlags | flags, 0, nullptr,
+                          nullptr, nullptr, tabWidth > 0 ? &tabs : nullptr, nullptr, &analysis_);
   if (FAILED(result)) analysis_ = nullptr;
 }
 
@@ -61,14 +62,16 @@ void ShapedCharWidths::FontChanged() { std::fill(simple_.begin(), simple_.end(),
 
 int ShapedCharWidths::Measure(std::u16string_view character) {
   SIZE size{};
-  if (!dc_ || !GetTextExtentPoint32W(dc_, WidePtr(character), static_cast<int>(character.size()), &size)) return 0;
+  if (!dc_ || !GetTextExtentPoint32W(dc_, WidePtr(character), static_cast<int>(character.size()), &size))
+    return 0;
   return size.cx;
 }
 
 bool ShapedCharWidths::IsSimple(char16_t unit) {
   std::uint8_t& known = simple_[unit];
   if (known == 0) {
-    bool simple = !textview::IsHighSurrogate(unit) && !textview::IsLowSurrogate(unit) && !IsFormatControl(unit);
+    bool simple =
+        !textview::IsHighSurrogate(unit) && !textview::IsLowSurrogate(unit) && !IsFormatControl(unit);
     const wchar_t wide = static_cast<wchar_t>(unit);
     if (simple && unit >= 0x80) {
       // Right-to-left letters, marks that combine with the letter before, complex scripts.

@@ -123,8 +123,9 @@ bool SomeFaceHas(std::u16string_view character) {
         HDC probe = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(probe, handle);
         std::vector<WORD> glyphs(s.character.size());
-        const DWORD count = GetGlyphIndicesW(probe, WidePtr(s.character), static_cast<int>(s.character.size()),
-                                             glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+        const DWORD count =
+            GetGlyphIndicesW(probe, WidePtr(s.character), static_cast<int>(s.character.size()), glyphs.data(),
+                             GGI_MARK_NONEXISTING_GLYPHS);
         // A pair comes back as two indices; the first says whether the face has it.
         s.found = count > 0 && glyphs[0] != 0xFFFF && glyphs[0] != 0;
         SelectObject(probe, old);
@@ -175,8 +176,8 @@ class TextViewScriptTest : public ::testing::Test {
     GetWindowRect(box, &place);
     MapWindowPoints(nullptr, form.Hwnd(), reinterpret_cast<POINT*>(&place), 2);
     edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE,
-                           place.left, 4, place.right - place.left, place.bottom - place.top, form.Hwnd(), nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+                           place.left, 4, place.right - place.left, place.bottom - place.top, form.Hwnd(),
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(edit, nullptr);
     font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
@@ -202,7 +203,8 @@ class TextViewScriptTest : public ::testing::Test {
     RECT area{};
     SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
     const Pixels pixels(window);
-    return InkOf(pixels, RECT{0, area.top, pixels.Width(), area.top + LineHeight()}, GetSysColor(COLOR_WINDOW));
+    return InkOf(pixels, RECT{0, area.top, pixels.Width(), area.top + LineHeight()},
+                 GetSysColor(COLOR_WINDOW));
   }
   void SetBoth(std::u16string_view text) {
     form.view.SetText(text);
