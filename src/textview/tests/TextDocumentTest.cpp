@@ -64,6 +64,9 @@ TEST_F(Document, KeyboardMovesOverWordsBreaksAndPairs) {
       {"down from the column past the short line's end", 12, 12, Motion::Down, false, 23, 23},
       {"up on the first line stays", 3, 3, Motion::Up, false, 3, 3},
       {"down on the last line stays", 18, 18, Motion::Down, false, 18, 18},
+      {"up on the first line collapses a selection", 1, 3, Motion::Up, false, 3, 3},
+      {"down on the last line collapses a selection", 23, 18, Motion::Down, false, 18, 18},
+      {"shift+up on the first line keeps the selection", 1, 3, Motion::Up, true, 1, 3},
       {"shift+down", 1, 1, Motion::Down, true, 1, 17},
   };
   for (const MoveCase& c : cases) {
@@ -102,6 +105,15 @@ TEST_F(Document, PagesMoveByTheGivenNumberOfLines) {
   EXPECT_EQ(document.Anchor(), 51u);
   document.Move(Motion::PageUp, false, 100);
   EXPECT_EQ(document.Caret(), 1u) << "the column is kept";
+
+  const std::size_t huge = static_cast<std::size_t>(-1);
+  document.Select(6, 6);
+  document.Move(Motion::PageDown, false, huge);
+  EXPECT_EQ(document.CaretLine(), 30u) << "a page count past the end stops at the last line";
+  document.Move(Motion::PageUp, false, huge - 1);
+  EXPECT_EQ(document.CaretLine(), 0u);
+  document.Move(Motion::PageDown, false, huge - 3);
+  EXPECT_EQ(document.CaretLine(), 30u);
 }
 
 TEST_F(Document, TheCaretCanStandAtTheEndOfAWrappedLine) {
@@ -125,7 +137,7 @@ TEST_F(Document, TheCaretCanStandAtTheEndOfAWrappedLine) {
   document.Select(9, 9);
   document.Move(Motion::Up, false);  // column 1 of "bbb " from column 1 of "ccc"
   EXPECT_EQ(document.Caret(), 5u);
-  document.PlaceCaret(8, false, true);  // a click past the end of "bbb "
+  document.PlaceCaret(8, false, Affinity::Upstream);  // a click past the end of "bbb "
   EXPECT_EQ(document.CaretLine(), 1u);
   document.Move(Motion::Down, false);
   EXPECT_EQ(document.Caret(), 11u);
@@ -145,7 +157,10 @@ TEST_F(Document, SelectionsAreKeptOffTheInsideOfBreaksAndPairs) {
 }
 
 TEST(WordBreak, DoubleClickSelectsTheWordOrTheBlanks) {
-  const GapBuffer text(u"<Font Color=#FF0000>a</font>   next\r\nline");
+  TableWidths source;
+  WidthCache widths(source);
+  const GapBuffer buffer(u"<Font Color=#FF0000>a</font>   next\r\nline");
+  const ShapedText text(buffer, widths);
   const struct {
     std::size_t position;
     std::size_t begin;
@@ -153,7 +168,8 @@ TEST(WordBreak, DoubleClickSelectsTheWordOrTheBlanks) {
   } cases[] = {
       {0, 0, 5},                // "<Font"
       {3, 0, 5},    {5, 0, 5},  // just after a word: that word
-      {6, 6, 28},               // "Color=#FF0000>a</font>"
+      {6, 6, 23},               // "Color=#FF0000>a</"
+      {25, 23, 28},             // "font>", a word after the slash
       {29, 28, 31},             // the three blanks
       {33, 31, 35},             // "next"
       {35, 31, 35},             // before the CR LF: the word it ends
@@ -166,7 +182,8 @@ TEST(WordBreak, DoubleClickSelectsTheWordOrTheBlanks) {
     EXPECT_EQ(word.begin, c.begin) << "at " << c.position;
     EXPECT_EQ(word.end, c.end) << "at " << c.position;
   }
-  EXPECT_EQ(WordAt(GapBuffer(u""), 0).end, 0u);
+  const GapBuffer empty;
+  EXPECT_EQ(WordAt(ShapedText(empty, widths), 0).end, 0u);
 }
 
 TEST_F(Document, TypingReplacesTheSelectionAndUndoesInOneStep) {
@@ -232,6 +249,77 @@ TEST_F(Document, DeletesTakeBreaksAndPairsWholeAndUndo) {
       EXPECT_EQ(document.Text(), c.text);
     }
   }
+}
+
+// Edits that join the halves of a CR LF or a pair around the caret: the caret goes past what
+// was typed, or back before what a deletion joined, and never stays between the halves.
+TEST_F(Document, EditsNeverLeaveTheCaretInsideACharacter) {
+  enum class Op { Type, Paste, Backspace, Delete, UndoRedo };
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::size_t caret;
+    Op op;
+    std::u16string given;
+    std::u16string after;
+    std::size_t anchorAfter;
+    std::size_t caretAfter;
+  } cases[] = {
+      {"a CR typed before a lone LF", u"a\nb", 1, Op::Type, u"\r", u"a\r\nb", 3, 3},
+      {"a CR pasted before a lone LF", u"a\nb", 1, Op::Paste, u"xy\r", u"axy\r\nb", 5, 5},
+      {"a high surrogate typed before a lone low one", u"a\xDE00", 1, Op::Type, u"\xD83D", u"a\U0001F600", 3,
+       3},
+      {"backspace between a lone CR and a lone LF", u"a\rX\nb", 3, Op::Backspace, u"", u"a\r\nb", 1, 1},
+      {"delete between a lone CR and a lone LF", u"a\rX\nb", 2, Op::Delete, u"", u"a\r\nb", 1, 1},
+      {"backspace between the halves of a pair",
+       u"\xD83D"
+       u"x\xDE00",
+       2, Op::Backspace, u"", u"\U0001F600", 0, 0},
+      {"delete between the halves of a pair",
+       u"\xD83D"
+       u"x\xDE00",
+       1, Op::Delete, u"", u"\U0001F600", 0, 0},
+      {"undo then redo of a CR typed before a LF", u"a\nb", 1, Op::UndoRedo, u"\r", u"a\r\nb", 1, 3},
+      {"undo then redo of a surrogate typed before its partner", u"a\xDE00", 1, Op::UndoRedo, u"\xD83D",
+       u"a\U0001F600", 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    document.SetText(c.text);
+    document.Select(c.caret, c.caret);
+    switch (c.op) {
+      case Op::Type:
+        document.ReplaceSelection(c.given, true);
+        break;
+      case Op::Paste:
+        document.ReplaceSelection(c.given);
+        break;
+      case Op::Backspace:
+        document.DeleteBackward();
+        break;
+      case Op::Delete:
+        document.DeleteForward();
+        break;
+      case Op::UndoRedo:
+        document.ReplaceSelection(c.given, true);
+        ASSERT_TRUE(document.Undo());
+        EXPECT_EQ(document.Text(), c.text);
+        ASSERT_TRUE(document.Undo());
+        break;
+    }
+    EXPECT_EQ(document.Text(), c.after);
+    EXPECT_EQ(document.Anchor(), c.anchorAfter);
+    EXPECT_EQ(document.Caret(), c.caretAfter);
+  }
+}
+
+TEST_F(Document, ACrPastedBeforeALfThenTypingKeepsTheBreakWhole) {
+  document.SetText(u"");
+  document.ReplaceSelection(u"\n");
+  document.Move(Motion::Left, false);
+  document.ReplaceSelection(u"\r");
+  document.ReplaceSelection(u"y", true);
+  EXPECT_EQ(document.Text(), u"\r\ny");
 }
 
 TEST_F(Document, ANewTextHasNothingToUndoAndTheCaretAtItsStart) {

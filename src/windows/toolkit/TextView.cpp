@@ -322,7 +322,8 @@ LRESULT TextView::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
       const Hit hit = HitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      document_.PlaceCaret(hit.position, (wParam & MK_SHIFT) != 0, hit.atLineEnd);
+      document_.PlaceCaret(hit.position, (wParam & MK_SHIFT) != 0,
+                           hit.atLineEnd ? textview::Affinity::Upstream : textview::Affinity::Downstream);
       selecting_ = true;
       SetCapture(hwnd);
       Refresh(true);
@@ -643,7 +644,8 @@ void TextView::DragTo(int x, int y) {
     dragTimer_ = outside;
   }
   const Hit hit = HitTest(x, y);
-  document_.PlaceCaret(hit.position, true, hit.atLineEnd);
+  document_.PlaceCaret(hit.position, true,
+                       hit.atLineEnd ? textview::Affinity::Upstream : textview::Affinity::Downstream);
   Refresh(true);
 }
 
