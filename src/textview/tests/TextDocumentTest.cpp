@@ -186,6 +186,147 @@ TEST(WordBreak, DoubleClickSelectsTheWordOrTheBlanks) {
   EXPECT_EQ(WordAt(ShapedText(empty, widths), 0).end, 0u);
 }
 
+// Ctrl+Right from the start and Ctrl+Left from the end visit the same word starts, the ends of
+// the text and the line breaks.
+TEST(WordBreak, WordsStartAfterBlanksBreaksHyphensAndSlashes) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::vector<std::size_t> rightStops;
+    std::vector<std::size_t> leftStops;
+  } cases[] = {
+      {"markup", u"<Font Color=#000000>H</font><Font", {6, 23, 33}, {23, 6, 0}},
+      {"hyphens", u"left-to-right", {5, 8, 13}, {8, 5, 0}},
+      {"not before a digit", u"10/20 1-2", {6, 9}, {6, 0}},
+      {"a run of hyphens is one piece", u"a--b", {3, 4}, {3, 0}},
+      {"a run of slashes is one piece", u"a//b", {3, 4}, {3, 0}},
+      {"a hyphen after a blank starts a word", u"a -b", {2, 3, 4}, {3, 2, 0}},
+      {"a hyphen before a line break", u"x-\r\ny", {2, 4, 5}, {4, 2, 0}},
+      {"lone breaks", u"a\rb\nc", {1, 2, 3, 4, 5}, {4, 3, 2, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableWidths source;
+    WidthCache widths(source);
+    const GapBuffer buffer(c.text);
+    const ShapedText text(buffer, widths);
+    std::vector<std::size_t> right;
+    for (std::size_t p = 0; p < buffer.Size();) right.push_back(p = NextWordStart(text, p));
+    EXPECT_EQ(right, c.rightStops);
+    std::vector<std::size_t> left;
+    for (std::size_t p = buffer.Size(); p > 0;) left.push_back(p = PreviousWordStart(text, p));
+    EXPECT_EQ(left, c.leftStops);
+  }
+}
+
+TEST_F(Document, DragAfterADoubleClickExtendsByWholeWords) {
+  document.SetText(u"one two three four");
+  const struct {
+    std::size_t anchorPosition;
+    std::size_t position;
+    std::size_t anchor;
+    std::size_t caret;
+  } cases[] = {
+      {5, 5, 4, 7},      // the word itself
+      {5, 15, 4, 18},    // forward to the end of "four"
+      {9, 1, 13, 0},     // backward: the anchor at the end of "three"
+      {5, 3, 7, 0},      // back to just after "one": that word
+      {5, 11, 4, 13},    // forward into "three"
+      {16, 16, 14, 18},  // the last word
+  };
+  for (const auto& c : cases) {
+    document.SelectWords(c.anchorPosition, c.position);
+    EXPECT_EQ(document.Anchor(), c.anchor) << c.anchorPosition << " to " << c.position;
+    EXPECT_EQ(document.Caret(), c.caret) << c.anchorPosition << " to " << c.position;
+  }
+}
+
+TEST_F(Document, ARunOfBackspacesOrOfDeletesUndoesInOneStep) {
+  document.SetText(u"base text");
+  document.Move(Motion::TextEnd, false);
+  for (char16_t c : std::u16string_view(u"hello"))
+    document.ReplaceSelection(std::u16string_view(&c, 1), true);
+  for (int i = 0; i < 3; ++i) document.DeleteBackward();
+  EXPECT_EQ(document.Text(), u"base texthe");
+  ASSERT_TRUE(document.Undo());
+  EXPECT_EQ(document.Text(), u"base texthello");
+  EXPECT_EQ(document.SelectionStart(), 11u);
+  EXPECT_EQ(document.SelectionEnd(), 14u);
+  ASSERT_TRUE(document.Undo());
+  EXPECT_EQ(document.Text(), u"base texthe") << "a second undo redoes";
+
+  document.SetText(u"abcdef");
+  document.Select(1, 1);
+  for (int i = 0; i < 3; ++i) document.DeleteForward();
+  EXPECT_EQ(document.Text(), u"aef");
+  document.Undo();
+  EXPECT_EQ(document.Text(), u"abcdef");
+
+  // Backspaces, then a Delete: two steps; so are Backspaces at two places.
+  document.SetText(u"abcdef");
+  document.Select(3, 3);
+  document.DeleteBackward();
+  document.DeleteBackward();
+  document.DeleteForward();
+  EXPECT_EQ(document.Text(), u"aef");
+  document.Undo();
+  EXPECT_EQ(document.Text(), u"adef");
+  document.SetText(u"abcdef");
+  document.Select(6, 6);
+  document.DeleteBackward();
+  document.Select(2, 2);
+  document.DeleteBackward();
+  document.Undo();
+  EXPECT_EQ(document.Text(), u"abcde");
+}
+
+TEST_F(Document, CtrlBackspaceAndCtrlDeleteTakeWords) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::size_t caret;
+    bool backward;
+    std::u16string after;
+    std::size_t caretAfter;
+  } cases[] = {
+      {"back to the word start", u"one two three", 13, true, u"one two ", 8},
+      {"from inside a word", u"one two three", 6, true, u"one o three", 4},
+      {"the blanks with the word before", u"one two  ", 9, true, u"one ", 4},
+      {"markup after a slash", u"<Font Color=#000000>H</font>", 28, true, u"<Font Color=#000000>H</", 23},
+      {"a line break", u"ab\r\ncd", 4, true, u"abcd", 2},
+      {"at the start nothing", u"ab", 0, true, u"ab", 0},
+      {"on to the next word", u"one two three", 0, false, u"two three", 0},
+      {"from inside a word forward", u"one two three", 5, false, u"one tthree", 5},
+      {"a line break forward", u"ab\r\ncd", 2, false, u"abcd", 2},
+      {"at the end nothing", u"ab", 2, false, u"ab", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    document.SetText(c.text);
+    document.Select(c.caret, c.caret);
+    if (c.backward) {
+      document.DeleteWordBackward();
+    } else {
+      document.DeleteWordForward();
+    }
+    EXPECT_EQ(document.Text(), c.after);
+    EXPECT_EQ(document.Caret(), c.caretAfter);
+    if (c.after != c.text) {
+      document.Undo();
+      EXPECT_EQ(document.Text(), c.text);
+    }
+  }
+  // Word by word back, undone at once.
+  document.SetText(u"one two three");
+  document.Move(Motion::TextEnd, false);
+  document.DeleteWordBackward();
+  document.DeleteWordBackward();
+  document.DeleteBackward();
+  EXPECT_EQ(document.Text(), u"one");
+  document.Undo();
+  EXPECT_EQ(document.Text(), u"one two three");
+}
+
 TEST_F(Document, TypingReplacesTheSelectionAndUndoesInOneStep) {
   document.SetText(u"Hello world");
   document.Select(6, 11);
