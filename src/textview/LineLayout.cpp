@@ -34,18 +34,6 @@ int LineLayout::Advance(std::size_t position, int x, std::size_t& units) const {
   return shaped_.RunAdvance(position);
 }
 
-std::size_t LineLayout::BreakAtEdge(std::size_t start, std::size_t i) const {
-  std::size_t p = i;
-  while (p > start && !shaped_.IsCaretStop(p)) --p;
-  if (p > start) return p;
-  // The cluster the line starts with is wider than the line: it gets a line of its own.
-  p = shaped_.NextStop(i - 1);
-  if (p < text_.Size() && IsLineBreak(text_.At(p))) {
-    return p + (text_.At(p) == u'\r' && text_.AtOrNull(p + 1) == u'\n' ? 2 : 1);
-  }
-  return p;
-}
-
 std::size_t LineLayout::BreakLine(std::size_t start) const {
   const std::size_t size = text_.Size();
   int x = 0;
@@ -69,11 +57,13 @@ std::size_t LineLayout::BreakLine(std::size_t start) const {
     }
     // Simple units are nearly all of a text: read their advance straight from the cache.
     int advance = IsSurrogate(c) ? -1 : widths_.Simple(c);
-    if (advance < 0) advance = shaped_.RunAdvance(i);
-    if (i > start && x + advance > lineWidth_)
-      return opportunity > start ? opportunity : BreakAtEdge(start, i);
+    std::size_t units = 1;
+    bool stop = true;
+    // A cluster is measured whole; a unit that continues one never starts a line.
+    if (advance < 0) advance = shaped_.ClusterAdvance(i, units, stop);
+    if (stop && i > start && x + advance > lineWidth_) return opportunity > start ? opportunity : i;
     x += advance;
-    ++i;
+    i += units;
   }
   return kToEnd;
 }

@@ -91,8 +91,6 @@ class LineLayout {
   // The start of the line after the one that starts at start, or kToEnd when that line runs
   // to the end of the text.
   std::size_t BreakLine(std::size_t start) const;
-  // Where a line that starts at start and cannot hold the unit at i breaks at the edge.
-  std::size_t BreakAtEdge(std::size_t start, std::size_t i) const;
   int TabAdvance(int x) const;
   // The code units and advance of the character at position, standing x from the line start.
   int Advance(std::size_t position, int x, std::size_t& units) const;

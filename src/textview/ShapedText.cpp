@@ -51,6 +51,24 @@ int ShapedText::RunAdvance(std::size_t position) const {
   return run.shape->advances[position - run.begin];
 }
 
+int ShapedText::ClusterAdvance(std::size_t position, std::size_t& units, bool& stop) const {
+  const Cursor& run = RunAt(position);
+  const RunShape& shape = *run.shape;
+  std::size_t offset = position - run.begin;
+  int advance = shape.advances[offset];
+  units = 1;
+  stop = offset == 0 || (shape.flags[offset] & kCaretStop) != 0;
+  if (!stop) return advance;
+  const std::size_t length = run.end - run.begin;
+  for (++offset; offset < length && (shape.flags[offset] & kCaretStop) == 0; ++offset) {
+    const char16_t c = text_.At(run.begin + offset);
+    if (!IsSurrogate(c) && widths_.IsSimple(c)) break;
+    advance += shape.advances[offset];
+    ++units;
+  }
+  return advance;
+}
+
 std::size_t ShapedText::RunStart(std::size_t position) const {
   const std::size_t wordStart = WordStart(position);
   std::size_t k = (position - wordStart) / kRunLength;

@@ -32,6 +32,11 @@ class ShapedText {
   // The advance of the unit at position, which is not simple, blank or a line break: from
   // the shape of its run.
   int RunAdvance(std::size_t position) const;
+  // For the same unit, as line breaking meets it: when it starts a cluster, the advance of
+  // the whole cluster (up to the next simple unit or stop of its run) and its length in units;
+  // otherwise (it continues a cluster that a simple unit started) its own advance, one unit,
+  // and stop false.
+  int ClusterAdvance(std::size_t position, std::size_t& units, bool& stop) const;
 
   // True where the caret may stand: the ends of the text, and every boundary that is not
   // inside a CR LF, a pair or a shaped cluster.
