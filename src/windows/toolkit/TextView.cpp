@@ -19,7 +19,7 @@ constexpr wchar_t kTextViewClass[] = L"HueswayTextView";
 // Space between the frame and the text, left and right, in pixels.
 constexpr int kMargin = 1;
 constexpr UINT_PTR kDragTimer = 1;
-constexpr UINT kDragInterval = 50;
+constexpr UINT kDragInterval = 100;
 
 // The context menu's commands, in the edit box's order.
 enum MenuCommand : UINT {
@@ -42,6 +42,12 @@ int CaretWidth() {
 POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 }  // namespace
+
+int AutoScrollLines(int distance, int lineHeight) {
+  if (distance <= 0) return 0;
+  const int lines = distance / std::max(1, lineHeight);
+  return lines < 3 ? 1 : lines < 6 ? 2 : 3;
+}
 
 TextView::TextView(Form& form, TwipsRect place, TextViewDesign design)
     : CustomControl(form, place, design.font),
@@ -196,7 +202,7 @@ void TextView::ApplyFont(HFONT font) {
   document_.FontChanged(tabWidth_);
   if (focused_) {
     CreateCaret(hwnd_, nullptr, CaretWidth(), lineHeight_);
-    ShowCaret(hwnd_);
+    caretShown_ = false;
   }
 }
 
@@ -272,7 +278,17 @@ POINT TextView::CaretPoint() const {
 void TextView::UpdateCaret() {
   if (!focused_ || !hwnd_) return;
   const POINT point = CaretPoint();
-  SetCaretPos(point.x, point.y);
+  const auto row = static_cast<std::ptrdiff_t>(document_.CaretLine()) - static_cast<std::ptrdiff_t>(topLine_);
+  // Only whole lines show; a caret off them would stand in the strip below or over the frame.
+  const bool inView = row >= 0 && row < VisibleLines();
+  if (inView) {
+    SetCaretPos(point.x, point.y);
+    if (!caretShown_) ShowCaret(hwnd_);
+    caretShown_ = true;
+  } else if (caretShown_) {
+    HideCaret(hwnd_);
+    caretShown_ = false;
+  }
   if (HIMC context = ImmGetContext(hwnd_)) {
     COMPOSITIONFORM form{};
     form.dwStyle = CFS_POINT;
@@ -345,8 +361,7 @@ TextView::Hit TextView::HitTest(int x, int y) const {
                                  static_cast<std::ptrdiff_t>(layout.LineCount()) - 1);
   const auto index = static_cast<std::size_t>(line);
   const std::size_t position = layout.PositionAt(index, x - area.left);
-  const bool wrapped = index + 1 < layout.LineCount() && !layout.EndsWithBreak(index);
-  return {position, wrapped && position == layout.LineLimit(index)};
+  return {position, layout.AffinityOn(index, position)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -355,8 +370,8 @@ TextView::Hit TextView::HitTest(int x, int y) const {
 std::optional<LRESULT> TextView::OnSetFocus() {
   focused_ = true;
   CreateCaret(hwnd_, nullptr, CaretWidth(), lineHeight_);
+  caretShown_ = false;
   UpdateCaret();
-  ShowCaret(hwnd_);
   InvalidateRect(hwnd_, nullptr, FALSE);
   Notify(EN_SETFOCUS);
   return 0;
@@ -365,6 +380,7 @@ std::optional<LRESULT> TextView::OnSetFocus() {
 std::optional<LRESULT> TextView::OnKillFocus() {
   focused_ = false;
   DestroyCaret();
+  caretShown_ = false;
   InvalidateRect(hwnd_, nullptr, FALSE);
   Notify(EN_KILLFOCUS);
   return 0;
@@ -407,12 +423,12 @@ void TextView::RunKey(const KeyAction& action) {
       EditIfChanged([this] { document_.DeleteForward(); });
       return;
     case KeyCommand::DeleteWordBackward:
+      if (ReadOnly()) return;
+      EditIfChanged([this] { document_.DeleteWordBackward(); });
+      return;
     case KeyCommand::DeleteWordForward:
       if (ReadOnly()) return;
-      if (!document_.HasSelection())
-        document_.Move(
-            action.command == KeyCommand::DeleteWordBackward ? Motion::WordLeft : Motion::WordRight, true);
-      DeleteSelection();
+      EditIfChanged([this] { document_.DeleteWordForward(); });
       return;
     case KeyCommand::Cut:
       Cut();
@@ -521,7 +537,8 @@ void TextView::OnImeResult() {
 std::optional<LRESULT> TextView::OnButtonDown(WPARAM keys, POINT at) {
   if (GetFocus() != hwnd_) SetFocus(hwnd_);
   const Hit hit = HitTest(at.x, at.y);
-  document_.PlaceCaret(hit.position, (keys & MK_SHIFT) != 0, hit.atLineEnd);
+  document_.PlaceCaret(hit.position, (keys & MK_SHIFT) != 0, hit.affinity);
+  wordAnchor_.reset();
   selecting_ = true;
   SetCapture(hwnd_);
   Refresh(true);
@@ -532,12 +549,16 @@ std::optional<LRESULT> TextView::OnDoubleClick(POINT at) {
   if (GetFocus() != hwnd_) SetFocus(hwnd_);
   const Hit hit = HitTest(at.x, at.y);
   document_.SelectWordAt(hit.position);
+  // Dragging on with the button held extends by whole words.
+  wordAnchor_ = hit.position;
+  selecting_ = true;
+  SetCapture(hwnd_);
   Refresh(true);
   return 0;
 }
 
 std::optional<LRESULT> TextView::OnMouseMove(WPARAM keys, POINT at) {
-  if (selecting_ && (keys & MK_LBUTTON)) DragTo(at.x, at.y);
+  if (selecting_ && (keys & MK_LBUTTON)) DragTo(at.x, at.y, false);
   return 0;
 }
 
@@ -546,7 +567,7 @@ std::optional<LRESULT> TextView::OnTimer(WPARAM id) {
   POINT cursor{};
   GetCursorPos(&cursor);
   ScreenToClient(hwnd_, &cursor);
-  DragTo(cursor.x, cursor.y);
+  DragTo(cursor.x, cursor.y, true);
   return 0;
 }
 
@@ -557,17 +578,24 @@ std::optional<LRESULT> TextView::OnButtonUp() {
 
 std::optional<LRESULT> TextView::OnCaptureChanged() {
   selecting_ = false;
+  wordAnchor_.reset();
   if (dragTimer_) KillTimer(hwnd_, kDragTimer);
   dragTimer_ = false;
   return 0;
 }
 
-void TextView::DragTo(int x, int y) {
+void TextView::DragTo(int x, int y, bool tick) {
   const RECT area = TextArea();
-  // Past the top or bottom the view follows the mouse a line at a time, also while it keeps
-  // still there.
-  const bool outside = y < area.top || y >= area.bottom;
-  if (outside) ScrollTo(static_cast<std::ptrdiff_t>(topLine_) + (y < area.top ? -1 : 1));
+  const int linesBottom = area.top + VisibleLines() * lineHeight_;
+  const int above = area.top - y;
+  const int below = y - (linesBottom - 1);
+  // Moves of the pointer never scroll; the timer does, at a steady rate while the pointer
+  // stays above or below the lines, also when it keeps still there.
+  if (tick && above > 0)
+    ScrollTo(static_cast<std::ptrdiff_t>(topLine_) - AutoScrollLines(above, lineHeight_));
+  if (tick && below > 0)
+    ScrollTo(static_cast<std::ptrdiff_t>(topLine_) + AutoScrollLines(below, lineHeight_));
+  const bool outside = above > 0 || below > 0;
   if (outside != dragTimer_) {
     if (outside) {
       SetTimer(hwnd_, kDragTimer, kDragInterval, nullptr);
@@ -576,9 +604,14 @@ void TextView::DragTo(int x, int y) {
     }
     dragTimer_ = outside;
   }
-  const Hit hit = HitTest(x, y);
-  document_.PlaceCaret(hit.position, true, hit.atLineEnd);
-  Refresh(true);
+  // Outside, the selection reaches the nearest line in view.
+  const Hit hit = HitTest(x, std::clamp(y, static_cast<int>(area.top), linesBottom - 1));
+  if (wordAnchor_) {
+    document_.SelectWords(*wordAnchor_, hit.position);
+  } else {
+    document_.PlaceCaret(hit.position, true, hit.affinity);
+  }
+  Refresh(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,6 +19,10 @@
 
 namespace huesway::win {
 
+// How many lines a drag's timer tick scrolls with the pointer `distance` pixels above or below
+// the lines: one near them, a few more only further away, as the system's controls do.
+int AutoScrollLines(int distance, int lineHeight);
+
 struct TextViewDesign {
   std::u16string text{};
   FontDesign font{};
@@ -49,7 +53,8 @@ class TextView : public CustomControl {
  private:
   struct Hit {
     std::size_t position = 0;
-    bool atLineEnd = false;
+    // Upstream past the end of the upper of two wrapped lines.
+    textview::Affinity affinity = textview::Affinity::Downstream;
   };
 
   void Create() override;
@@ -114,7 +119,9 @@ class TextView : public CustomControl {
   // The IME's finished composition, typed in.
   void OnImeResult();
   void ShowContextMenu(int screenX, int screenY);
-  void DragTo(int x, int y);
+  // The pointer at (x, y) while the button is held: the selection follows it; a timer tick
+  // also scrolls the view when it is above or below the lines.
+  void DragTo(int x, int y, bool tick);
 
   void Copy();
   void Cut();
@@ -144,6 +151,10 @@ class TextView : public CustomControl {
   bool focused_ = false;
   bool selecting_ = false;
   bool dragTimer_ = false;
+  // Where the double-click that started a drag by words was.
+  std::optional<std::size_t> wordAnchor_;
+  // The caret shows only on the lines in view.
+  bool caretShown_ = false;
   int wheelRemainder_ = 0;
   // EM_GETMODIFY's flag: set by every edit but a new text.
   bool modified_ = false;

@@ -24,8 +24,10 @@ constexpr std::array kBindings{
     KeyBinding{VK_END, Held::Yes, Held::Either, MoveBy(Motion::TextEnd)},
     KeyBinding{VK_PRIOR, Held::Either, Held::Either, MoveBy(Motion::PageUp)},
     KeyBinding{VK_NEXT, Held::Either, Held::Either, MoveBy(Motion::PageDown)},
-    KeyBinding{VK_DELETE, Held::Either, Held::No, Run(KeyCommand::DeleteForward)},
+    KeyBinding{VK_DELETE, Held::No, Held::No, Run(KeyCommand::DeleteForward)},
+    KeyBinding{VK_DELETE, Held::Yes, Held::No, Run(KeyCommand::DeleteWordForward)},
     KeyBinding{VK_DELETE, Held::Either, Held::Yes, Run(KeyCommand::Cut)},
+    KeyBinding{VK_BACK, Held::Yes, Held::No, Run(KeyCommand::DeleteWordBackward)},
     // Tab itself moves the focus; Ctrl+Tab types one, as in a multi-line edit box.
     KeyBinding{VK_TAB, Held::Yes, Held::Either, Run(KeyCommand::TypeTab)},
     KeyBinding{VK_INSERT, Held::Either, Held::Yes, Run(KeyCommand::Paste)},

@@ -40,7 +40,7 @@ void TextViewPainter::DrawLine(HDC dc, const textview::TextDocument& document, c
     selectedFrom = std::clamp(document.SelectionStart(), start, end);
     selectedTo = std::clamp(document.SelectionEnd(), start, end);
   }
-  if (!widths_.AllSimple(lineText_)) {
+  if (!layout.IsSimpleLine(line)) {
     DrawShapedLine(dc, document, frame, line, y, selectedFrom - start, selectedTo - start);
     return;
   }

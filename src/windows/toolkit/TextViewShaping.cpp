@@ -43,13 +43,9 @@ int ScriptString::Width() const {
 }
 
 int ScriptString::CaretX(std::size_t position) const {
-  if (!analysis_ || length_ == 0) return 0;
+  if (!analysis_ || length_ == 0 || position == 0) return 0;
   int x = 0;
-  if (position >= length_) {
-    ScriptStringCPtoX(analysis_, static_cast<int>(length_ - 1), TRUE, &x);
-  } else {
-    ScriptStringCPtoX(analysis_, static_cast<int>(position), FALSE, &x);
-  }
+  ScriptStringCPtoX(analysis_, static_cast<int>(std::min(position, length_) - 1), TRUE, &x);
   return x;
 }
 

@@ -29,7 +29,8 @@ class ScriptString {
   explicit operator bool() const { return analysis_ != nullptr; }
   SCRIPT_STRING_ANALYSIS Get() const { return analysis_; }
   int Width() const;
-  // The x of the caret before the code unit at position (after the last one at the end).
+  // The x of the caret at position: after the character before it (its trailing edge), as
+  // the system's edit box places it; at the start, the line's left edge.
   int CaretX(std::size_t position) const;
 
  private:

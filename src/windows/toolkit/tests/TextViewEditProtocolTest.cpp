@@ -38,7 +38,8 @@ std::vector<Notification>* gHeard = nullptr;
 WNDPROC gFormProcedure = nullptr;
 
 LRESULT CALLBACK Listening(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && lParam && gHeard) gHeard->push_back({reinterpret_cast<HWND>(lParam), HIWORD(wParam)});
+  if (message == WM_COMMAND && lParam && gHeard)
+    gHeard->push_back({reinterpret_cast<HWND>(lParam), HIWORD(wParam)});
   return CallWindowProcW(gFormProcedure, hwnd, message, wParam, lParam);
 }
 
@@ -74,10 +75,10 @@ class TextViewEditProtocolTest : public ::testing::Test {
     RECT place{};
     GetWindowRect(box, &place);
     MapWindowPoints(nullptr, form.Hwnd(), reinterpret_cast<POINT*>(&place), 2);
-    edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, place.left, 4,
-                           place.right - place.left, place.bottom - place.top, form.Hwnd(),
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(4242)), GetModuleHandleW(nullptr), nullptr);
+    edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+        place.left, 4, place.right - place.left, place.bottom - place.top, form.Hwnd(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(4242)), GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(edit, nullptr);
     SendMessageW(edit, WM_SETFONT, SendMessageW(box, WM_GETFONT, 0, 0), TRUE);
     gFormProcedure = reinterpret_cast<WNDPROC>(
@@ -104,7 +105,8 @@ class TextViewEditProtocolTest : public ::testing::Test {
   }
   static std::u16string TextOf(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return FromWide(text);
   }
   static void Reset(HWND window, std::u16string_view text) {
@@ -152,7 +154,8 @@ std::function<LRESULT(HWND)> GetLine(WPARAM line, WORD size, std::u16string* cop
     std::vector<wchar_t> buffer(std::max<std::size_t>(size, 1) + 4, L'#');
     std::memcpy(buffer.data(), &size, sizeof(size));
     const LRESULT count = Send(window, EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
-    *copied = FromWide(std::wstring_view(buffer.data(), static_cast<std::size_t>(std::max<LRESULT>(count, 0))));
+    *copied =
+        FromWide(std::wstring_view(buffer.data(), static_cast<std::size_t>(std::max<LRESULT>(count, 0))));
     return count;
   };
 }
@@ -169,7 +172,11 @@ TEST_F(TextViewEditProtocolTest, MessagesAnswerAsTheSystemEditAnswers) {
       {"EM_GETLINE into a short buffer", threeLines, GetLine(1, 3, &line)},
       {"EM_GETLINE of an empty text", u"", GetLine(0, 64, &line)},
       {"EM_GETMODIFY of a new text", threeLines, [](HWND w) { return Send(w, EM_GETMODIFY); }},
-      {"EM_GETMODIFY after typing", threeLines, [](HWND w) { Type(w, u"x"); return Send(w, EM_GETMODIFY); }},
+      {"EM_GETMODIFY after typing", threeLines,
+       [](HWND w) {
+         Type(w, u"x");
+         return Send(w, EM_GETMODIFY);
+       }},
       {"EM_GETMODIFY after EM_REPLACESEL", threeLines,
        [](HWND w) {
          Send(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"yz"));
@@ -281,7 +288,8 @@ TEST_F(TextViewEditProtocolTest, MessagesAnswerAsTheSystemEditAnswers) {
          return Send(w, EM_GETFIRSTVISIBLELINE);
        }},
       {"EM_SCROLL with another code", Lines(40), [](HWND w) { return Send(w, EM_SCROLL, SB_TOP); }},
-      {"EM_SCROLL when everything shows", u"one line", [](HWND w) { return Send(w, EM_SCROLL, SB_LINEDOWN); }},
+      {"EM_SCROLL when everything shows", u"one line",
+       [](HWND w) { return Send(w, EM_SCROLL, SB_LINEDOWN); }},
       {"EM_GETTHUMB at the top", Lines(40), [](HWND w) { return Send(w, EM_GETTHUMB); }},
       {"EM_GETTHUMB after scrolling", Lines(40),
        [](HWND w) {

@@ -242,5 +242,63 @@ TEST_F(TextViewScriptTest, EveryScriptShowsTheGlyphsTheSystemEditShows) {
   }
 }
 
+// The caret at every cluster boundary stands where Uniscribe puts that boundary in the same
+// run (after the character before it, as the system edit places it) and where the system
+// edit's caret stands; inside a cluster or a pair it is never placed.
+TEST_F(TextViewScriptTest, TheCaretStandsAtEachClusterBoundaryWhereUniscribePutsIt) {
+  RECT area{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  RECT editArea{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&editArea));
+  const auto caretIn = [](HWND window, const RECT& textArea, int position) {
+    SetFocus(window);
+    SendMessageW(window, EM_SETSEL, static_cast<WPARAM>(position), position);
+    POINT caret{};
+    GetCaretPos(&caret);
+    return caret.x - textArea.left;
+  };
+  HDC dc = GetDC(box);
+  HGDIOBJ old = SelectObject(dc, font);
+  for (const ScriptCase& c : kScripts) {
+    SCOPED_TRACE(c.what);
+    SetBoth(c.text);
+    SCRIPT_STRING_ANALYSIS run = nullptr;
+    const int length = static_cast<int>(c.text.size());
+    ASSERT_EQ(ScriptStringAnalyse(dc, c.text.data(), length, length * 3 / 2 + 16, -1,
+                                  SSA_GLYPHS | SSA_FALLBACK | SSA_LINK | SSA_BREAK, 0, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, &run),
+              S_OK);
+    const SCRIPT_LOGATTR* attributes = ScriptString_pLogAttr(run);
+    ASSERT_NE(attributes, nullptr);
+    for (int i = 0; i <= length; ++i) {
+      SCOPED_TRACE(i);
+      // A pair is one character, whatever the engine says of its second half.
+      const bool stop = i == length || (attributes[i].fCharStop && !textview::IsLowSurrogate(c.text[i]));
+      const int shownX = caretIn(box, area, i);
+      DWORD start = 0;
+      SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+      if (!stop) {
+        EXPECT_NE(static_cast<int>(start), i) << "the caret stands inside a cluster";
+        continue;
+      }
+      EXPECT_EQ(static_cast<int>(start), i);
+      int expected = 0;
+      if (i > 0) ScriptStringCPtoX(run, i - 1, TRUE, &expected);
+      EXPECT_EQ(shownX, expected);
+      EXPECT_EQ(shownX, caretIn(edit, editArea, i)) << "the system edit's caret stands elsewhere";
+      if (i < length) {
+        const LRESULT shown = SendMessageW(box, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
+        const LRESULT system = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
+        EXPECT_EQ(static_cast<short>(LOWORD(shown)) - area.left,
+                  static_cast<short>(LOWORD(system)) - editArea.left)
+            << "EM_POSFROMCHAR answers otherwise than the system edit";
+      }
+    }
+    ScriptStringFree(&run);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(box, dc);
+}
+
 }  // namespace
 }  // namespace huesway::win
