@@ -11,6 +11,7 @@
 
 #include "ClipboardText.h"
 #include "EventForm.h"
+#include "Keys.h"
 #include "Text.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/TextView.h"
@@ -381,6 +382,64 @@ TEST_F(TextViewEditProtocolTest, NotificationsReachTheParentAsFromTheSystemEdit)
     SetFocus(nullptr);
     EXPECT_EQ(Heard(box, step), expected);
     EXPECT_EQ(TextOf(box), expectedText);
+  }
+}
+
+// Keys pressed with modifiers held, through the message loop's translation.
+void Press(HWND window, UINT key, std::initializer_list<BYTE> held = {}) {
+  const test::HeldKeys holding(held);
+  test::PostKey(window, key);
+  Pump();
+}
+
+// Editing keys in both boxes from the same text and caret: the same text and selection after.
+TEST_F(TextViewEditProtocolTest, EditingKeysLeaveWhatTheSystemEditLeaves) {
+  const std::u16string markup = u"<Font Color=#000000>H</font><Font Color=#0A0B0C>i</font>";
+  const struct {
+    const char* what;
+    std::u16string text;
+    DWORD caret;
+    std::function<void(HWND)> keys;
+  } cases[] = {
+      {"Backspaces then Ctrl+Z", u"base text", 9,
+       [](HWND w) {
+         test::PostTyping(w, L"hello");
+         Pump();
+         for (int i = 0; i < 3; ++i) Press(w, VK_BACK);
+         Press(w, 'Z', {VK_CONTROL});
+       }},
+      {"Deletes then Ctrl+Z", u"base text", 2,
+       [](HWND w) {
+         for (int i = 0; i < 3; ++i) Press(w, VK_DELETE);
+         Press(w, 'Z', {VK_CONTROL});
+       }},
+      {"Ctrl+Right through markup", markup, 0,
+       [](HWND w) {
+         for (int i = 0; i < 3; ++i) Press(w, VK_RIGHT, {VK_CONTROL});
+       }},
+      {"Ctrl+Left through markup", markup, static_cast<DWORD>(markup.size()),
+       [](HWND w) { Press(w, VK_LEFT, {VK_CONTROL}); }},
+      {"Ctrl+Right over a path", u"see a/b/c-d now", 0,
+       [](HWND w) {
+         for (int i = 0; i < 4; ++i) Press(w, VK_RIGHT, {VK_CONTROL});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::pair<DWORD, DWORD> selections[2];
+    std::u16string texts[2];
+    const HWND windows[2] = {edit, box};
+    for (int i = 0; i < 2; ++i) {
+      Reset(windows[i], c.text);
+      SetFocus(windows[i]);
+      Send(windows[i], EM_SETSEL, c.caret, static_cast<LPARAM>(c.caret));
+      c.keys(windows[i]);
+      Send(windows[i], EM_GETSEL, reinterpret_cast<WPARAM>(&selections[i].first),
+           reinterpret_cast<LPARAM>(&selections[i].second));
+      texts[i] = TextOf(windows[i]);
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(selections[1], selections[0]);
   }
 }
 
