@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FontFallback.h"
 #include "Form.h"
 #include "Label.h"
 #include "Text.h"
@@ -58,6 +59,7 @@ void PictureBox::OnDestroyed() {
   Control::OnDestroyed();
   image_.reset();
   font_.Reset();
+  fallbackFonts_.clear();
   measureDc_.reset();
   // Owned by the form, so gone with it.
   toolTip_ = nullptr;
@@ -203,7 +205,7 @@ void PictureBox::SetCurrentY(float y) {
 void PictureBox::Print(std::u16string_view text) {
   EnsureLoaded();
   if (!Window()) return;
-  HFONT font = CurrentFont();
+  HFONT font = FontFor(text);
   const auto draw = [&](HDC dc) {
     SelectScope selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
@@ -226,7 +228,7 @@ float PictureBox::TextWidth(std::u16string_view text) {
   if (!measureDc_) return 0.0f;
   SIZE extent{};
   {
-    SelectScope selected(measureDc_->Get(), CurrentFont());
+    SelectScope selected(measureDc_->Get(), FontFor(text));
     GetTextExtentPoint32W(measureDc_->Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
   }
   return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(extent.cx)
@@ -310,6 +312,7 @@ void PictureBox::FillImage() {
 HFONT PictureBox::CurrentFont() {
   if (fontDirty_ || !font_) {
     font_ = CreateFontFromDesign(fontDesign_, Parent().Dpi());
+    fallbackFonts_.clear();
     fontDirty_ = false;
     TEXTMETRICW metrics{};
     SelectScope selected(measureDc_->Get(), font_.Get());
@@ -317,6 +320,31 @@ HFONT PictureBox::CurrentFont() {
     lineHeight_ = metrics.tmHeight;
   }
   return font_.Get();
+}
+
+HFONT PictureBox::FontFor(std::u16string_view text) {
+  HFONT chosen = CurrentFont();
+  if (text.empty() || !measureDc_) return chosen;
+  std::u16string key = fontDesign_.face;
+  key.push_back(u'\0');
+  key.append(text);
+  auto known = fallbackFaces_.find(key);
+  if (known == fallbackFaces_.end()) {
+    bool has = false;
+    {
+      const SelectScope selected(measureDc_->Get(), chosen);
+      has = FontHasGlyphs(measureDc_->Get(), text);
+    }
+    known = fallbackFaces_.emplace(std::move(key), has ? std::u16string() : FallbackFaceFor(text)).first;
+  }
+  if (known->second.empty()) return chosen;
+  Font& fallback = fallbackFonts_[known->second];
+  if (!fallback) {
+    FontDesign design = fontDesign_;
+    design.face = known->second;
+    fallback = CreateFontFromDesign(design, Parent().Dpi());
+  }
+  return fallback ? fallback.Get() : chosen;
 }
 
 double PictureBox::ToPixelsX(float value) const {

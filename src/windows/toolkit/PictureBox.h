@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "Canvas.h"
 #include "Control.h"
@@ -26,6 +27,9 @@ struct PictureBoxDesign {
   std::u16string toolTip{};
 };
 
+// A character that the chosen face lacks is drawn and measured in an installed face that has it,
+// in the same size, styles and colour.
+//
 // Coordinates and TextWidth are in the scale mode's unit: twips (the start) or pixels; other
 // modes are not supported and leave the mode as it is. Font and colour writes only
 // record the wish: the font is created when Print or TextWidth next needs it.
@@ -83,6 +87,8 @@ class PictureBox : public CustomControl, public Canvas {
   // The kept image at the window's new size, what it held stretched to fit.
   void ScaleImage();
   HFONT CurrentFont();
+  // The current font, or a fallback face in the same size and styles when it lacks text.
+  HFONT FontFor(std::u16string_view text);
   void ChangeFont(bool FontDesign::*flag, bool on);
   double ToPixelsX(float value) const;
   double ToPixelsY(float value) const;
@@ -102,6 +108,11 @@ class PictureBox : public CustomControl, public Canvas {
 
   // Selected into a DC only for the length of one call.
   Font font_;
+  // Which face draws a character the chosen face lacks, by chosen face and character (empty:
+  // the chosen face itself, or no face has it); kept across style changes.
+  std::unordered_map<std::u16string, std::u16string> fallbackFaces_;
+  // The fallback faces in the current size and styles.
+  std::unordered_map<std::u16string, Font> fallbackFonts_;
   // Where text is measured, with or without a kept image.
   std::optional<MemoryDc> measureDc_;
   // The kept image, while AutoRedraw is on.
