@@ -14,8 +14,9 @@ namespace {
 
 // Faces of wide coverage, tried before the rest in the order the system lists them.
 constexpr const char16_t* kPreferred[] = {
-    u"Tahoma",   u"Microsoft Sans Serif", u"Arial Unicode MS", u"Segoe UI", u"Segoe UI Symbol",
-    u"Segoe UI Emoji", u"DejaVu Sans", u"Noto Sans", u"SimSun", u"MS Gothic", u"Malgun Gothic",
+    u"Tahoma",         u"Microsoft Sans Serif", u"Arial Unicode MS", u"Segoe UI", u"Segoe UI Symbol",
+    u"Segoe UI Emoji", u"DejaVu Sans",          u"Noto Sans",        u"SimSun",   u"MS Gothic",
+    u"Malgun Gothic",
 };
 
 std::vector<std::u16string> CollectOutlineFaces() {
@@ -59,8 +60,8 @@ bool FontHasGlyphs(HDC dc, std::u16string_view text) {
   const int length = static_cast<int>(text.size());
   std::vector<SCRIPT_ITEM> items(text.size() + 1);
   int itemCount = 0;
-  if (FAILED(ScriptItemize(WidePtr(text), length, static_cast<int>(items.size()), nullptr, nullptr, items.data(),
-                           &itemCount))) {
+  if (FAILED(ScriptItemize(WidePtr(text), length, static_cast<int>(items.size()), nullptr, nullptr,
+                           items.data(), &itemCount))) {
     return false;
   }
   // Shaped rather than looked up per code unit, so that a pair is found as the one character
@@ -76,12 +77,11 @@ bool FontHasGlyphs(HDC dc, std::u16string_view text) {
     const int start = items[static_cast<std::size_t>(i)].iCharPos;
     const int count = items[static_cast<std::size_t>(i) + 1].iCharPos - start;
     int shaped = 0;
-    const HRESULT result = ScriptShape(dc, &cache, WidePtr(text) + start, count, static_cast<int>(glyphs.size()),
-                                       &items[static_cast<std::size_t>(i)].a, glyphs.data(), clusters.data(),
-                                       attributes.data(), &shaped);
-    all = SUCCEEDED(result) &&
-          std::none_of(glyphs.begin(), glyphs.begin() + shaped,
-                       [&](WORD glyph) { return glyph == properties.wgDefault; });
+    const HRESULT result = ScriptShape(dc, &cache, WidePtr(text) + start, count,
+                                       static_cast<int>(glyphs.size()), &items[static_cast<std::size_t>(i)].a,
+                                       glyphs.data(), clusters.data(), attributes.data(), &shaped);
+    all = SUCCEEDED(result) && std::none_of(glyphs.begin(), glyphs.begin() + shaped,
+                                            [&](WORD glyph) { return glyph == properties.wgDefault; });
   }
   ScriptFreeCache(&cache);
   return all;

@@ -50,10 +50,7 @@ int AutoScrollLines(int distance, int lineHeight) {
 }
 
 TextView::TextView(Form& form, TwipsRect place, TextViewDesign design)
-    : CustomControl(form, place, design.font),
-      design_(std::move(design)),
-      document_(widths_),
-      painter_(widths_) {}
+    : CustomControl(form, place, design.font), design_(std::move(design)), document_(widths_) {}
 
 TextView::~TextView() {
   // While the whole object is there to take the window's last messages.

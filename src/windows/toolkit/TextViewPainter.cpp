@@ -6,6 +6,7 @@
 #include "Gdi.h"
 #include "OffscreenBitmap.h"
 #include "Text.h"
+#include "TextViewShaping.h"
 
 namespace huesway::win {
 

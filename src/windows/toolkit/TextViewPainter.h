@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "TextDocument.h"
-#include "TextViewShaping.h"
 
 namespace huesway::win {
 
@@ -33,8 +32,6 @@ struct TextViewFrame {
 // that holds anything else is shaped and drawn by Uniscribe, its selection with it.
 class TextViewPainter {
  public:
-  explicit TextViewPainter(ShapedCharWidths& widths) : widths_(widths) {}
-
   // Draws off screen and copies the client area to target at once, so that a repaint never
   // flickers.
   void Paint(HDC target, const textview::TextDocument& document, const TextViewFrame& frame);
@@ -47,7 +44,6 @@ class TextViewPainter {
   void DrawRun(HDC dc, const TextViewFrame& frame, std::size_t from, std::size_t to, std::size_t lineStart,
                int& x, int y, bool selected);
 
-  ShapedCharWidths& widths_;
   // The text and advances of the line being drawn, kept between lines to save allocations.
   std::u16string lineText_;
   std::vector<int> advances_;

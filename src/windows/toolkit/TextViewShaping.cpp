@@ -87,30 +87,28 @@ bool ShapedCharWidths::IsSimple(char16_t unit) {
   return known == 1;
 }
 
-bool ShapedCharWidths::AllSimple(std::u16string_view text) {
-  return std::all_of(text.begin(), text.end(), [this](char16_t unit) { return IsSimple(unit); });
-}
-
 void ShapedCharWidths::ShapeRun(std::u16string_view run, textview::RunShape& out) {
-  // Tabs are the layout's to place; shaped as the blank they stand for.
-  std::u16string text(run);
-  std::replace(text.begin(), text.end(), u'\t', u' ');
-  const ScriptString shaped(dc_, text, SSA_BREAK);
+  const ScriptString shaped(dc_, run, SSA_BREAK);
   const SCRIPT_LOGATTR* attributes = shaped ? ScriptString_pLogAttr(shaped.Get()) : nullptr;
   widths_.assign(run.size(), 0);
   if (!attributes || FAILED(ScriptStringGetLogicalWidths(shaped.Get(), widths_.data()))) {
     CharWidths::ShapeRun(run, out);
     return;
   }
-  out.advances.assign(widths_.begin(), widths_.end());
+  out.advances.assign(run.size(), 0);
   out.flags.assign(run.size(), 0);
+  // Each cluster's advance goes on its first unit: the engine may spread it over the units.
+  std::size_t clusterStart = 0;
   for (std::size_t i = 0; i < run.size(); ++i) {
-    out.advances[i] = std::max(0, out.advances[i]);
-    if (attributes[i].fCharStop) out.flags[i] |= textview::kCaretStop;
-    if (attributes[i].fWordStop) out.flags[i] |= textview::kWordStop;
+    // The engine may call the second half of a pair a stop; it is the one character it is.
+    const bool stop = i == 0 || (attributes[i].fCharStop && !textview::IsLowSurrogate(run[i]));
+    if (stop) {
+      clusterStart = i;
+      out.flags[i] |= textview::kCaretStop;
+      if (attributes[i].fWordStop) out.flags[i] |= textview::kWordStop;
+    }
+    out.advances[clusterStart] += std::max(0, widths_[i]);
   }
-  // A cluster's first unit is a stop whatever the engine says of the text's very start.
-  if (!run.empty()) out.flags[0] |= textview::kCaretStop;
 }
 
 void ShapedCharWidths::ShapeLine(std::u16string_view line, int tabWidth, textview::LineShape& out) {

@@ -52,9 +52,6 @@ class ShapedCharWidths : public textview::CharWidths {
   void ShapeRun(std::u16string_view run, textview::RunShape& out) override;
   void ShapeLine(std::u16string_view line, int tabWidth, textview::LineShape& out) override;
 
-  // True when every unit of text is simple (no surrogates among them).
-  bool AllSimple(std::u16string_view text);
-
  private:
   HDC dc_ = nullptr;
   // Per code unit: 0 not yet known, 1 simple, 2 not.
