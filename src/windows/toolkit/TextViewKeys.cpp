@@ -53,7 +53,8 @@ std::optional<KeyAction> ActionForKey(UINT key, bool control, bool shift) {
 CharCommand CommandForChar(wchar_t c, bool control) {
   switch (c) {
     case L'\b':
-      return CharCommand::Backspace;
+      // Ctrl+Backspace deleted a word as a key already; some keyboards also type it.
+      return control ? CharCommand::Ignore : CharCommand::Backspace;
     case L'\r':
     case L'\n':
       return CharCommand::NewLine;

@@ -61,7 +61,8 @@ enum class CharCommand {
   Ignore,
 };
 
-// What a WM_CHAR does. A tab typed with Ctrl held has been typed by the key already.
+// What a WM_CHAR does. A tab or a backspace typed with Ctrl held has done its work as a key
+// already.
 CharCommand CommandForChar(wchar_t c, bool control);
 
 }  // namespace huesway::win

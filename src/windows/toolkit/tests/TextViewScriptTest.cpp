@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -175,9 +176,10 @@ class TextViewScriptTest : public ::testing::Test {
     RECT place{};
     GetWindowRect(box, &place);
     MapWindowPoints(nullptr, form.Hwnd(), reinterpret_cast<POINT*>(&place), 2);
-    edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE,
-                           place.left, 4, place.right - place.left, place.bottom - place.top, form.Hwnd(),
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
+    edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_NOHIDESEL, place.left, 4,
+                           place.right - place.left, place.bottom - place.top, form.Hwnd(), nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(edit, nullptr);
     font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
@@ -239,6 +241,51 @@ TEST_F(TextViewScriptTest, EveryScriptShowsTheGlyphsTheSystemEditShows) {
     EXPECT_EQ(shown.width, system.width);
     EXPECT_EQ(shown.height, system.height);
     EXPECT_TRUE(shown == system) << "the box draws otherwise than the system edit";
+  }
+}
+
+// The highlighted columns of the first line: where a selection shows.
+std::vector<bool> HighlightedColumns(HWND window, int lineHeight) {
+  RECT area{};
+  SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  RepaintNow(window);
+  const Pixels pixels(window);
+  std::vector<bool> columns;
+  for (int x = area.left; x < area.right; ++x) {
+    columns.push_back(
+        pixels.Count(GetSysColor(COLOR_HIGHLIGHT), RECT{x, area.top, x + 1, area.top + lineHeight}) > 0);
+  }
+  return columns;
+}
+
+// A selection across a change of direction shows over the same stretches of the line as in
+// the system edit (made to keep its selection shown without the focus).
+TEST_F(TextViewScriptTest, ASelectionAcrossDirectionsShowsWhereTheSystemEditShowsIt) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    int from;
+    int to;
+  } cases[] = {
+      {"into the Hebrew", u"abc שלום def", 2, 6},
+      {"out of the Arabic", u"x مرحبا 12 y", 4, 11},
+      {"Cyrillic", u"Привет, мир", 3, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetBoth(c.text);
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(c.from), c.to);
+    const std::vector<bool> system = HighlightedColumns(edit, LineHeight());
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(c.from), c.to);
+    HideCaret(box);
+    const std::vector<bool> shown = HighlightedColumns(box, LineHeight());
+    ShowCaret(box);
+    SetFocus(nullptr);
+    ASSERT_NE(std::count(system.begin(), system.end(), true), 0) << "the system edit shows no selection";
+    const std::size_t width = std::min(system.size(), shown.size());
+    EXPECT_TRUE(
+        std::equal(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(width), system.begin()));
   }
 }
 

@@ -211,6 +211,34 @@ TEST_F(TextViewTest, KeysEditAndMoveAsInTheEditBox) {
       {"Ctrl+Tab types a tab", u"ab", 1, 1, {Ctrl(VK_TAB)}, u"a\tb", {2, 2}},
       {"characters beyond the basic plane", u"", 0, 0, {Type(L"\U0001F600x")}, u"\U0001F600x", {3, 3}},
       {"Left steps over a pair", u"a\U0001F600", 3, 3, {Key(VK_LEFT)}, u"a\U0001F600", {1, 1}},
+      {"Ctrl+Backspace deletes back to the word's start",
+       u"one two three",
+       11,
+       11,
+       {Ctrl(VK_BACK)},
+       u"one two ee",
+       {8, 8}},
+      {"Ctrl+Delete deletes on to the next word",
+       u"one two three",
+       4,
+       4,
+       {Ctrl(VK_DELETE)},
+       u"one three",
+       {4, 4}},
+      {"Ctrl+Backspace takes the selection alone",
+       u"one two three",
+       4,
+       7,
+       {Ctrl(VK_BACK)},
+       u"one  three",
+       {4, 4}},
+      {"Ctrl+Backspaces undo as one step",
+       u"one two three",
+       13,
+       13,
+       {Ctrl(VK_BACK), Ctrl(VK_BACK), Ctrl('Z')},
+       u"one two three",
+       {4, 13}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -275,12 +303,13 @@ TEST(TextViewKeys, CharactersTypeOrRunTheirCommand) {
     bool control;
     CharCommand command;
   } cases[] = {
-      {L'a', false, CharCommand::Type},      {L'\t', false, CharCommand::Type},
-      {L'\t', true, CharCommand::Ignore},    {L'\b', false, CharCommand::Backspace},
-      {L'\r', false, CharCommand::NewLine},  {L'\n', true, CharCommand::NewLine},
-      {0x01, true, CharCommand::SelectAll},  {0x1A, true, CharCommand::Undo},
-      {0x7F, true, CharCommand::Ignore},     {0x1B, false, CharCommand::Ignore},
-      {L'\u05D0', false, CharCommand::Type}, {0xD83D, false, CharCommand::Type},
+      {L'a', false, CharCommand::Type},    {L'\t', false, CharCommand::Type},
+      {L'\t', true, CharCommand::Ignore},  {L'\b', false, CharCommand::Backspace},
+      {L'\b', true, CharCommand::Ignore},  {L'\r', false, CharCommand::NewLine},
+      {L'\n', true, CharCommand::NewLine}, {0x01, true, CharCommand::SelectAll},
+      {0x1A, true, CharCommand::Undo},     {0x7F, true, CharCommand::Ignore},
+      {0x1B, false, CharCommand::Ignore},  {L'\u05D0', false, CharCommand::Type},
+      {0xD83D, false, CharCommand::Type},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.c));
