@@ -186,9 +186,10 @@ TEST(ShapedLayout, EachDistinctWordIsShapedOnceAndEachUnitMeasuredOnce) {
 // against a full pass after each.
 TEST(ShapedLayout, RandomEditsAgreeWithAFullPass) {
   const std::u16string longWord(ShapedText::kRunLength + 300, u'\u05D0');
-  const std::u16string pieces[] = {u"a",      u"bb ",    u"\u05D0\u05D1", u"\u0301", u"\u0644", u"\u0627",
-                                   u" ",      u"\r\n",   u"\r",           u"\n",     u"\xD83D", u"\xDE00",
-                                   u"\t",     u"e\u0301", u"\u05D2\u05D3\u05D4\u05D5 "};
+  const std::u16string pieces[] = {
+      u"a",      u"bb ",    u"\u05D0\u05D1", u"\u0301",  u"\u0644",
+      u"\u0627", u" ",      u"\r\n",         u"\r",      u"\n",
+      u"\xD83D", u"\xDE00", u"\t",           u"e\u0301", u"\u05D2\u05D3\u05D4\u05D5 "};
   std::mt19937 random(7);
   FakeShaper shaper;
   WidthCache widths(shaper);
@@ -205,7 +206,8 @@ TEST(ShapedLayout, RandomEditsAgreeWithAFullPass) {
       const std::size_t position = random() % (text.Size() + 1);
       const std::size_t removed = std::min<std::size_t>(random() % 4, text.Size() - position);
       std::u16string inserted;
-      for (int n = static_cast<int>(random() % 3); n > 0; --n) inserted += pieces[random() % std::size(pieces)];
+      for (int n = static_cast<int>(random() % 3); n > 0; --n)
+        inserted += pieces[random() % std::size(pieces)];
       if (step % 50 == 0) inserted += longWord;
       text.Replace(position, removed, inserted);
       layout.Update(position, removed, inserted.size());
