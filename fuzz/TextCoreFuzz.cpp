@@ -36,10 +36,10 @@ class PlainWidths : public CharWidths {
 
 // The units edits are made of: line breaks alone and together, the halves of a pair, blanks,
 // markup punctuation, Hebrew, Arabic with a lam and an alef, combining marks.
-constexpr char16_t kAlphabet[] = {u'a',    u'b',    u'W',    u' ',    u'\t',   u'\r',   u'\n',   u'\r',
-                                  u'\n',   0xD83D,  0xDE00,  0xD800,  0xDC00,  u'-',    u'/',    u'<',
-                                  u'>',    u'#',    u'0',    u'=',    0x05D0,  0x05D1,  kLam,    kAlef,
-                                  0x0301,  0x0302,  0x0628,  u'x',    u'.',    0x0416,  u'F',    u' '};
+constexpr char16_t kAlphabet[] = {u'a',   u'b',   u'W',   u' ',   u'\t',  u'\r',  u'\n', u'\r',
+                                  u'\n',  0xD83D, 0xDE00, 0xD800, 0xDC00, u'-',   u'/',  u'<',
+                                  u'>',   u'#',   u'0',   u'=',   0x05D0, 0x05D1, kLam,  kAlef,
+                                  0x0301, 0x0302, 0x0628, u'x',   u'.',   0x0416, u'F',  u' '};
 
 class Input {
  public:
@@ -60,9 +60,18 @@ class Input {
 };
 
 // Long texts, as a paste of a whole file gives: a repeated piece, some words longer than a
-// shaped run. Only one per input, so that the checks stay quick.
+// shaped run. Only one per input, so that the checks stay quick; HUESWAY_TEXT_FUZZ_LONG sets
+// a longer length for a slower run.
+std::size_t LongLength() {
+  static const std::size_t length = [] {
+    const char* given = std::getenv("HUESWAY_TEXT_FUZZ_LONG");
+    return given ? std::strtoul(given, nullptr, 10) : 3000ul;
+  }();
+  return length;
+}
+
 std::u16string LongText(Input& input) {
-  const std::size_t length = input.Byte() % 2 ? 3000 : 600;
+  const std::size_t length = input.Byte() % 2 ? LongLength() : 600;
   const std::u16string piece = input.Text(1 + input.Byte() % 12);
   std::u16string text;
   while (text.size() < length) text += piece;
