@@ -22,7 +22,7 @@ void CharWidths::ShapeLine(std::u16string_view, int, LineShape& out) {
   out.width = 0;
 }
 
-WidthCache::WidthCache(CharWidths& source) : source_(source), units_(kCodeUnits, kUnknown) {}
+WidthCache::WidthCache(CharWidths& source) : source_(source), units_(kCodeUnits, kUnknown) { Clear(); }
 
 int WidthCache::Fill(char16_t unit) {
   ++measurements_;
@@ -80,6 +80,7 @@ const RunShape& WidthCache::Shape(std::u16string_view run) {
 
 void WidthCache::Clear() {
   std::fill(units_.begin(), units_.end(), kUnknown);
+  std::fill(units_.begin() + 0xD800, units_.begin() + 0xE000, kSurrogate);
   pairs_.clear();
   shapes_.clear();
   shapedUnits_ = 0;

@@ -46,15 +46,15 @@ class WidthCache {
   int Of(char16_t unit) {
     const int known = units_[unit];
     if (known >= 0) return known;
-    return known == kUnknown ? Fill(unit) & kWidthMask : known & kWidthMask;
+    return known == kUnknown || known == kSurrogate ? Fill(unit) & kWidthMask : known & kWidthMask;
   }
   // The advance of a simple unit, or a negative number for a unit that is not simple (a
-  // surrogate is measured alone the first time; callers that meet pairs test for them first).
+  // surrogate, unmeasured until Of asks for it alone).
   int Simple(char16_t unit) {
     const int known = units_[unit];
     return known != kUnknown ? known : Fill(unit);
   }
-  bool IsSimple(char16_t unit) { return !IsSurrogate(unit) && Simple(unit) >= 0; }
+  bool IsSimple(char16_t unit) { return Simple(unit) >= 0; }
   int OfPair(char16_t high, char16_t low);
   // The shape of one run of a word (see CharWidths::ShapeRun), always one advance and one set
   // of flags per unit. The reference holds until the next call of Shape or Clear.
@@ -72,8 +72,10 @@ class WidthCache {
   std::size_t Shapings() const { return shapings_; }
 
  private:
-  // An unknown unit; a unit that is not simple is stored as its width with the sign bit set.
+  // An unknown unit, a surrogate not measured yet; a unit that is not simple is stored as its
+  // width with the two top bits set.
   static constexpr int kUnknown = -1;
+  static constexpr int kSurrogate = static_cast<int>(0x80000000u);
   static constexpr int kWidthMask = 0x3FFFFFFF;
   static constexpr int kComplex = static_cast<int>(0xC0000000u);
   int Fill(char16_t unit);

@@ -43,24 +43,32 @@ std::size_t LineLayout::BreakLine(std::size_t start) const {
   std::size_t i = start;
   while (i < size) {
     const char16_t c = text_.At(i);
-    if (IsBlank(c)) {
-      x += c == u' ' ? widths_.Of(c) : TabAdvance(x);
-      afterBlank = true;
-      ++i;
-      continue;
+    if (c <= u' ') {
+      if (IsBlank(c)) {
+        x += c == u' ' ? widths_.Of(c) : TabAdvance(x);
+        afterBlank = true;
+        ++i;
+        continue;
+      }
+      if (c == u'\r') return text_.AtOrNull(i + 1) == u'\n' ? i + 2 : i + 1;
+      if (c == u'\n') return i + 1;
     }
-    if (c == u'\r') return text_.AtOrNull(i + 1) == u'\n' ? i + 2 : i + 1;
-    if (c == u'\n') return i + 1;
     if (afterBlank) {
       opportunity = i;
       afterBlank = false;
     }
     // Simple units are nearly all of a text: read their advance straight from the cache.
-    int advance = IsSurrogate(c) ? -1 : widths_.Simple(c);
+    int advance = widths_.Simple(c);
+    if (advance >= 0) {
+      if (i > start && x + advance > lineWidth_) return opportunity > start ? opportunity : i;
+      x += advance;
+      ++i;
+      continue;
+    }
+    // A cluster is measured whole; a unit that continues one never starts a line.
     std::size_t units = 1;
     bool stop = true;
-    // A cluster is measured whole; a unit that continues one never starts a line.
-    if (advance < 0) advance = shaped_.ClusterAdvance(i, units, stop);
+    advance = shaped_.ClusterAdvance(i, units, stop);
     if (stop && i > start && x + advance > lineWidth_) return opportunity > start ? opportunity : i;
     x += advance;
     i += units;

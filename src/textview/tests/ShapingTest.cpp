@@ -182,6 +182,34 @@ TEST(ShapedLayout, EachDistinctWordIsShapedOnceAndEachUnitMeasuredOnce) {
   EXPECT_EQ(shaper.measured, 12 + 4) << "and the shaper measured its runs once";
 }
 
+// A source whose engine answers with the wrong number of entries is taken as one without an
+// engine: each character measured by itself, a stop before each, the line left to right.
+TEST(ShapedLayout, AShapeOfTheWrongSizeIsMeasuredPerCharacter) {
+  class ShortShaper : public FakeShaper {
+   public:
+    void ShapeRun(std::u16string_view run, RunShape& out) override {
+      FakeShaper::ShapeRun(run, out);
+      out.advances.pop_back();
+    }
+    void ShapeLine(std::u16string_view line, int tabWidth, LineShape& out) override {
+      FakeShaper::ShapeLine(line, tabWidth, out);
+      out.caretX.resize(1);
+    }
+  };
+  ShortShaper shaper;
+  WidthCache widths(shaper);
+  GapBuffer text(u"ab\u05D0\u0301\u05D1 cd");
+  LineLayout layout(text, widths);
+  layout.SetLineWidth(11);
+  EXPECT_EQ(layout.LineCount(), 1u);
+  const int caretX[] = {0, 1, 2, 5, 5, 8, 9, 10, 11};
+  for (std::size_t p = 0; p < std::size(caretX); ++p) EXPECT_EQ(layout.XOf(0, p), caretX[p]) << p;
+  EXPECT_TRUE(layout.Shaped().IsCaretStop(3)) << "the mark is a character of its own";
+  layout.SetLineWidth(8);
+  EXPECT_EQ(layout.LineCount(), 2u);
+  EXPECT_EQ(layout.LineStart(1), 6u);
+}
+
 // Edits that make and break clusters, join words into ones longer than a run and split them,
 // against a full pass after each.
 TEST(ShapedLayout, RandomEditsAgreeWithAFullPass) {
