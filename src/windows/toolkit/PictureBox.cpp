@@ -325,9 +325,12 @@ HFONT PictureBox::CurrentFont() {
 HFONT PictureBox::FontFor(std::u16string_view text) {
   HFONT chosen = CurrentFont();
   if (text.empty() || !measureDc_) return chosen;
-  std::u16string key = fontDesign_.face;
-  key.push_back(u'\0');
-  key.append(text);
+  if (fallbackFacesFor_ != fontDesign_.face) {
+    fallbackFaces_.clear();
+    fallbackFacesFor_ = fontDesign_.face;
+  }
+  // The key is the character itself, short enough to be kept without an allocation.
+  std::u16string key(text);
   auto known = fallbackFaces_.find(key);
   if (known == fallbackFaces_.end()) {
     bool has = false;

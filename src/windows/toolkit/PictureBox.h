@@ -108,9 +108,10 @@ class PictureBox : public CustomControl, public Canvas {
 
   // Selected into a DC only for the length of one call.
   Font font_;
-  // Which face draws a character the chosen face lacks, by chosen face and character (empty:
-  // the chosen face itself, or no face has it); kept across style changes.
+  // Which face draws a character the chosen face lacks (empty: the chosen face itself, or no
+  // face has it), for the face named in fallbackFacesFor_; kept across style changes.
   std::unordered_map<std::u16string, std::u16string> fallbackFaces_;
+  std::u16string fallbackFacesFor_;
   // The fallback faces in the current size and styles.
   std::unordered_map<std::u16string, Font> fallbackFonts_;
   // Where text is measured, with or without a kept image.
