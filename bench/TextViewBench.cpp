@@ -1,6 +1,6 @@
 // The markup box in the real main window under Wine: setting the longest markup, typing into
 // it, pasting into it, Cyrillic and Arabic texts of the longest input's length set and typed
-// into, and Generate end to end, each against FadeText at the same length.
+// into, and Generate end to end in those scripts too, each against FadeText at the same length.
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
@@ -222,6 +222,26 @@ void BM_GenerateInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateInWindow)
     ->Arg(kGeneratedMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Generate pressed with the longest input in another script: every line of the markup holds
+// a letter that the box's font lacks or that runs right to left.
+void BM_GenerateScriptInWindow(benchmark::State& state) {
+  Form1& main = MainWindow();
+  main.Text1.SetText(ScriptText(state.range(0), static_cast<std::int64_t>(kLongestInput)));
+  PaintNow(main.Hwnd());
+  for (auto _ : state) {
+    SendMessageW(main.Command1.Hwnd(), BM_CLICK, 0, 0);
+    PaintNow(main.Hwnd());
+  }
+  state.SetLabel(state.range(0) == 0 ? "Cyrillic" : "Arabic");
+  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
+}
+BENCHMARK(BM_GenerateScriptInWindow)
+    ->Args({0, kGeneratedMarkup})
+    ->Args({1, kGeneratedMarkup})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
