@@ -31,7 +31,7 @@ for p in "${presets[@]}"; do expected+=" ./presets/$p.hsw"; done
 check "the zip holds the programs, the README and the four presets" equal "$listing" "$expected "
 
 # Windows' own DLLs only: nothing of the compiler's runtime may have to come along.
-system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll oleacc.dll oleaut32.dll shell32.dll user32.dll "
+system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll oleacc.dll oleaut32.dll shell32.dll user32.dll usp10.dll "
 imports_ok() {  # imports_ok EXE
   local dll bad=""
   for dll in $("$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z'); do
