@@ -118,7 +118,7 @@ TEST(FadeProcess, VersionAndFormats) {
   const ProcessResult unknown = RunProcess({"--format", "rtf", "x"}, "");
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.out, "");
-  EXPECT_EQ(unknown.err, "huesway-fade: unknown format \"rtf\"; the formats are font, span, bbcode, ansi\n");
+  EXPECT_EQ(unknown.err, "huesway-fade: unknown format \"rtf\"; the formats are font, span, bbcode, ansi, css, json, minimessage, legacy\n");
 }
 
 }  // namespace
