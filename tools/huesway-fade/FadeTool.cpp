@@ -37,8 +37,8 @@ enum class Action { Fade, Help, ListPresets, Version };
 
 // Everything the arguments decide.
 struct Request {
-  FadeSettings settings;  // all 0 unless an option chooses the stops
-  std::vector<Rgb> colors;  // from --colors; otherwise the three stops of settings
+  FadeSettings settings;                // all 0 unless an option chooses the stops
+  std::vector<Rgb> colors;              // from --colors; otherwise the three stops of settings
   std::vector<StopPosition> positions;  // from --positions; otherwise evenly spaced
   ColorSpace space = ColorSpace::Srgb;
   std::optional<Rgb> background;
@@ -213,7 +213,8 @@ std::optional<StopPosition> ParsePosition(std::string_view field) {
   const std::string_view s = TrimBlanks(field);
   const std::size_t point = s.find('.');
   const std::string_view whole = s.substr(0, point);
-  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
   if (whole.empty() && fraction.empty()) return std::nullopt;
   if (whole.size() > 1 || fraction.size() > static_cast<std::size_t>(kMaxPositionDigits)) return std::nullopt;
   std::int64_t numerator = 0, denominator = 1;
@@ -234,15 +235,15 @@ std::optional<StopPosition> ParsePosition(std::string_view field) {
 bool ApplyColors(Request& request, std::string_view value, std::string& error) {
   const std::vector<std::string_view> fields = SplitCommas(value);
   if (fields.size() < kMinStops || fields.size() > kMaxStops) {
-    error = "--colors needs " + std::to_string(kMinStops) + " to " + std::to_string(kMaxStops) + " colours, got " +
-            std::to_string(fields.size());
+    error = "--colors needs " + std::to_string(kMinStops) + " to " + std::to_string(kMaxStops) +
+            " colours, got " + std::to_string(fields.size());
     return false;
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::optional<Rgb> color = ParseColor(fields[i]);
     if (!color) {
-      error = "--colors value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) + "; each colour must be " +
-              std::string(kColorForms);
+      error = "--colors value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) +
+              "; each colour must be " + std::string(kColorForms);
       return false;
     }
     request.colors.push_back(*color);
@@ -302,7 +303,8 @@ bool ApplyRequiredContrast(Request& request, std::string_view value, std::string
   const std::string_view s = TrimBlanks(value);
   const std::size_t point = s.find('.');
   const std::string_view whole = s.substr(0, point);
-  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
   bool ok = !whole.empty() && whole.size() <= 2 && fraction.size() <= 6 &&
             (point == std::string_view::npos || !fraction.empty());
   double ratio = 0, unit = 1;
@@ -316,7 +318,8 @@ bool ApplyRequiredContrast(Request& request, std::string_view value, std::string
     ratio += (ch - '0') * unit;
   }
   if (!ok || ratio < 1 || ratio > 21) {
-    error = "--require-contrast is " + Quoted(value) + "; it must be a contrast ratio from 1 to 21, such as 4.5";
+    error =
+        "--require-contrast is " + Quoted(value) + "; it must be a contrast ratio from 1 to 21, such as 4.5";
     return false;
   }
   request.requiredContrast = ratio;
@@ -486,12 +489,13 @@ std::string Usage() {
     usage += "  " + std::string(format.name) + std::string(formatWidth + 2 - format.name.size(), ' ') +
              std::string(format.help) + "\n";
   }
-  usage += "\nSpaces (--space):\n"
-           "  srgb    the window's blend of the stored bytes (default)\n"
-           "  linear  linear-light sRGB, as light mixes\n"
-           "  oklab   OKLab, perceptually even steps\n"
-           "  oklch   OKLCh, OKLab's lightness, chroma and hue, the shorter way round the hue\n"
-           "  hsl     hue, saturation and lightness, the shorter way round the hue\n";
+  usage +=
+      "\nSpaces (--space):\n"
+      "  srgb    the window's blend of the stored bytes (default)\n"
+      "  linear  linear-light sRGB, as light mixes\n"
+      "  oklab   OKLab, perceptually even steps\n"
+      "  oklch   OKLCh, OKLab's lightness, chroma and hue, the shorter way round the hue\n"
+      "  hsl     hue, saturation and lightness, the shorter way round the hue\n";
   usage +=
       "\nWith --background the lowest contrast of any character against that colour (WCAG 2), and how\n"
       "many characters fall below 4.5:1 and 3:1, go to standard error after the output.\n";
@@ -624,8 +628,9 @@ int ReportContrast(const Request& request, const StopFade& fade, std::u16string_
     return kExitOk;
   }
   line += "lowest " + RatioText(lowest) + ", character " + std::to_string(lowestAt) + " " +
-          Quoted(Utf16ToUtf8(lowestText).value()) + " in " + HexColor(lowestColor) + "; " + std::to_string(below45) +
-          " of " + std::to_string(index) + " characters below 4.5:1, " + std::to_string(below3) + " below 3:1\n";
+          Quoted(Utf16ToUtf8(lowestText).value()) + " in " + HexColor(lowestColor) + "; " +
+          std::to_string(below45) + " of " + std::to_string(index) + " characters below 4.5:1, " +
+          std::to_string(below3) + " below 3:1\n";
   err += line;
   if (belowRequired == 0) return kExitOk;
   err += std::string(kMessagePrefix) + std::to_string(belowRequired) + " of " + std::to_string(index) +
@@ -661,13 +666,16 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, std:
       break;
   }
 
-  if (request.requiredContrast && !request.background) return Fail(err, "--require-contrast needs --background");
+  if (request.requiredContrast && !request.background)
+    return Fail(err, "--require-contrast needs --background");
   StopFade fade;
   fade.colors = request.colors;
-  if (fade.colors.empty()) fade.colors = {request.settings.Stop(0), request.settings.Stop(1), request.settings.Stop(2)};
+  if (fade.colors.empty())
+    fade.colors = {request.settings.Stop(0), request.settings.Stop(1), request.settings.Stop(2)};
   fade.positions = request.positions.empty() ? EvenPositions(fade.colors.size()) : request.positions;
   fade.space = request.space;
-  if (const std::optional<std::string> problem = CheckStopFade(fade)) return Fail(err, "--positions: " + *problem);
+  if (const std::optional<std::string> problem = CheckStopFade(fade))
+    return Fail(err, "--positions: " + *problem);
 
   std::optional<std::u16string> text;
   if (request.text) {

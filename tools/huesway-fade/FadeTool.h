@@ -12,8 +12,8 @@ namespace huesway {
 
 // Exit statuses of huesway-fade.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitIoFailure = 1;  // standard input or output failed, or memory ran out
-inline constexpr int kExitBadInput = 2;   // bad usage, option value, text or fade file
+inline constexpr int kExitIoFailure = 1;    // standard input or output failed, or memory ran out
+inline constexpr int kExitBadInput = 2;     // bad usage, option value, text or fade file
 inline constexpr int kExitLowContrast = 3;  // with --require-contrast, a character below the ratio
 
 // Longest text, in UTF-16 code units: the main window's input box holds no more.

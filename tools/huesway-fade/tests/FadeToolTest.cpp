@@ -209,8 +209,8 @@ TEST(FadeTool, HelpPrintsTheUsage) {
     for (const char* mention :
          {"--preset NAME", "--stops VALUES", "--bold", "--italic", "--underline",
           "Yellow-Green, Blue-White, Orange-Yellow-Red, Blue-Violet-Blue", "--fade FILE",
-          "Only one of --preset, --stops, --fade and --colors may be given.", "--format NAME", "--list-presets",
-          "--version", "\n  font    ", "\n  span    ", "\n  bbcode  ", "\n  ansi    "}) {
+          "Only one of --preset, --stops, --fade and --colors may be given.", "--format NAME",
+          "--list-presets", "--version", "\n  font    ", "\n  span    ", "\n  bbcode  ", "\n  ansi    "}) {
       EXPECT_NE(r.out.find(mention), std::string::npos) << mention;
     }
   }
