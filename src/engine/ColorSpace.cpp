@@ -25,7 +25,7 @@ Components Multiply(const double m[3][3], Components v) {
 }
 
 // The OKLab matrices as published: XYZ or linear sRGB to cone response, and the cube roots of
-// the cone response to L, a, b; with their inverses.
+// the cone response to L, a, b (their inverses are in the header).
 constexpr double kXyzToLms[3][3] = {{0.8189330101, 0.3618667424, -0.1288597137},
                                     {0.0329845436, 0.9293118715, 0.0361456387},
                                     {0.0482003018, 0.2643662691, 0.6338517070}};
@@ -35,13 +35,6 @@ constexpr double kSrgbToLms[3][3] = {{0.4122214708, 0.5363325363, 0.0514459929},
 constexpr double kLmsToLab[3][3] = {{0.2104542553, 0.7936177850, -0.0040720468},
                                     {1.9779984951, -2.4285922050, 0.4505937099},
                                     {0.0259040371, 0.7827717662, -0.8086757660}};
-constexpr double kLabToLms[3][3] = {{1.0, 0.3963377774, 0.2158037573},
-                                    {1.0, -0.1055613458, -0.0638541728},
-                                    {1.0, -0.0894841775, -1.2914855480}};
-constexpr double kLmsToSrgb[3][3] = {{4.0767416621, -3.3077115913, 0.2309699292},
-                                     {-1.2684380046, 2.6097574011, -0.3413193965},
-                                     {-0.0041960863, -0.7034186147, 1.7076147010}};
-
 Components LmsToLab(Components lms) {
   return Multiply(kLmsToLab, {std::cbrt(lms.x), std::cbrt(lms.y), std::cbrt(lms.z)});
 }
@@ -49,32 +42,23 @@ Components LmsToLab(Components lms) {
 // The byte of an encoded channel without the clip, for the table below.
 int DirectByte(double linear) { return static_cast<int>(RoundSmall(255.0 * Clip(LinearToSrgb(linear)))); }
 
-// thresholds[k]: the least linear value whose byte is above k, found from the inverse
-// transfer function and then moved by single units in the last place until the direct
-// computation agrees on both sides; start[b]: the byte at the start of bucket b of kBuckets.
-constexpr int kBuckets = 4096;
-struct ByteTable {
-  std::array<double, 256> thresholds{};
-  std::array<std::uint8_t, kBuckets + 1> start{};
-  ByteTable() {
-    for (int k = 0; k < 255; ++k) {
-      double t = SrgbToLinear((k + 0.5) / 255.0);
-      while (DirectByte(t) > k) t = std::nextafter(t, -1.0);
-      while (DirectByte(t) <= k) t = std::nextafter(t, 2.0);
-      thresholds[static_cast<std::size_t>(k)] = t;
-    }
-    thresholds[255] = 2.0;  // above every clipped value
-    int byte = 0;
-    for (int b = 0; b <= kBuckets; ++b) {
-      const double x = static_cast<double>(b) / kBuckets;
-      while (x >= thresholds[static_cast<std::size_t>(byte)]) ++byte;
-      start[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(byte);
-    }
+// Builds the byte table: each threshold from the inverse transfer function, then moved by
+// single units in the last place until the direct computation agrees on both sides of it.
+LinearByteTable MakeLinearBytes() {
+  LinearByteTable table;
+  for (int k = 0; k < 255; ++k) {
+    double t = SrgbToLinear((k + 0.5) / 255.0);
+    while (DirectByte(t) > k) t = std::nextafter(t, -1.0);
+    while (DirectByte(t) <= k) t = std::nextafter(t, 2.0);
+    table.thresholds[static_cast<std::size_t>(k)] = t;
   }
-};
-
-const ByteTable& Table() {
-  static const ByteTable table;
+  table.thresholds[255] = 2.0;
+  int byte = 0;
+  for (int b = 0; b <= LinearByteTable::kBuckets; ++b) {
+    const double x = static_cast<double>(b) / LinearByteTable::kBuckets;
+    while (x >= table.thresholds[static_cast<std::size_t>(byte)]) ++byte;
+    table.start[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(byte);
+  }
   return table;
 }
 
@@ -94,11 +78,6 @@ double LinearToSrgb(double linear) {
 
 Components XyzToOklab(Components xyz) { return LmsToLab(Multiply(kXyzToLms, xyz)); }
 Components LinearSrgbToOklab(Components rgb) { return LmsToLab(Multiply(kSrgbToLms, rgb)); }
-
-Components OklabToLinearSrgb(Components lab) {
-  const Components c = Multiply(kLabToLms, lab);
-  return Multiply(kLmsToSrgb, {c.x * c.x * c.x, c.y * c.y * c.y, c.z * c.z * c.z});
-}
 
 Components OklabToOklch(Components lab) {
   double h = std::atan2(lab.z, lab.y) * 180.0 / kPi;
@@ -154,13 +133,12 @@ Components ToSpace(ColorSpace space, std::int16_t red, std::int16_t green, std::
 
 int EncodedToByte(double encoded) { return static_cast<int>(RoundSmall(255.0 * Clip(encoded))); }
 
-int LinearToByte(double linear) {
-  const ByteTable& table = Table();
-  const double x = Clip(linear);
-  int byte = table.start[static_cast<std::size_t>(x * kBuckets)];
-  while (x >= table.thresholds[static_cast<std::size_t>(byte)]) ++byte;
-  return byte;
+const LinearByteTable& LinearBytes() {
+  static const LinearByteTable table = MakeLinearBytes();
+  return table;
 }
+
+int LinearToByte(double linear) { return LinearToByte(linear, LinearBytes()); }
 
 std::string_view ColorSpaceName(ColorSpace space) {
   switch (space) {

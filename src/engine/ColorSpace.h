@@ -1,6 +1,9 @@
 // Colour spaces a fade can blend in, and their conversions from and to sRGB, in double precision.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -23,7 +26,15 @@ double LinearToSrgb(double linear);
 // the published matrices.
 Components XyzToOklab(Components xyz);
 Components LinearSrgbToOklab(Components rgb);
-Components OklabToLinearSrgb(Components lab);
+inline Components OklabToLinearSrgb(Components lab) {
+  const double l = lab.x + 0.3963377774 * lab.y + 0.2158037573 * lab.z;
+  const double m = lab.x - 0.1055613458 * lab.y - 0.0638541728 * lab.z;
+  const double s = lab.x - 0.0894841775 * lab.y - 1.2914855480 * lab.z;
+  const double l3 = l * l * l, m3 = m * m * m, s3 = s * s * s;
+  return {4.0767416621 * l3 - 3.3077115913 * m3 + 0.2309699292 * s3,
+          -1.2684380046 * l3 + 2.6097574011 * m3 - 0.3413193965 * s3,
+          -0.0041960863 * l3 - 0.7034186147 * m3 + 1.7076147010 * s3};
+}
 
 // Polar form of OKLab: hue in degrees 0..360.
 Components OklabToOklch(Components lab);
@@ -42,6 +53,24 @@ int EncodedToByte(double encoded);
 // The byte of a linear-light channel: the same after the transfer function, read from a table
 // of the exact points where the byte changes, so that it costs no power function.
 int LinearToByte(double linear);
+
+// That table: thresholds[k] is the least linear value whose byte is above k (thresholds[255]
+// lies above every clipped value); start[b] is the byte at linear b / kBuckets.
+struct LinearByteTable {
+  static constexpr int kBuckets = 4096;
+  std::array<double, 256> thresholds{};
+  std::array<std::uint8_t, kBuckets + 1> start{};
+};
+const LinearByteTable& LinearBytes();
+
+// LinearToByte with the table in hand, for loops.
+// A bucket spans less than one byte (the steepest part of the curve, 255 x 12.92 / kBuckets, is
+// 0.8), so it holds at most one threshold and one comparison finds the byte.
+inline int LinearToByte(double linear, const LinearByteTable& table) {
+  const double x = std::min(std::max(linear, 0.0), 1.0);
+  const int byte = table.start[static_cast<std::size_t>(x * LinearByteTable::kBuckets)];
+  return byte + (x >= table.thresholds[static_cast<std::size_t>(byte)] ? 1 : 0);
+}
 
 // Space names as --space takes them: srgb, linear, oklab, oklch, hsl.
 std::string_view ColorSpaceName(ColorSpace space);

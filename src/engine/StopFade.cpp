@@ -60,8 +60,8 @@ StopFade StopFadeOf(const FadeSettings& settings) {
 std::optional<std::string> CheckStopFade(const StopFade& fade) {
   const std::size_t k = fade.colors.size();
   if (k < kMinStops || k > kMaxStops) {
-    return "a fade takes " + std::to_string(kMinStops) + " to " + std::to_string(kMaxStops) + " colours, got " +
-           std::to_string(k);
+    return "a fade takes " + std::to_string(kMinStops) + " to " + std::to_string(kMaxStops) +
+           " colours, got " + std::to_string(k);
   }
   for (const Rgb& c : fade.colors) {
     for (const std::int16_t channel : {c.red, c.green, c.blue}) {
@@ -146,6 +146,44 @@ Rgb SegmentColors::Colour(std::size_t i) const {
   return bytes(LinearToByte(c.x), LinearToByte(c.y), LinearToByte(c.z));
 }
 
+void SegmentColors::Fill(std::size_t first, std::size_t count, Rgb* out) const {
+  const auto rgb = [](int r, int g, int b) {
+    return Rgb{static_cast<std::int16_t>(r), static_cast<std::int16_t>(g), static_cast<std::int16_t>(b)};
+  };
+  switch (space_) {
+    case ColorSpace::Srgb:
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = first + k;
+        out[k] = {SrgbChannel(from_.red, steps_[0], i), SrgbChannel(from_.green, steps_[1], i),
+                  SrgbChannel(from_.blue, steps_[2], i)};
+      }
+      return;
+    case ColorSpace::Oklab: {
+      const LinearByteTable& table = LinearBytes();
+      for (std::size_t k = 0; k < count; ++k) {
+        const double t = static_cast<double>(first + k) / length_;
+        const double u = 1.0 - t;
+        const Components c =
+            OklabToLinearSrgb({u * a_.x + t * b_.x, u * a_.y + t * b_.y, u * a_.z + t * b_.z});
+        out[k] = rgb(LinearToByte(c.x, table), LinearToByte(c.y, table), LinearToByte(c.z, table));
+      }
+      return;
+    }
+    case ColorSpace::Linear: {
+      const LinearByteTable& table = LinearBytes();
+      for (std::size_t k = 0; k < count; ++k) {
+        const double t = static_cast<double>(first + k) / length_;
+        const double u = 1.0 - t;
+        out[k] = rgb(LinearToByte(u * a_.x + t * b_.x, table), LinearToByte(u * a_.y + t * b_.y, table),
+                     LinearToByte(u * a_.z + t * b_.z, table));
+      }
+      return;
+    }
+    default:
+      for (std::size_t k = 0; k < count; ++k) out[k] = Colour(first + k);
+  }
+}
+
 std::vector<FadeCharacter> StopFadeCharacters(const StopFade& fade, std::u16string_view text) {
   std::vector<FadeCharacter> characters;
   characters.reserve(text.size());
@@ -157,21 +195,25 @@ std::vector<FadeCharacter> StopFadeCharacters(const StopFade& fade, std::u16stri
 
 std::u16string StopFadeText(const StopFade& fade, std::u16string_view text, FadeStyle style) {
   static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  // Named once: a literal's length would be counted again for every character.
+  static constexpr std::u16string_view kOpen = u"<Font Color=#";
+  static constexpr std::u16string_view kClose = u"</font>";
   std::u16string markup(FadeMarkupLength(text.size(), FadeCharacterCount(text), style), u'\0');
   char16_t* out = markup.data();
   if (style.bold) out = Put(out, u"<B>");
   if (style.italic) out = Put(out, u"<I>");
   if (style.underline) out = Put(out, u"<U>");
   VisitStopFade(fade, text, [&out](std::u16string_view character, const Rgb& color) {
-    out = Put(out, u"<Font Color=#");
+    out = Put(out, kOpen);
     for (const std::int16_t channel : {color.red, color.green, color.blue}) {
       const auto c = static_cast<unsigned>(channel);
       *out++ = kHex[c >> 4];
       *out++ = kHex[c & 0xFu];
     }
     *out++ = u'>';
-    out = Put(out, character);
-    out = Put(out, u"</font>");
+    *out++ = character[0];
+    if (character.size() == 2) *out++ = character[1];
+    out = Put(out, kClose);
   });
   if (style.bold) out = Put(out, u"</B>");
   if (style.italic) out = Put(out, u"</I>");

@@ -75,13 +75,15 @@ class SegmentColors {
  public:
   SegmentColors(const Rgb& from, const Rgb& to, std::size_t length, ColorSpace space);
   Rgb Colour(std::size_t i) const;
+  // Colour(first), Colour(first + 1), ... into out[0..count).
+  void Fill(std::size_t first, std::size_t count, Rgb* out) const;
 
  private:
   ColorSpace space_;
   Rgb from_;
   double length_;
   float steps_[3] = {0, 0, 0};  // srgb
-  Components a_, b_;             // other spaces
+  Components a_, b_;            // other spaces
 };
 
 // Calls visit(character, colour) for every character of text, in order. The fade must pass
@@ -91,16 +93,23 @@ void VisitStopFade(const StopFade& fade, std::u16string_view text, Visit&& visit
   const std::size_t n = FadeCharacterCount(text);
   const std::vector<std::size_t> bounds = StopBoundaries(fade.positions, n);
   std::size_t pos = 0;
+  // Colours are made a chunk at a time, so that the space is chosen once per chunk.
+  constexpr std::size_t kChunk = 256;
+  Rgb chunk[kChunk];
   for (std::size_t j = 0; j + 1 < bounds.size(); ++j) {
     const std::size_t length = bounds[j + 1] - bounds[j];
     if (length == 0) continue;
     const SegmentColors colors(fade.colors[j], fade.colors[j + 1], length, fade.space);
-    for (std::size_t i = 1; i <= length; ++i) {
-      const bool pair = pos + 1 < text.size() && text[pos] >= 0xD800 && text[pos] <= 0xDBFF &&
-                        text[pos + 1] >= 0xDC00 && text[pos + 1] <= 0xDFFF;
-      const std::size_t units = pair ? 2 : 1;
-      visit(text.substr(pos, units), colors.Colour(i));
-      pos += units;
+    for (std::size_t first = 1; first <= length; first += kChunk) {
+      const std::size_t count = length - first + 1 < kChunk ? length - first + 1 : kChunk;
+      colors.Fill(first, count, chunk);
+      for (std::size_t k = 0; k < count; ++k) {
+        const bool pair = pos + 1 < text.size() && text[pos] >= 0xD800 && text[pos] <= 0xDBFF &&
+                          text[pos + 1] >= 0xDC00 && text[pos + 1] <= 0xDFFF;
+        const std::size_t units = pair ? 2 : 1;
+        visit(std::u16string_view(text.data() + pos, units), chunk[k]);
+        pos += units;
+      }
     }
   }
 }

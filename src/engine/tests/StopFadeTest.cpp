@@ -54,16 +54,24 @@ TEST(StopFade, ShortFadesColourAsTheRuleSays) {
        Fade({0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF}, {zero, half, half, one}),
        u"abcd",
        {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF}},
-      {"uneven positions", Fade({0x000000, 0xFFFFFF, 0x000000}, {zero, quarter, one}), u"abcd",
+      {"uneven positions",
+       Fade({0x000000, 0xFFFFFF, 0x000000}, {zero, quarter, one}),
+       u"abcd",
        {0xFFFFFF, 0xAAAAAA, 0x555555, 0x000000}},
       // Halfway in linear light is 0.5, which encodes to 187.5...: 188.
       {"linear", Fade({0x000000, 0xFFFFFF}, {}, ColorSpace::Linear), u"ab", {0xBCBCBC, 0xFFFFFF}},
       // Red (hue 0) to blue (240): the shorter way runs down through magenta (300).
-      {"hsl takes the shorter arc", Fade({0xFF0000, 0x0000FF}, {}, ColorSpace::Hsl), u"ab", {0xFF00FF, 0x0000FF}},
+      {"hsl takes the shorter arc",
+       Fade({0xFF0000, 0x0000FF}, {}, ColorSpace::Hsl),
+       u"ab",
+       {0xFF00FF, 0x0000FF}},
       // L = 0.5, a = b = 0: each cone response 0.125, linear grey 0.125, encoded 0.3886: 99.
       {"oklab grey", Fade({0x000000, 0xFFFFFF}, {}, ColorSpace::Oklab), u"ab", {0x636363, 0xFFFFFF}},
       {"one character takes the last stop", Fade({0x112233, 0x445566, 0x778899}), u"x", {0x778899}},
-      {"a surrogate pair is one character", Fade({0x000000, 0xFFFFFF}), u"\U0001F600\U0001F600", {0x808080, 0xFFFFFF}},
+      {"a surrogate pair is one character",
+       Fade({0x000000, 0xFFFFFF}),
+       u"\U0001F600\U0001F600",
+       {0x808080, 0xFFFFFF}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,14 +134,16 @@ TEST(StopFade, ThreeEvenSrgbStopsAreFadeText) {
   const FadeStyle styles[] = {{}, {true, false, true}, {true, true, true}};
   for (std::size_t k = 0; k < settings.size(); ++k) {
     for (const std::size_t length : {0u, 1u, 2u, 3u, 5u, 7u, 14u, 15u, 28u, 61u, 200u}) {
-      const std::u16string text = k < kPresets.size() && length == 15 ? u"Text To Fade..." : RandomText(random, length);
+      const std::u16string text =
+          k < kPresets.size() && length == 15 ? u"Text To Fade..." : RandomText(random, length);
       const FadeStyle style = styles[(k + length) % 3];
       ASSERT_EQ(StopFadeText(StopFadeOf(settings[k]), text, style), FadeText(settings[k], text, style))
           << k << " " << length;
     }
   }
   const std::u16string longest(kMaxStops * 512, u'x');
-  EXPECT_EQ(StopFadeText(StopFadeOf(kPresets[1].settings), longest, {}), FadeText(kPresets[1].settings, longest, {}));
+  EXPECT_EQ(StopFadeText(StopFadeOf(kPresets[1].settings), longest, {}),
+            FadeText(kPresets[1].settings, longest, {}));
 }
 
 // The rule of StopFade.h, written again here from its words.
@@ -224,7 +234,8 @@ TEST(StopFade, EveryCharacterAsTheWrittenRuleGivesIt) {
       // Sorted decimals with repeats, first 0 and last 1.
       const std::int64_t denominator = round % 2 == 0 ? 1000000000 : 20;
       std::vector<std::int64_t> numerators;
-      for (std::size_t j = 0; j < k; ++j) numerators.push_back(static_cast<std::int64_t>(random() % (denominator + 1)));
+      for (std::size_t j = 0; j < k; ++j)
+        numerators.push_back(static_cast<std::int64_t>(random() % (denominator + 1)));
       std::sort(numerators.begin(), numerators.end());
       numerators.front() = 0;
       numerators.back() = denominator;
@@ -238,7 +249,8 @@ TEST(StopFade, EveryCharacterAsTheWrittenRuleGivesIt) {
     ASSERT_EQ(got.size(), FadeCharacterCount(text));
     std::u16string joined;
     for (std::size_t m = 0; m < got.size(); ++m) {
-      ASSERT_EQ(got[m].color, want[m]) << "round " << round << ", character " << m + 1 << " of " << got.size();
+      ASSERT_EQ(got[m].color, want[m])
+          << "round " << round << ", character " << m + 1 << " of " << got.size();
       joined += got[m].text;
     }
     EXPECT_EQ(joined, text);

@@ -35,8 +35,8 @@ std::string Hex6(const Rgb& c) { return HexColor(c).substr(1); }
 TEST(FadeStops, ThreeColoursOfAPresetAreThePreset) {
   for (const Preset& preset : kPresets) {
     const std::string caption = Utf16ToUtf8(preset.caption).value();
-    const std::string colors =
-        Hex6(preset.settings.Stop(0)) + ",#" + Hex6(preset.settings.Stop(1)) + "," + Hex6(preset.settings.Stop(2));
+    const std::string colors = Hex6(preset.settings.Stop(0)) + ",#" + Hex6(preset.settings.Stop(1)) + "," +
+                               Hex6(preset.settings.Stop(2));
     for (const FadeFormatName& format : kFadeFormats) {
       SCOPED_TRACE(caption + " " + std::string(format.name));
       const std::string name(format.name);
@@ -78,8 +78,8 @@ TEST(FadeStops, LiteralOutputs) {
        "&#800080&o&n&&#0000FF&o&nx&r"},
       {{"--colors", "FF0000,0000FF", "--format", "legacy", ""}, "&r"},
       {{"--colors", "FF0000,0000FF", "--format", "minimessage", ""}, "<reset>"},
-      {{"--colors", "FF0000,00FF00,0000FF", "--positions", "0,0.125,1", "--space", "linear", "--format", "css",
-        "--italic", "--underline", "A&B"},
+      {{"--colors", "FF0000,00FF00,0000FF", "--positions", "0,0.125,1", "--space", "linear", "--format",
+        "css", "--italic", "--underline", "A&B"},
        "<span style=\"background:linear-gradient(90deg in srgb-linear,#FF0000 0%,#00FF00 12.5%,#0000FF 100%);"
        "-webkit-background-clip:text;background-clip:text;color:transparent;font-style:italic;"
        "text-decoration:underline\">A&amp;B</span>"},
@@ -263,7 +263,18 @@ class JsonReader {
 };
 
 std::string RandomUtf8Text(std::mt19937& random, std::size_t length) {
-  const char* pieces[] = {"a", "Z", " ", "<", "&", "\"", "\\", "\n", "\t", "\x01", "\xC3\xA9", "\xE2\x82\xAC",
+  const char* pieces[] = {"a",
+                          "Z",
+                          " ",
+                          "<",
+                          "&",
+                          "\"",
+                          "\\",
+                          "\n",
+                          "\t",
+                          "\x01",
+                          "\xC3\xA9",
+                          "\xE2\x82\xAC",
                           "\xF0\x9F\x98\x80"};
   std::string text;
   for (std::size_t i = 0; i < length; ++i) text += pieces[random() % std::size(pieces)];
@@ -321,7 +332,8 @@ TEST(FadeStops, JsonReadsBackAsTheFontFormsColours) {
     EXPECT_EQ(stops, colors);
     ASSERT_EQ(doc["positions"].items.size(), k);
     for (std::size_t j = 0; j < k; ++j) {
-      EXPECT_NEAR(doc["positions"].items[j].number, static_cast<double>(j) / static_cast<double>(k - 1), 1e-9);
+      EXPECT_NEAR(doc["positions"].items[j].number, static_cast<double>(j) / static_cast<double>(k - 1),
+                  1e-9);
     }
     const auto elements = FontElements(font.out);
     const std::vector<Json>& characters = doc["characters"].items;
@@ -356,12 +368,14 @@ TEST(FadeStops, ContrastReportLiteral) {
       // #808080 on white is 3.949...:1, shown cut to 3.94:1; the white character is 1:1.
       {{"--colors", "000000,FFFFFF", "--background", "#FFF", "ab"},
        kExitOk,
-       "huesway-fade: contrast against #FFFFFF: lowest 1.00:1, character 2 \"b\" in #FFFFFF; 2 of 2 characters "
+       "huesway-fade: contrast against #FFFFFF: lowest 1.00:1, character 2 \"b\" in #FFFFFF; 2 of 2 "
+       "characters "
        "below 4.5:1, 1 below 3:1\n"},
       // #808080 on black: (0.2159 + 0.05) / 0.05 = 5.317.
       {{"--colors", "000000,FFFFFF", "--background", "000000", "--require-contrast", "6", "ab"},
        kExitLowContrast,
-       "huesway-fade: contrast against #000000: lowest 5.31:1, character 1 \"a\" in #808080; 0 of 2 characters "
+       "huesway-fade: contrast against #000000: lowest 5.31:1, character 1 \"a\" in #808080; 0 of 2 "
+       "characters "
        "below 4.5:1, 0 below 3:1\n"
        "huesway-fade: 1 of 2 characters below the required 6.00:1\n"},
       {{"--background", "FFFFFF", "--require-contrast", "4.5", ""},
@@ -369,7 +383,8 @@ TEST(FadeStops, ContrastReportLiteral) {
        "huesway-fade: contrast against #FFFFFF: the text has no characters\n"},
       {{"--colors", "000000,000000", "--background", "FFFFFF", "--require-contrast", "20.99", "a\nb"},
        kExitOk,
-       "huesway-fade: contrast against #FFFFFF: lowest 21.00:1, character 1 \"a\" in #000000; 0 of 3 characters "
+       "huesway-fade: contrast against #FFFFFF: lowest 21.00:1, character 1 \"a\" in #000000; 0 of 3 "
+       "characters "
        "below 4.5:1, 0 below 3:1\n"},
       // A line end in the text is shown escaped. #25FF6C on white: 1.05 / 0.7800 = 1.346; #00FF00:
       // 1.05 / 0.7652 = 1.372.
@@ -416,11 +431,13 @@ TEST(FadeStops, ContrastReportAgreesWithTheColours) {
       below45 += ratio < 4.5;
       below3 += ratio < 3;
     }
-    const Result r = RunTool({"--background", background, "--colors", colors, "--space", "oklab", "--", text});
+    const Result r =
+        RunTool({"--background", background, "--colors", colors, "--space", "oklab", "--", text});
     EXPECT_EQ(r.status, kExitOk);
     const std::string line = r.err;
-    const std::string expectedEnd = "; " + std::to_string(below45) + " of " + std::to_string(characters.size()) +
-                                    " characters below 4.5:1, " + std::to_string(below3) + " below 3:1\n";
+    const std::string expectedEnd = "; " + std::to_string(below45) + " of " +
+                                    std::to_string(characters.size()) + " characters below 4.5:1, " +
+                                    std::to_string(below3) + " below 3:1\n";
     EXPECT_TRUE(line.ends_with(expectedEnd)) << line << expectedEnd;
     EXPECT_NE(line.find(", character " + std::to_string(at) + " "), std::string::npos) << line << at;
     const std::size_t ratioAt = line.find("lowest ") + 7;
