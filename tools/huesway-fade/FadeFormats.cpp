@@ -337,11 +337,26 @@ std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_vi
   const Writer writer{format, fade, style};
   char* const begin = out.data();
   char* p = writer.Open(begin);
-  bool first = true;
-  VisitStopFade(fade, text, [&](std::u16string_view character, const Rgb& color) {
-    p = writer.Character(p, character, color, first);
-    first = false;
-  });
+  if (format == FadeFormat::Css) {
+    // The gradient carries the colours; the characters are only escaped.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (c < 0x80 && c != u'&' && c != u'<' && c != u'>') {
+        *p++ = static_cast<char>(c);
+      } else {
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] <= 0xDFFF;
+        p = PutHtml(p, text.substr(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+      }
+    }
+  } else {
+    bool first = true;
+    VisitStopFade(fade, text, [&](std::u16string_view character, const Rgb& color) {
+      p = writer.Character(p, character, color, first);
+      first = false;
+    });
+  }
   p = writer.Close(p);
   out.resize(static_cast<std::size_t>(p - begin));
   return out;

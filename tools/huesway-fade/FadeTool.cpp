@@ -642,10 +642,9 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, std:
         std::string& err) {
   // Every argument is checked up front, so that anything echoed in a message is UTF-8.
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::size_t invalidAt = 0;
-    if (!Utf8ToUtf16(args[i], &invalidAt)) {
+    if (const std::optional<std::size_t> invalidAt = FindInvalidUtf8(args[i])) {
       return Fail(err, "argument " + std::to_string(i + 1) + " is not valid UTF-8 (byte " +
-                           std::to_string(invalidAt + 1) + ")");
+                           std::to_string(*invalidAt + 1) + ")");
     }
   }
 
