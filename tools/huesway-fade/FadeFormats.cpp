@@ -35,7 +35,7 @@ char* PutDecimal(char* p, unsigned v) {
 }
 
 // The UTF-8 of one character: one code unit, or a surrogate pair.
-char* PutUtf8(char* p, std::u16string_view character) {
+inline char* PutUtf8(char* p, std::u16string_view character) {
   char32_t c = character[0];
   if (character.size() == 2) c = 0x10000 + ((c - 0xD800) << 10) + (character[1] - 0xDC00);
   if (c < 0x80) {
@@ -212,8 +212,11 @@ struct Writer {
     return p;
   }
 
+  // One character's piece; the format is a template argument so that the loop over the
+  // characters chooses it once.
+  template <FadeFormat kFormat>
   char* Character(char* p, std::u16string_view c, const Rgb& color, bool first) const {
-    switch (format) {
+    switch (kFormat) {
       case FadeFormat::Font:
         p = Put(p, "<Font Color=#");
         p = PutHex(p, color);
@@ -298,6 +301,16 @@ struct Writer {
   }
 };
 
+template <FadeFormat kFormat>
+char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p) {
+  bool first = true;
+  VisitStopFade(writer.fade, text, [&](std::u16string_view character, const Rgb& color) {
+    p = writer.Character<kFormat>(p, character, color, first);
+    first = false;
+  });
+  return p;
+}
+
 }  // namespace
 
 std::string HexColor(const Rgb& color) {
@@ -351,11 +364,31 @@ std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_vi
       }
     }
   } else {
-    bool first = true;
-    VisitStopFade(fade, text, [&](std::u16string_view character, const Rgb& color) {
-      p = writer.Character(p, character, color, first);
-      first = false;
-    });
+    switch (format) {
+      case FadeFormat::Font:
+        p = WriteCharacters<FadeFormat::Font>(writer, text, p);
+        break;
+      case FadeFormat::Span:
+        p = WriteCharacters<FadeFormat::Span>(writer, text, p);
+        break;
+      case FadeFormat::Bbcode:
+        p = WriteCharacters<FadeFormat::Bbcode>(writer, text, p);
+        break;
+      case FadeFormat::Ansi:
+        p = WriteCharacters<FadeFormat::Ansi>(writer, text, p);
+        break;
+      case FadeFormat::Json:
+        p = WriteCharacters<FadeFormat::Json>(writer, text, p);
+        break;
+      case FadeFormat::MiniMessage:
+        p = WriteCharacters<FadeFormat::MiniMessage>(writer, text, p);
+        break;
+      case FadeFormat::Legacy:
+        p = WriteCharacters<FadeFormat::Legacy>(writer, text, p);
+        break;
+      case FadeFormat::Css:
+        break;
+    }
   }
   p = writer.Close(p);
   out.resize(static_cast<std::size_t>(p - begin));

@@ -245,7 +245,7 @@ TEST(StopFade, EveryCharacterAsTheWrittenRuleGivesIt) {
     const std::u16string text = RandomText(random, random() % 300);
     ASSERT_EQ(CheckStopFade(fade), std::nullopt);
     const std::vector<FadeCharacter> got = StopFadeCharacters(fade, text);
-    const std::vector<Rgb> want = Reference::Colours(fade, got.size());
+    const std::vector<Rgb> want = Reference::Colours(fade, FadeCharacterCount(text));
     ASSERT_EQ(got.size(), FadeCharacterCount(text));
     std::u16string joined;
     for (std::size_t m = 0; m < got.size(); ++m) {
@@ -255,6 +255,20 @@ TEST(StopFade, EveryCharacterAsTheWrittenRuleGivesIt) {
     }
     EXPECT_EQ(joined, text);
   }
+}
+
+TEST(StopFade, CountsCharactersAsFadeTextDoes) {
+  const std::u16string texts[] = {u"",
+                                  u"a",
+                                  u"\U0001F600",
+                                  std::u16string(1, u'\xD800'),
+                                  std::u16string(1, u'\xDC00'),
+                                  u"\xDC00\xD800",
+                                  u"\xD800\xD800\xDC00",
+                                  u"\xD800\xDC00\xDC00",
+                                  u"x\xDBFF\xDFFFy\xD7FF\xE000"};
+  for (const std::u16string& text : texts) EXPECT_EQ(CountCharacters(text), FadeCharacterCount(text)) << text.size();
+  EXPECT_EQ(CountCharacters(u"\xD800\xD800\xDC00"), 2u);
 }
 
 TEST(StopFade, RefusesWhatItCannotUse) {
