@@ -3,6 +3,9 @@
 // against cat of the same bytes, both writing to /dev/null).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <iomanip>
 #include <map>
@@ -49,39 +52,65 @@ bool Known(std::size_t format) {
   return huesway::RunFadeTool(FormatArgs()[format], "x", out, err) == huesway::kExitOk;
 }
 
-void BM_Companion(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Each iteration times the measured step and then its floor, one right after the other, so that
+// the load of a shared machine falls on both alike; the counters are the medians of each and of
+// the ratios of the pairs.
+template <typename Measured, typename Floor>
+void TimePairs(benchmark::State& state, Measured measured, Floor floor) {
+  std::vector<double> a, b, ratios;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    measured();
+    const auto t1 = Clock::now();
+    floor();
+    const auto t2 = Clock::now();
+    const double x = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    const double y = std::chrono::duration<double, std::micro>(t2 - t1).count();
+    a.push_back(x);
+    b.push_back(y);
+    if (y > 0) ratios.push_back(x / y);
+  }
+  state.counters["companion_us"] = Median(a);
+  state.counters["floor_us"] = Median(b);
+  state.counters["ratio"] = Median(ratios);
+}
+
+// The pipeline in process against copying the string it returns.
+void BM_CompanionAgainstCopy(benchmark::State& state) {
   const auto format = static_cast<std::size_t>(state.range(0));
   if (!Known(format)) {
     state.SkipWithError("format not built");
     return;
   }
   const std::string input = LongText();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    std::string out, err;
-    huesway::RunFadeTool(FormatArgs()[format], input, out, err);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetLabel(FormatArgs()[format][1]);
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-
-// The floor: the same output produced by copying it.
-void BM_CopyOfOutput(benchmark::State& state) {
-  const auto format = static_cast<std::size_t>(state.range(0));
-  if (!Known(format)) {
-    state.SkipWithError("format not built");
-    return;
-  }
   std::string output, err;
-  huesway::RunFadeTool(FormatArgs()[format], LongText(), output, err);
-  for (auto _ : state) {
-    std::string copy = output;
-    benchmark::DoNotOptimize(copy.data());
-  }
+  huesway::RunFadeTool(FormatArgs()[format], input, output, err);
+  TimePairs(
+      state,
+      [&] {
+        // As the program runs it: the output handed on a piece at a time, here to nowhere.
+        std::string e;
+        huesway::RunFadeTool(
+            FormatArgs()[format], [&input](std::size_t) -> std::optional<std::string> { return input; },
+            [](std::string_view piece) {
+              benchmark::DoNotOptimize(piece.data());
+              return true;
+            },
+            e);
+      },
+      [&] {
+        std::string copy = output;
+        benchmark::DoNotOptimize(copy.data());
+      });
   state.SetLabel(FormatArgs()[format][1]);
-  state.counters["bytes"] = static_cast<double>(output.size());
 }
 
 #ifdef HUESWAY_BENCH_PROCESSES
@@ -111,34 +140,25 @@ std::string WriteTemp(const std::string& name, const std::string& bytes) {
   return path;
 }
 
-void BM_CompanionProgram(benchmark::State& state) {
+// The executable against cat of its output, both from a file to /dev/null.
+void BM_CompanionAgainstCat(benchmark::State& state) {
   const auto format = static_cast<std::size_t>(state.range(0));
   if (!Known(format)) {
     state.SkipWithError("format not built");
     return;
   }
   const std::string inPath = WriteTemp("in", LongText() + "\n");
-  std::vector<std::string> argv = {HUESWAY_FADE_EXE};
-  argv.insert(argv.end(), FormatArgs()[format].begin(), FormatArgs()[format].end());
-  for (auto _ : state) {
-    if (RunProgram(argv, inPath) != 0) state.SkipWithError("huesway-fade failed");
-  }
-  std::remove(inPath.c_str());
-  state.SetLabel(FormatArgs()[format][1]);
-}
-
-void BM_CatOfOutput(benchmark::State& state) {
-  const auto format = static_cast<std::size_t>(state.range(0));
-  if (!Known(format)) {
-    state.SkipWithError("format not built");
-    return;
-  }
   std::string output, err;
   huesway::RunFadeTool(FormatArgs()[format], LongText(), output, err);
   const std::string outPath = WriteTemp("out", output);
-  for (auto _ : state) {
-    if (RunProgram({"cat"}, outPath) != 0) state.SkipWithError("cat failed");
-  }
+  std::vector<std::string> argv = {HUESWAY_FADE_EXE};
+  argv.insert(argv.end(), FormatArgs()[format].begin(), FormatArgs()[format].end());
+  bool ok = true;
+  TimePairs(
+      state, [&] { ok = RunProgram(argv, inPath) == 0 && ok; },
+      [&] { ok = RunProgram({"cat"}, outPath) == 0 && ok; });
+  if (!ok) state.SkipWithError("a program failed");
+  std::remove(inPath.c_str());
   std::remove(outPath.c_str());
   state.SetLabel(FormatArgs()[format][1]);
 }
@@ -146,28 +166,24 @@ void BM_CatOfOutput(benchmark::State& state) {
 
 void Formats(benchmark::internal::Benchmark* b) {
   for (std::size_t i = 0; i < FormatArgs().size(); ++i) b->Arg(static_cast<std::int64_t>(i));
-  b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+  b->Unit(benchmark::kMicrosecond)->Iterations(101);
 }
 
-BENCHMARK(BM_Companion)->Apply(Formats);
-BENCHMARK(BM_CopyOfOutput)->Apply(Formats);
+BENCHMARK(BM_CompanionAgainstCopy)->Apply(Formats);
 #ifdef HUESWAY_BENCH_PROCESSES
-BENCHMARK(BM_CompanionProgram)->Apply(Formats);
-BENCHMARK(BM_CatOfOutput)->Apply(Formats);
+BENCHMARK(BM_CompanionAgainstCat)->Apply(Formats);
 #endif
 
-// The console output, then each format's medians side by side with their ratio.
+// The console output, then each format's medians side by side with the median ratio.
 class PairReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (!median && !single) continue;
-      times_[run.run_name.function_name][std::stoul(run.run_name.args)] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+      if (run.error_occurred || !run.counters.count("ratio")) continue;
+      rows_[run.run_name.function_name][std::stoul(run.run_name.args)] = {
+          run.counters.at("companion_us").value, run.counters.at("floor_us").value,
+          run.counters.at("ratio").value};
     }
   }
 
@@ -176,27 +192,23 @@ class PairReporter : public benchmark::ConsoleReporter {
     std::ostream& out = GetOutputStream();
     const struct {
       const char* what;
-      const char* measured;
-      const char* floor;
-    } pairs[] = {{"in process, against a copy of the output", "BM_Companion", "BM_CopyOfOutput"},
-                 {"as programs, against cat of the output", "BM_CompanionProgram", "BM_CatOfOutput"}};
+      const char* name;
+    } pairs[] = {{"in process, against a copy of the output", "BM_CompanionAgainstCopy"},
+                 {"as programs, against cat of the output", "BM_CompanionAgainstCat"}};
     for (const auto& pair : pairs) {
-      const auto& measured = times_[pair.measured];
-      const auto& floor = times_[pair.floor];
-      if (measured.empty()) continue;
-      out << "\nhuesway-fade " << pair.what << " (medians, same run):\n";
-      for (const auto& [format, us] : measured) {
-        const auto f = floor.find(format);
-        if (f == floor.end() || f->second <= 0) continue;
+      const auto found = rows_.find(pair.name);
+      if (found == rows_.end()) continue;
+      out << "\nhuesway-fade " << pair.what << ", 32,767 characters (medians of pairs, same run):\n";
+      for (const auto& [format, row] : found->second) {
         out << "  " << std::left << std::setw(12) << FormatArgs()[format][1] << std::right << std::fixed
-            << std::setprecision(1) << std::setw(10) << us << " us  floor " << std::setw(10) << f->second
-            << " us  ratio " << std::setprecision(2) << us / f->second << "\n";
+            << std::setprecision(1) << std::setw(10) << row[0] << " us  floor " << std::setw(10) << row[1]
+            << " us  ratio " << std::setprecision(2) << row[2] << "\n";
       }
     }
   }
 
  private:
-  std::map<std::string, std::map<std::size_t, double>> times_;
+  std::map<std::string, std::map<std::size_t, std::array<double, 3>>> rows_;
 };
 
 }  // namespace

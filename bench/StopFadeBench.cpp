@@ -86,7 +86,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [space, us] : spaces_) {
       out << "  " << std::left << std::setw(8) << ColorSpaceName(static_cast<ColorSpace>(space)) << std::right
           << std::fixed << std::setprecision(1) << std::setw(10) << us << " us  FadeText " << std::setw(8)
-          << fadeText_ << " us  ratio " << std::setprecision(2) << (fadeText_ > 0 ? us / fadeText_ : 0) << "\n";
+          << fadeText_ << " us  ratio " << std::setprecision(2) << (fadeText_ > 0 ? us / fadeText_ : 0)
+          << "\n";
     }
   }
 

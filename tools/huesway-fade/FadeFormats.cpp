@@ -4,8 +4,10 @@
 // writes through a pointer: no piece is built as a string of its own.
 #include "FadeFormats.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace huesway {
 namespace {
@@ -301,11 +303,12 @@ struct Writer {
   }
 };
 
-template <FadeFormat kFormat>
-char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p) {
+template <FadeFormat kFormat, typename Pieces>
+char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
+                      std::size_t perCharacter) {
   bool first = true;
   VisitStopFade(writer.fade, text, [&](std::u16string_view character, const Rgb& color) {
-    p = writer.Character<kFormat>(p, character, color, first);
+    p = writer.Character<kFormat>(pieces.Room(p, perCharacter), character, color, first);
     first = false;
   });
   return p;
@@ -342,17 +345,56 @@ const FadeFormatName* FindFadeFormat(std::string_view name) {
   return nullptr;
 }
 
-std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style) {
+namespace {
+
+// The buffer the writers fill: its room is checked before each character, and what it holds is
+// handed on when a character might not fit, so a piece always ends between characters.
+class Pieces {
+ public:
+  Pieces(std::size_t capacity, const OutputPieces* write) : buffer_(capacity, '\0'), write_(write) {}
+
+  char* Room(char* p, std::size_t needed) {
+    if (static_cast<std::size_t>(buffer_.data() + buffer_.size() - p) >= needed) return p;
+    if (write_ == nullptr) {
+      // One buffer for everything: it grows instead (it is sized so that it seldom has to).
+      const std::size_t used = static_cast<std::size_t>(p - buffer_.data());
+      buffer_.resize(std::max(buffer_.size() * 2, used + needed));
+      return buffer_.data() + used;
+    }
+    Flush(p);
+    return buffer_.data();
+  }
+  void Flush(char* p) {
+    const std::size_t used = static_cast<std::size_t>(p - buffer_.data());
+    if (write_ != nullptr && ok_ && used > 0) ok_ = (*write_)(std::string_view(buffer_.data(), used));
+  }
+  char* Begin() { return buffer_.data(); }
+  bool Ok() const { return ok_; }
+  std::string& Buffer() { return buffer_; }
+
+ private:
+  std::string buffer_;
+  const OutputPieces* write_;
+  bool ok_ = true;
+};
+
+// Written into pieces when write is given, otherwise into one buffer sized for the whole text,
+// which is returned.
+std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style,
+                  const OutputPieces* write) {
   const Sizes sizes = SizesOf(format);
+  const std::size_t perCharacter = 2 * sizes.perUnit + sizes.perCharacter;  // a pair is two units
   // Style tags, and the stops and positions of the CSS and JSON forms.
   const std::size_t fixed = 256 + fade.colors.size() * 48;
-  std::string out(fixed + text.size() * (sizes.perUnit + sizes.perCharacter), '\0');
+  const std::size_t whole = 2 * fixed + perCharacter + text.size() * (sizes.perUnit + sizes.perCharacter);
+  constexpr std::size_t kPiece = 64 * 1024;
+  Pieces pieces(write != nullptr ? std::min(whole, kPiece + fixed) : whole, write);
   const Writer writer{format, fade, style};
-  char* const begin = out.data();
-  char* p = writer.Open(begin);
+  char* p = writer.Open(pieces.Begin());
   if (format == FadeFormat::Css) {
     // The gradient carries the colours; the characters are only escaped.
     for (std::size_t i = 0; i < text.size(); ++i) {
+      p = pieces.Room(p, perCharacter);
       const char16_t c = text[i];
       if (c < 0x80 && c != u'&' && c != u'<' && c != u'>') {
         *p++ = static_cast<char>(c);
@@ -366,33 +408,49 @@ std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_vi
   } else {
     switch (format) {
       case FadeFormat::Font:
-        p = WriteCharacters<FadeFormat::Font>(writer, text, p);
+        p = WriteCharacters<FadeFormat::Font>(writer, text, p, pieces, perCharacter);
         break;
       case FadeFormat::Span:
-        p = WriteCharacters<FadeFormat::Span>(writer, text, p);
+        p = WriteCharacters<FadeFormat::Span>(writer, text, p, pieces, perCharacter);
         break;
       case FadeFormat::Bbcode:
-        p = WriteCharacters<FadeFormat::Bbcode>(writer, text, p);
+        p = WriteCharacters<FadeFormat::Bbcode>(writer, text, p, pieces, perCharacter);
         break;
       case FadeFormat::Ansi:
-        p = WriteCharacters<FadeFormat::Ansi>(writer, text, p);
+        p = WriteCharacters<FadeFormat::Ansi>(writer, text, p, pieces, perCharacter);
         break;
       case FadeFormat::Json:
-        p = WriteCharacters<FadeFormat::Json>(writer, text, p);
+        p = WriteCharacters<FadeFormat::Json>(writer, text, p, pieces, perCharacter);
         break;
       case FadeFormat::MiniMessage:
-        p = WriteCharacters<FadeFormat::MiniMessage>(writer, text, p);
+        p = WriteCharacters<FadeFormat::MiniMessage>(writer, text, p, pieces, perCharacter);
         break;
       case FadeFormat::Legacy:
-        p = WriteCharacters<FadeFormat::Legacy>(writer, text, p);
+        p = WriteCharacters<FadeFormat::Legacy>(writer, text, p, pieces, perCharacter);
         break;
       case FadeFormat::Css:
         break;
     }
   }
-  p = writer.Close(p);
-  out.resize(static_cast<std::size_t>(p - begin));
-  return out;
+  p = writer.Close(pieces.Room(p, fixed));
+  if (write != nullptr) {
+    pieces.Flush(p);
+    return pieces.Ok() ? std::string() : std::string("failed");
+  }
+  std::string& out = pieces.Buffer();
+  out.resize(static_cast<std::size_t>(p - out.data()));
+  return std::move(out);
+}
+
+}  // namespace
+
+std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style) {
+  return Write(format, fade, text, style, nullptr);
+}
+
+bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style,
+               const OutputPieces& write) {
+  return Write(format, fade, text, style, &write).empty();
 }
 
 std::string WriteFade(FadeFormat format, const FadeSettings& settings, std::u16string_view text,

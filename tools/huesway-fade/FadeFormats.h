@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,15 @@ const FadeFormatName* FindFadeFormat(std::string_view name);
 // says; the font format is the window's markup. The other formats close their style tags in
 // reverse order, so that they nest.
 std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style);
+
+// Takes the output a piece at a time; false when it cannot be written.
+using OutputPieces = std::function<bool(std::string_view)>;
+
+// The same fade handed over in pieces of at most about 64 KiB, each ending between two
+// characters, so that a long fade never stands whole in memory; false as soon as a piece cannot
+// be written.
+bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style,
+               const OutputPieces& write);
 
 // The same for the window's three stops: FadeText's colours.
 std::string WriteFade(FadeFormat format, const FadeSettings& settings, std::u16string_view text,

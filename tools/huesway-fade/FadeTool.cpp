@@ -575,6 +575,10 @@ int Fail(std::string& err, std::string_view message, int status = kExitBadInput)
   return status;
 }
 
+int Written(bool ok, std::string& err) {
+  return ok ? kExitOk : Fail(err, "cannot write standard output", kExitIoFailure);
+}
+
 std::string_view WithoutLineEnd(std::string_view s) {
   if (s.ends_with("\r\n")) {
     s.remove_suffix(2);
@@ -638,7 +642,7 @@ int ReportContrast(const Request& request, const StopFade& fade, std::u16string_
   return kExitLowContrast;
 }
 
-int Run(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
+int Run(const std::vector<std::string>& args, const InputReader& readInput, const OutputWriter& write,
         std::string& err) {
   // Every argument is checked up front, so that anything echoed in a message is UTF-8.
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -653,14 +657,11 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, std:
   if (!ParseArguments(args, request, error)) return Fail(err, error);
   switch (request.action) {
     case Action::Help:
-      out = Usage();
-      return kExitOk;
+      return Written(write(Usage()), err);
     case Action::ListPresets:
-      out = PresetTable();
-      return kExitOk;
+      return Written(write(PresetTable()), err);
     case Action::Version:
-      out = "huesway-fade " HUESWAY_VERSION "\n";
-      return kExitOk;
+      return Written(write("huesway-fade " HUESWAY_VERSION "\n"), err);
     case Action::Fade:
       break;
   }
@@ -697,27 +698,39 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, std:
                          std::to_string(kMaxTextUnits) + " are allowed");
   }
 
-  out = WriteFade(request.format, fade, *text, request.style);
-  out += '\n';
+  if (!WriteFade(request.format, fade, *text, request.style, write) || !write("\n"))
+    return Written(false, err);
   if (request.background) return ReportContrast(request, fade, *text, err);
   return kExitOk;
 }
 
 }  // namespace
 
+int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
+                const OutputWriter& writeOutput, std::string& err) {
+  err.clear();
+  try {
+    return Run(args, readInput, writeOutput, err);
+  } catch (const std::bad_alloc&) {
+    return Fail(err, "out of memory", kExitIoFailure);
+  } catch (const std::exception& e) {
+    return Fail(err, std::string("unexpected failure: ") + e.what(), kExitIoFailure);
+  }
+}
+
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
                 std::string& err) {
   out.clear();
-  err.clear();
-  try {
-    return Run(args, readInput, out, err);
-  } catch (const std::bad_alloc&) {
-    out.clear();
-    return Fail(err, "out of memory", kExitIoFailure);
-  } catch (const std::exception& e) {
-    out.clear();
-    return Fail(err, std::string("unexpected failure: ") + e.what(), kExitIoFailure);
-  }
+  const int status = RunFadeTool(
+      args, readInput,
+      [&out](std::string_view bytes) {
+        out += bytes;
+        return true;
+      },
+      err);
+  // Output stops at a failure; what was gathered before it is not the fade.
+  if (status != kExitOk && status != kExitLowContrast) out.clear();
+  return status;
 }
 
 int RunFadeTool(const std::vector<std::string>& args, std::string_view input, std::string& out,

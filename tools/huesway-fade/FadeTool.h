@@ -38,6 +38,17 @@ using InputReader = std::function<std::optional<std::string>(std::size_t maxByte
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
                 std::string& err);
 
+// Takes standard output a piece at a time, each piece whole characters of UTF-8; false when the
+// piece cannot be written.
+using OutputWriter = std::function<bool(std::string_view bytes)>;
+
+// The same, with the output handed to writeOutput as it is made instead of gathered, so that a
+// long fade never stands whole in memory. Nothing is written before every argument and the
+// text have been checked; when writeOutput fails, `err` says so and the status is
+// kExitIoFailure.
+int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
+                const OutputWriter& writeOutput, std::string& err);
+
 // The same with the whole of standard input already in hand.
 int RunFadeTool(const std::vector<std::string>& args, std::string_view input, std::string& out,
                 std::string& err);

@@ -51,7 +51,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-
 // Decodes bytes into out (room for bytes.size() code units, which is always enough) and returns
 // the end, or nothing with the offset of the first ill-formed sequence in invalidAt.
 std::optional<char16_t*> Decode(std::string_view bytes, char16_t* out, std::size_t* invalidAt) {
@@ -115,7 +114,8 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {
     // A piece takes in the continuation bytes after its last lead byte (at most three belong to
     // it), so that no well-formed sequence is split.
     std::size_t end = std::min(bytes.size(), start + std::size(buffer) / 2);
-    for (int k = 0; k < 3 && end < bytes.size() && (static_cast<std::uint8_t>(bytes[end]) & 0xC0) == 0x80; ++k) {
+    for (int k = 0; k < 3 && end < bytes.size() && (static_cast<std::uint8_t>(bytes[end]) & 0xC0) == 0x80;
+         ++k) {
       ++end;
     }
     if (!Decode(bytes.substr(start, end - start), buffer, &invalidAt)) return start + invalidAt;

@@ -57,15 +57,11 @@ std::optional<std::string> ReadStandardInput(std::size_t maxBytes) {
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args;
-  std::string out;
   std::string err;
   int status = huesway::kExitBadInput;
+  // The output goes out as it is made, a piece at a time.
   if (CommandArguments(argc, argv, args, err))
-    status = huesway::RunFadeTool(args, ReadStandardInput, out, err);
-  if (!huesway::WriteStandardOutput(out)) {
-    err += "huesway-fade: cannot write standard output\n";
-    status = huesway::kExitIoFailure;
-  }
+    status = huesway::RunFadeTool(args, ReadStandardInput, huesway::WriteStandardOutput, err);
   huesway::WriteStandardError(err);
   return status;
 }

@@ -267,7 +267,8 @@ TEST(StopFade, CountsCharactersAsFadeTextDoes) {
                                   u"\xD800\xD800\xDC00",
                                   u"\xD800\xDC00\xDC00",
                                   u"x\xDBFF\xDFFFy\xD7FF\xE000"};
-  for (const std::u16string& text : texts) EXPECT_EQ(CountCharacters(text), FadeCharacterCount(text)) << text.size();
+  for (const std::u16string& text : texts)
+    EXPECT_EQ(CountCharacters(text), FadeCharacterCount(text)) << text.size();
   EXPECT_EQ(CountCharacters(u"\xD800\xD800\xDC00"), 2u);
 }
 

@@ -446,6 +446,56 @@ TEST(FadeStops, ContrastReportAgreesWithTheColours) {
   }
 }
 
+// The output in pieces: together they are the gathered output, each ends between characters
+// (whole UTF-8 sequences) and is bounded; a failing write ends the run with status 1.
+TEST(FadeStops, OutputInPiecesIsTheSameOutput) {
+  std::string text;
+  while (text.size() < 32000) text += "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80<&";
+  const std::string input = text.substr(0, 32000 - 32000 % 13) + "\n";
+  for (const FadeFormatName& format : kFadeFormats) {
+    SCOPED_TRACE(std::string(format.name));
+    const std::vector<std::string> args = {"--format", std::string(format.name), "--colors", "#F00,#0F0,#00F",
+                                           "--bold"};
+    const Result gathered = RunTool(args, input);
+    std::vector<std::string> pieces;
+    std::string err;
+    const InputReader reader = [&input](std::size_t) -> std::optional<std::string> { return input; };
+    const int status = RunFadeTool(
+        args, reader,
+        [&pieces](std::string_view piece) {
+          pieces.emplace_back(piece);
+          return true;
+        },
+        err);
+    EXPECT_EQ(status, kExitOk);
+    EXPECT_EQ(err, "");
+    std::string joined;
+    for (const std::string& piece : pieces) {
+      EXPECT_LE(piece.size(), 70u * 1024);
+      ASSERT_FALSE(piece.empty());
+      EXPECT_NE(static_cast<unsigned char>(piece.front()) & 0xC0, 0x80u)
+          << "a piece starts inside a character";
+      joined += piece;
+    }
+    EXPECT_EQ(joined, gathered.out);
+    if (gathered.out.size() > 200000) {
+      EXPECT_GT(pieces.size(), 3u);
+    }
+
+    int calls = 0;
+    const int failed = RunFadeTool(
+        args, reader,
+        [&calls](std::string_view) {
+          ++calls;
+          return false;
+        },
+        err);
+    EXPECT_EQ(failed, kExitIoFailure);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(err, "huesway-fade: cannot write standard output\n");
+  }
+}
+
 struct RefusalCase {
   const char* what;
   std::vector<std::string> args;

@@ -88,8 +88,10 @@ TEST(Utf16ToUtf8, UnpairedSurrogatesAreRefused) {
 TEST(Utf8, FindInvalidAgreesWithTheConversion) {
   std::mt19937 random(8);
   const char* pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
-  const char* faults[] = {"\x80", "\xC3", "\xE2\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                          "\xFF", "\x80\x80\x80\x80\x80"};
+  const char* faults[] = {"\x80",         "\xC3",
+                          "\xE2\x82",     "\xC0\xAF",
+                          "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                          "\xFF",         "\x80\x80\x80\x80\x80"};
   for (int round = 0; round < 400; ++round) {
     std::string bytes;
     const std::size_t length = 400 + random() % 1400;  // across several pieces
