@@ -13,11 +13,24 @@ constexpr std::size_t kSpareGap = 4096;
 }  // namespace
 
 void GapBuffer::Assign(std::u16string_view text) {
-  std::vector<char16_t> storage(text.size() + kSpareGap);
+  std::u16string storage(text.size() + kSpareGap, u'\0');
   std::copy(text.begin(), text.end(), storage.begin());
   storage_ = std::move(storage);
   gapStart_ = text.size();
   gapLength_ = kSpareGap;
+}
+
+void GapBuffer::Assign(std::u16string&& text) {
+  storage_ = std::move(text);
+  gapStart_ = storage_.size();
+  // Growing within the capacity keeps the storage where it is.
+  storage_.resize(storage_.capacity());
+  gapLength_ = storage_.size() - gapStart_;
+}
+
+std::u16string_view GapBuffer::Contiguous() {
+  MoveGap(Size());
+  return Front();
 }
 
 void GapBuffer::Replace(std::size_t position, std::size_t count, std::u16string_view text) {
@@ -51,7 +64,7 @@ void GapBuffer::Reserve(std::size_t gapNeeded) {
   if (gapLength_ >= gapNeeded) return;
   const std::size_t size = Size();
   const std::size_t newGap = gapNeeded + std::max(kSpareGap, size / 2);
-  std::vector<char16_t> storage(size + newGap);
+  std::u16string storage(size + newGap, u'\0');
   const std::u16string_view front = Front();
   const std::u16string_view back = Back();
   std::copy(front.begin(), front.end(), storage.begin());

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace huesway::textview {
 
@@ -25,6 +24,10 @@ class GapBuffer {
   char16_t AtOrNull(std::size_t position) const { return position < Size() ? At(position) : u'\0'; }
 
   void Assign(std::u16string_view text);
+  // Takes text's storage as its own: the text is not copied, and the gap is whatever room
+  // the string had beyond its end (an edit grows it as usual).
+  void Assign(std::u16string&& text);
+  void Assign(const char16_t* text) { Assign(std::u16string_view(text)); }
   // Replaces count code units at position (both clamped to the text) with text.
   void Replace(std::size_t position, std::size_t count, std::u16string_view text);
   void Insert(std::size_t position, std::u16string_view text) { Replace(position, 0, text); }
@@ -40,12 +43,16 @@ class GapBuffer {
   std::size_t CopyTo(std::size_t position, std::size_t count, char16_t* out) const;
   std::u16string Substring(std::size_t position, std::size_t count) const;
   std::u16string Text() const { return Substring(0, Size()); }
+  // The whole text in place, with the gap moved behind it: valid until the next edit or
+  // assignment. Costs the move of the gap the first time after an edit elsewhere.
+  std::u16string_view Contiguous();
 
  private:
   void MoveGap(std::size_t position);
   void Reserve(std::size_t gapNeeded);
 
-  std::vector<char16_t> storage_;
+  // Text and gap are both held in the string: its size is the text's plus the gap's.
+  std::u16string storage_;
   std::size_t gapStart_ = 0;
   std::size_t gapLength_ = 0;
 };

@@ -1,12 +1,23 @@
 // Selection, caret moves, edits and undo over the buffer and its lines.
 #include "TextDocument.h"
 
+#include <utility>
+
 namespace huesway::textview {
 
 TextDocument::TextDocument(CharWidths& widths) : widths_(widths), layout_(text_, widths_) {}
 
 void TextDocument::SetText(std::u16string_view text) {
   text_.Assign(text);
+  Reset();
+}
+
+void TextDocument::SetText(std::u16string&& text) {
+  text_.Assign(std::move(text));
+  Reset();
+}
+
+void TextDocument::Reset() {
   layout_.Reflow();
   anchor_ = caret_ = 0;
   affinity_ = Affinity::Downstream;

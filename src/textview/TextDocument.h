@@ -42,7 +42,12 @@ class TextDocument {
 
   // A new text: the caret at the start, nothing to undo.
   void SetText(std::u16string_view text);
+  // The same, adopting text's storage rather than copying it.
+  void SetText(std::u16string&& text);
+  void SetText(const char16_t* text) { SetText(std::u16string_view(text)); }
   std::u16string Text() const { return text_.Text(); }
+  // The whole text in place, valid until the next edit or new text.
+  std::u16string_view TextInPlace() { return text_.Contiguous(); }
   std::size_t Length() const { return text_.Size(); }
   const GapBuffer& Buffer() const { return text_; }
   const LineLayout& Layout() const { return layout_; }
@@ -100,6 +105,8 @@ class TextDocument {
   void ClearUndo() { undo_ = {}; }
 
  private:
+  // After a new text: laid out again, the caret at the start, nothing to undo.
+  void Reset();
   enum class Step : std::uint8_t { Other, Typing, Backspace, Delete };
   struct UndoRecord {
     bool valid = false;

@@ -197,8 +197,10 @@ void Form1::Command1_Click() {
   const std::u16string text = Text1.Text();
   const FadeStyle style{bold.Value() == CheckState::Checked, italic.Value() == CheckState::Checked,
                         underline.Value() == CheckState::Checked};
+  // The box takes the markup's storage, and the preview reads the box's text where it lies:
+  // RenderPreview copies a markup before any pump that could let an edit change it.
   Text2.SetText(FadeText(settings, text, style));
-  RenderPreview(Picture4, Text2.Text(), DoEvents);
+  RenderPreview(Picture4, Text2.TextInPlace(), DoEvents);
 }
 
 void Form1::Command2_Click() {
@@ -206,7 +208,7 @@ void Form1::Command2_Click() {
   // paste it as coloured text.
   Clipboard clipboard(Hwnd());
   if (!clipboard.Empty()) return;
-  const std::u16string markup = Text2.Text();
+  const std::u16string_view markup = Text2.TextInPlace();
   clipboard.SetText(markup);
   clipboard.SetHtml(markup);
 }
@@ -272,7 +274,7 @@ void Form1::Picture4_Click() {
   // The new background is painted once, with the markup drawn on it.
   const PaintBatch batch(*this);
   PickColor(Hwnd(), Picture4);
-  RenderPreview(Picture4, Text2.Text(), DoEvents);
+  RenderPreview(Picture4, Text2.TextInPlace(), DoEvents);
 }
 
 bool Form1::PickColor(HWND owner, PictureBox& target) {

@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Clipboard.h"
 #include "Text.h"
@@ -86,9 +87,24 @@ std::u16string TextView::Text() {
   return document_.Text();
 }
 
+std::u16string_view TextView::TextInPlace() {
+  EnsureLoaded();
+  return document_.TextInPlace();
+}
+
 void TextView::SetText(std::u16string_view text) {
   EnsureLoaded();
   document_.SetText(text);
+  TextReplaced();
+}
+
+void TextView::SetText(std::u16string&& text) {
+  EnsureLoaded();
+  document_.SetText(std::move(text));
+  TextReplaced();
+}
+
+void TextView::TextReplaced() {
   topLine_ = 0;
   modified_ = false;
   if (!hwnd_) return;

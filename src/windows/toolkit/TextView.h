@@ -44,8 +44,13 @@ class TextView : public CustomControl {
   ~TextView() override;
 
   std::u16string Text();
+  // The whole text in place, uncopied: valid until the next edit, new text or destruction.
+  std::u16string_view TextInPlace();
   // Replaces the whole text; the caret goes to the start and there is nothing to undo.
   void SetText(std::u16string_view text);
+  // The same, the box taking text's storage as its own instead of copying it.
+  void SetText(std::u16string&& text);
+  void SetText(const char16_t* text) { SetText(std::u16string_view(text)); }
 
   // Draws what the box shows onto dc: the repaint's work, also answering WM_PRINTCLIENT.
   void PaintContent(HDC dc) override;
@@ -101,6 +106,8 @@ class TextView : public CustomControl {
   void UpdateCaret();
   // After the text, the selection or the view changed: scroll bar, caret, repaint.
   void Refresh(bool scrollToCaret);
+  // After a new text: scrolled to the top, unmodified, redrawn and announced.
+  void TextReplaced();
   void Edited();
   // Runs an edit that may change nothing (Backspace at the start): only a change is an edit.
   void EditIfChanged(const std::function<void()>& edit);
