@@ -57,5 +57,50 @@ TEST(GapBuffer, EmptyBufferTakesItsFirstText) {
   EXPECT_TRUE(buffer.Empty());
 }
 
+TEST(GapBuffer, AdoptedTextKeepsItsStorageAndEditsLikeACopiedOne) {
+  // A short text (held inside the string itself) and one long enough to own its storage.
+  const std::u16string texts[] = {u"ab", std::u16string(3000, u'q') + u"end"};
+  for (const std::u16string& original : texts) {
+    std::u16string moved = original;
+    const char16_t* storage = moved.data();
+    GapBuffer adopted;
+    adopted.Assign(std::move(moved));
+    GapBuffer copied(original);
+    EXPECT_EQ(adopted.Text(), original);
+    if (original.size() > 100) {
+      EXPECT_EQ(adopted.Contiguous().data(), storage) << "the text was copied";
+    }
+    // The same edits, including one past any room the string had, give the same texts.
+    struct Edit {
+      std::size_t position, count;
+      std::u16string text;
+    };
+    const Edit edits[] = {{0, 0, u"<"}, {1, 1, u""}, {2, 0, std::u16string(5000, u'x')}, {100000, 0, u">"}};
+    for (const Edit& edit : edits) {
+      adopted.Replace(edit.position, edit.count, edit.text);
+      copied.Replace(edit.position, edit.count, edit.text);
+      ASSERT_EQ(adopted.Text(), copied.Text()) << "after an edit at " << edit.position;
+    }
+  }
+}
+
+TEST(GapBuffer, ContiguousViewIsTheWholeTextWhereverTheGapWas) {
+  struct Case {
+    std::size_t insertAt;  // where the gap is left by an insertion before the view is taken
+    std::u16string expected;
+  };
+  const Case cases[] = {{0, u"XYabcdef"}, {3, u"abcXYdef"}, {6, u"abcdefXY"}};
+  for (const Case& c : cases) {
+    GapBuffer buffer(u"abcdef");
+    buffer.Insert(c.insertAt, u"XY");
+    const std::u16string_view view = buffer.Contiguous();
+    EXPECT_EQ(view, c.expected) << "gap at " << c.insertAt;
+    EXPECT_EQ(buffer.Text(), c.expected);
+    // An edit after the view is read in full by the next one.
+    buffer.Erase(1, 2);
+    EXPECT_EQ(buffer.Contiguous(), c.expected.substr(0, 1) + c.expected.substr(3));
+  }
+}
+
 }  // namespace
 }  // namespace huesway::textview

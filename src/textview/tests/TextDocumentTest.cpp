@@ -492,5 +492,33 @@ TEST_F(Document, EditsKeepTheLinesInStepWithTheText) {
   EXPECT_EQ(document.Layout().LineCount(), 500u);
 }
 
+TEST_F(Document, AdoptedTextStartsAfreshAsACopiedOne) {
+  TableWidths otherWidths;
+  TextDocument copied(otherWidths);
+  copied.SetLineWidth(1000);
+  for (TextDocument* d : {&document, &copied}) {
+    d->SetText(u"old text");
+    d->Select(1, 4);
+    d->ReplaceSelection(u"X", true);
+  }
+  const std::u16string text = u"one\r\ntwo\r\nthree";
+  document.SetText(std::u16string(text));
+  copied.SetText(std::u16string_view(text));
+  EXPECT_EQ(document.Text(), text);
+  EXPECT_EQ(document.TextInPlace(), text);
+  EXPECT_EQ(document.Layout().LineCount(), copied.Layout().LineCount());
+  EXPECT_EQ(document.Layout().LineCount(), 3u);
+  EXPECT_EQ(document.Caret(), 0u);
+  EXPECT_EQ(document.Anchor(), 0u);
+  EXPECT_FALSE(document.CanUndo());
+  // Typing into the adopted text edits it as it does a copied one, and the view shows it.
+  for (TextDocument* d : {&document, &copied}) {
+    d->Select(5, 5);
+    d->ReplaceSelection(u"!", true);
+  }
+  EXPECT_EQ(document.TextInPlace(), copied.Text());
+  EXPECT_EQ(document.TextInPlace(), u"one\r\n!two\r\nthree");
+}
+
 }  // namespace
 }  // namespace huesway::textview
