@@ -360,6 +360,48 @@ TEST_F(MarkupBox, ClearEmptiesTheBoxKeepsTheDrawingAndCopyThenCopiesNothing) {
   EXPECT_EQ(ClipboardText(), L"");
 }
 
+TEST_F(MarkupBox, EachPreviewDrawsTheBoxAsItIsWhenThePreviewStarts) {
+  Choose(main.fade1);
+  HWND box = main.Text2.Hwnd();
+  const auto previewAfterCancelledPick = [&] {
+    DialogDriver dialogs;
+    dialogs.On(kColorDialog, test::PressCancel);
+    dialogs.Start();
+    MouseClick(main.Picture4.Hwnd());
+    EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::wstring>{kColorDialog});
+    return OnScreen(main.Picture4.Hwnd());
+  };
+  const COLORREF red = RGB(255, 0, 0);
+  const COLORREF green = RGB(1, 254, 3);
+
+  // An edit inside the text between two previews: the second one draws it.
+  HandEditMarkup(L"<Font Color=#FF0000>WWW HAND</font>");
+  EXPECT_GT(previewAfterCancelledPick().Count(red), 0);
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, 13, 19);  // the digits "FF0000"
+  PostTyping(box, L"01FE03");
+  DoEvents();
+  ASSERT_EQ(main.Text2.Text(), u"<Font Color=#01FE03>WWW HAND</font>");
+  const Pixels edited = previewAfterCancelledPick();
+  EXPECT_EQ(edited.Count(red), 0) << "the text before the edit was drawn";
+  EXPECT_GT(edited.Count(green), 0);
+
+  // A markup with line breaks yields to the message loop while it is prepared; a paste that
+  // arrives then, large enough to move the box's storage, waits for the next preview.
+  const std::u16string input = u"WW\r\nWW";
+  main.Text1.SetText(input);
+  const std::u16string generated = FadeText(PresetSettings(0), input, {});
+  ASSERT_NE(generated.find(u'\r'), std::u16string::npos);
+  const std::wstring pasted = L"<Font Color=#01FE03>" + std::wstring(5000, L'W');
+  ASSERT_TRUE(PutOnClipboard(pasted));
+  PostMessageW(box, WM_PASTE, 0, 0);
+  Click(main.Command1.Hwnd());
+  EXPECT_EQ(ToWide(main.Text2.Text()), pasted + ToWide(generated)) << "the paste did not arrive";
+  const Pixels preview = OnScreen(main.Picture4.Hwnd());
+  EXPECT_EQ(preview.Count(green), 0) << "the paste was drawn";
+  ExpectPreviewShows(preview, generated, RGB(0, 0, 0));
+}
+
 // Glyphs in the text colour in the top, middle and bottom third of the markup box: lines are
 // drawn all the way down, whatever the length (a single unwrapped line of long markup is
 // wider than X11's 16-bit coordinates and shows nothing at all).
