@@ -60,8 +60,7 @@ int Main(int argc, char** argv) {
   std::string err;
   int status = huesway::kExitBadInput;
   // The output goes out as it is made, a piece at a time.
-  if (CommandArguments(argc, argv, args, err))
-  {
+  if (CommandArguments(argc, argv, args, err)) {
     // The colours were asked for on a console: escapes switched on for the run, and put back.
     std::optional<huesway::TerminalEscapes> escapes;
     if (huesway::StandardOutputIsConsole() && huesway::AsksForTerminalEscapes(args)) escapes.emplace();
@@ -69,8 +68,9 @@ int Main(int argc, char** argv) {
     if (escapes && escapes->Refused() && status == huesway::kExitOk) {
       // A console that cannot show them still gets the escapes, and the user learns why they
       // appear as text.
-      err += "huesway-fade: this console does not carry out terminal escape sequences "
-             "(virtual terminal processing is refused); they are written as text\n";
+      err +=
+          "huesway-fade: this console does not carry out terminal escape sequences "
+          "(virtual terminal processing is refused); they are written as text\n";
     }
   }
   huesway::WriteStandardError(err);
