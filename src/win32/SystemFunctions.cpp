@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "Gdi.h"
+
 namespace huesway::win {
 namespace {
 
@@ -65,9 +67,8 @@ FARPROC FindFunction(const wchar_t* library, const char* name) { return finderIn
 
 UINT SystemDpi() {
   static const UINT dpi = [] {
-    HDC screen = GetDC(nullptr);
-    const int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen) ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr, WindowDc::Area::Client);
+    const int value = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
     return value > 0 ? static_cast<UINT>(value) : UINT{USER_DEFAULT_SCREEN_DPI};
   }();
   return dpi;

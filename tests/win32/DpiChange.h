@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "Gdi.h"
+
 namespace huesway::test {
 
 // What the system sends a per-monitor aware window that has moved to a screen of `dpi`.
@@ -63,14 +65,15 @@ inline TextFont TextFontOf(HWND window) {
   const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
   LOGFONTW logical{};
   if (font && GetObjectW(font, sizeof(logical), &logical)) result.requestedHeight = logical.lfHeight;
-  HDC dc = GetDC(window);
-  const HGDIOBJ previous = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
   TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
   wchar_t face[LF_FACESIZE]{};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, previous);
-  ReleaseDC(window, dc);
+  {
+    const win::WindowDc dc(window, win::WindowDc::Area::Client);
+    const win::SelectScope selected(dc.Get(),
+                                    font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    GetTextMetricsW(dc.Get(), &metrics);
+    GetTextFaceW(dc.Get(), LF_FACESIZE, face);
+  }
   result.characterHeight = metrics.tmHeight - metrics.tmInternalLeading;
   result.cellHeight = metrics.tmHeight;
   result.face = face;

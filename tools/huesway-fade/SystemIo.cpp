@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "Handles.h"
 #include "Utf8.h"
 #else
 #include <fcntl.h>
@@ -80,21 +81,6 @@ ReadResult ReadHandle(HANDLE handle, std::size_t maxBytes) {
   }
   return result;
 }
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() {
-    if (Valid()) CloseHandle(handle_);
-  }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -213,9 +199,9 @@ ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes) {
   const std::optional<std::u16string> widePath = Utf8ToUtf16(path);
   if (!widePath) return Failure(ErrorText(ERROR_INVALID_NAME));
   const auto* name = reinterpret_cast<const wchar_t*>(widePath->c_str());
-  FileHandle file(CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) {
+  const win::File file(CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     const DWORD code = GetLastError();
     // A folder cannot be opened as a file; say so instead of "access denied".
     const DWORD attributes = GetFileAttributesW(name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FadeFile.h"
+#include "Handles.h"
 #include "Text.h"
 
 namespace huesway::win {
@@ -19,25 +20,6 @@ constexpr int kTemporaryNameAttempts = 64;
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 constexpr std::u16string_view kReadOnlyReason = u"The file is read-only.";
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE h) : handle_(h) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() { Close(); }
-  HANDLE Get() const { return handle_; }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  bool Close() {
-    if (!Valid()) return true;
-    const bool ok = CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 // The folder part of path without its trailing separator, which callers put back before a name.
 std::u16string FolderOf(const std::u16string& path) {
@@ -82,10 +64,10 @@ std::optional<std::u16string> FindTarget(const std::u16string& path, Target& tar
   std::u16string finalPath;
   {
     // Reading attributes meets no sharing conflict, and the open follows links.
-    FileHandle file(CreateFileW(WidePtr(target.path), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) {
+    File file(CreateFileW(WidePtr(target.path), FILE_READ_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
       return SystemErrorText(error);
@@ -105,16 +87,16 @@ std::optional<std::u16string> FindTarget(const std::u16string& path, Target& tar
   if (!finalPath.empty()) target.path = finalPath;
   // Meets what would keep ReplaceFileW from opening the file before anything is written:
   // failing there, Wine's ReplaceFileW leaves a temporary file of its own beside the target.
-  FileHandle probe(CreateFileW(WidePtr(target.path), GENERIC_READ | DELETE | SYNCHRONIZE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!probe.Valid()) return LastError();
+  File probe(CreateFileW(WidePtr(target.path), GENERIC_READ | DELETE | SYNCHRONIZE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!probe) return LastError();
   return std::nullopt;
 }
 
 // Creates a hidden, empty file of a fresh name in folder, open for writing, and names it in
 // path. CREATE_NEW makes the name this call's alone; a taken name is passed over.
-HANDLE CreateTemporaryFile(const std::u16string& folder, std::u16string& path) {
+File CreateTemporaryFile(const std::u16string& folder, std::u16string& path) {
   static unsigned serial = 0;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     LARGE_INTEGER now{};
@@ -124,14 +106,14 @@ HANDLE CreateTemporaryFile(const std::u16string& folder, std::u16string& path) {
     wchar_t digits[9] = {};
     for (int i = 7; i >= 0; --i) digits[7 - i] = L"0123456789abcdef"[(mixed >> (4 * i)) & 0xF];
     path = folder + u"\\~hsw" + FromWide(std::wstring_view(digits, 8)) + u".tmp";
-    const HANDLE file =
-        CreateFileW(WidePtr(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (file != INVALID_HANDLE_VALUE) return file;
+    File file(
+        CreateFileW(WidePtr(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (file) return file;
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return {};
   }
   SetLastError(ERROR_FILE_EXISTS);
-  return INVALID_HANDLE_VALUE;
+  return {};
 }
 
 }  // namespace
@@ -163,15 +145,16 @@ std::optional<std::u16string> WriteFileReplacing(const std::u16string& path, std
   }
 
   std::u16string tempPath;
-  FileHandle file(CreateTemporaryFile(FolderOf(target.path), tempPath));
-  if (!file.Valid()) return LastError();
+  File file = CreateTemporaryFile(FolderOf(target.path), tempPath);
+  if (!file) return LastError();
   std::optional<std::u16string> failure;
   DWORD written = 0;
   if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
       written != bytes.size() || !FlushFileBuffers(file.Get())) {
     failure = LastError();
   }
-  if (!file.Close() && !failure) failure = LastError();
+  // Closing is the last write: its failure is the save's.
+  if (!CloseHandle(file.Release()) && !failure) failure = LastError();
 
   // The temporary file is hidden only while it is incomplete. Wine's ReplaceFileW gives the
   // result the replacement's attributes, so the target's own are put on it first.
@@ -199,9 +182,9 @@ std::optional<std::u16string> ReadWholeFile(const std::u16string& path, std::str
   bytes.clear();
   std::u16string extended;
   if (auto failure = ExtendedPath(path, extended)) return failure;
-  FileHandle file(CreateFileW(WidePtr(extended), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return LastError();
+  File file(CreateFileW(WidePtr(extended), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size)) return LastError();
   if (size.QuadPart > static_cast<LONGLONG>(kMaxFadeFileBytes))

@@ -10,6 +10,7 @@
 
 #include "FontDesign.h"
 #include "Gdi.h"
+#include "Handles.h"
 #include "Icons.h"
 #include "Menu.h"
 
@@ -138,7 +139,7 @@ class Form {
   SIZE ClientPixels() const;
   SIZE OuterSize() const;
   AcceleratorTable BuildAccelerators() const;
-  HMENU BuildMenuBar();
+  MenuHandle BuildMenuBar();
 
   // One handler per message; no value sends the message on to DefWindowProcW.
   std::optional<LRESULT> Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

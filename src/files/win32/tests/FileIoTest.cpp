@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Handles.h"
 #include "MessageOf.h"
 #include "TempFolder.h"
 
@@ -30,10 +31,10 @@ TEST(WriteFileReplacing, FailureKeepsTheOldFileAndCleansUp) {
   TempFolder dir;
   TempFolder::Write(dir / L"fade.hsw", "old\r\n");
   // Held open without sharing, the target cannot be replaced.
-  HANDLE lock = CreateFileW((dir / L"fade.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  File lock(CreateFileW((dir / L"fade.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(lock);
   const auto failure = WriteFileReplacing(dir.U16(L"fade.hsw"), "new\r\n");
-  CloseHandle(lock);
+  lock.Reset();
   ASSERT_TRUE(failure.has_value());
   EXPECT_FALSE(failure->empty());
   EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "old\r\n");
@@ -99,11 +100,11 @@ TEST(FadeCommands, UnreadableFileIsReported) {
 TEST(FadeCommands, FailedSaveNamesThePathAndKeepsTheOldFile) {
   TempFolder dir;
   TempFolder::Write(dir / L"keep.hsw", "1,1,1,1,1,1,1,1,1\r\n");
-  HANDLE lock = CreateFileW((dir / L"keep.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  File lock(CreateFileW((dir / L"keep.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   bool saved = true;
   const std::wstring text = MessageOf(
       L"Save Fade", [&] { saved = SaveFadeTo(nullptr, dir.U16(L"keep.hsw"), kPresets[0].settings); });
-  CloseHandle(lock);
+  lock.Reset();
   EXPECT_FALSE(saved);
   EXPECT_NE(text.find(dir / L"keep.hsw"), std::wstring::npos) << text;
   EXPECT_EQ(TempFolder::Read(dir / L"keep.hsw"), "1,1,1,1,1,1,1,1,1\r\n");

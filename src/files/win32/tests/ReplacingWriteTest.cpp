@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Handles.h"
 #include "MessageOf.h"
 #include "Strings.h"
 #include "TempFolder.h"
@@ -53,8 +54,8 @@ bool StartUnix(const std::wstring& commandLine) {
                       &process)) {
     return false;
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const File thread(process.hThread);
+  const File started(process.hProcess);
   return true;
 }
 
@@ -276,11 +277,11 @@ TEST(WriteFileReplacing, SavesIntoAFolderOf300CharactersAndReadsItBack) {
   EXPECT_EQ((*records)[0][0], 9);
 
   // A replacement that fails there cleans up after itself too.
-  HANDLE held =
-      CreateFileW(LongFolder::Extended(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  File held(
+      CreateFileW(LongFolder::Extended(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
   EXPECT_TRUE(WriteFileReplacing(FromWide(file), "0,0,0,0,0,0,0,0,0\r\n").has_value());
-  CloseHandle(held);
+  held.Reset();
   EXPECT_EQ(TempFolder::Read(LongFolder::Extended(file)), "9,8,7,6,5,4,3,2,1\r\n");
   EXPECT_EQ(folder.Files(), std::vector<std::wstring>{L"fade.hsw"});
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Handles.h"
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
 
@@ -335,11 +336,10 @@ TEST_F(FadeFiles, SaveThatCannotReplaceTheFileSaysWhereAndKeepsTheOldOne) {
   const WindowState before = Snapshot();
 
   // Another program has the file open and shares it with nobody.
-  HANDLE held =
-      CreateFileW((folder / L"held.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  File held(CreateFileW((folder / L"held.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
   const auto seen = SaveAs(folder / L"held.hsw");
-  CloseHandle(held);
+  held.Reset();
 
   ASSERT_EQ(DialogDriver::Titles(seen),
             (std::vector<std::wstring>{kSaveDialog, kOverwritePrompt, kSaveMessage}));

@@ -108,13 +108,11 @@ std::wstring TextOf(HWND window) {
 // The size a label sized to its text has: its text's extent in its font, on one line.
 SIZE TextExtent(HWND label) {
   const std::wstring text = TextOf(label);
-  HDC dc = GetDC(label);
-  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  const win::WindowDc dc(label, win::WindowDc::Area::Client);
+  const win::SelectScope selected(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
   RECT measured{};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+  DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured,
             DT_CALCRECT | DT_EXPANDTABS | DT_LEFT);
-  SelectObject(dc, previous);
-  ReleaseDC(label, dc);
   return SIZE{measured.right, measured.bottom};
 }
 
