@@ -38,7 +38,8 @@ template <typename Close>
 class KernelHandle : public Owned<HANDLE, Close> {
  public:
   KernelHandle() = default;
-  explicit KernelHandle(HANDLE handle) : Owned<HANDLE, Close>(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+  explicit KernelHandle(HANDLE handle)
+      : Owned<HANDLE, Close>(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
 };
 
 // An open file, or any other handle that CloseHandle closes (a process, a thread).

@@ -200,11 +200,11 @@ bool ApplyFadeFile(Request& request, std::string_view value, std::string& error)
     error = FileName(value) + ": " + *file.error;
     return false;
   }
-  if (file.bytes.size() > kMaxFadeFileBytes) {
+  if (file.value.size() > kMaxFadeFileBytes) {
     error = FileName(value) + ": the file is too large to be a fade file";
     return false;
   }
-  const FadeFileContents contents = ReadFadeFile(file.bytes);
+  const FadeFileContents contents = ReadFadeFile(file.value);
   if (contents.error) {
     error = FileName(value) + ": " + DescribeFadeFileError(*contents.error);
     return false;

@@ -30,8 +30,8 @@ template <typename Reader>
 ReadResult WithoutByteOrderMark(std::size_t maxBytes, Reader read) {
   ReadResult result = read(maxBytes + kByteOrderMark.size());
   if (result.error) return result;
-  if (result.bytes.starts_with(kByteOrderMark)) result.bytes.erase(0, kByteOrderMark.size());
-  if (result.bytes.size() > maxBytes) result.bytes.resize(maxBytes);
+  if (result.value.starts_with(kByteOrderMark)) result.value.erase(0, kByteOrderMark.size());
+  if (result.value.size() > maxBytes) result.value.resize(maxBytes);
   return result;
 }
 // Worded as the POSIX systems word it, so that a folder is refused alike on every platform.
@@ -65,18 +65,18 @@ ReadResult Failure(std::string text) { return {{}, std::move(text)}; }
 // ERROR_BROKEN_PIPE, which is its end and no failure.
 ReadResult ReadHandle(HANDLE handle, std::size_t maxBytes) {
   ReadResult result;
-  while (result.bytes.size() < maxBytes) {
-    const std::size_t done = result.bytes.size();
+  while (result.value.size() < maxBytes) {
+    const std::size_t done = result.value.size();
     const auto want = static_cast<DWORD>(std::min(kChunkBytes, maxBytes - done));
-    result.bytes.resize(done + want);
+    result.value.resize(done + want);
     DWORD got = 0;
-    if (!ReadFile(handle, result.bytes.data() + done, want, &got, nullptr)) {
+    if (!ReadFile(handle, result.value.data() + done, want, &got, nullptr)) {
       const DWORD code = GetLastError();
-      result.bytes.resize(done);
+      result.value.resize(done);
       if (code == ERROR_BROKEN_PIPE) break;
       return Failure(ErrorText(code));
     }
-    result.bytes.resize(done + got);
+    result.value.resize(done + got);
     if (got == 0) break;
   }
   return result;
@@ -147,19 +147,19 @@ ReadResult Failure(int code) { return {{}, std::string(std::strerror(code))}; }
 
 ReadResult ReadDescriptor(int fd, std::size_t maxBytes) {
   ReadResult result;
-  while (result.bytes.size() < maxBytes) {
-    const std::size_t done = result.bytes.size();
+  while (result.value.size() < maxBytes) {
+    const std::size_t done = result.value.size();
     const std::size_t want = std::min(kChunkBytes, maxBytes - done);
-    result.bytes.resize(done + want);
-    const ssize_t got = read(fd, result.bytes.data() + done, want);
+    result.value.resize(done + want);
+    const ssize_t got = read(fd, result.value.data() + done, want);
     if (got < 0) {
       if (errno == EINTR) {
-        result.bytes.resize(done);
+        result.value.resize(done);
         continue;
       }
       return Failure(errno);
     }
-    result.bytes.resize(done + static_cast<std::size_t>(got));
+    result.value.resize(done + static_cast<std::size_t>(got));
     if (got == 0) break;
   }
   return result;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "FadeFile.h"
@@ -33,23 +34,21 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
 
 std::u16string LastError() { return SystemErrorText(GetLastError()); }
 
+template <typename Value>
+FileResult<Value> Failed(std::u16string why) {
+  return FileResult<Value>::Failure(std::move(why));
+}
+
 // The absolute form of path in the \\?\ namespace, which no call below limits to MAX_PATH.
-std::optional<std::u16string> ExtendedPath(const std::u16string& path, std::u16string& extended) {
-  if (StartsWith(path, u"\\\\?\\") || StartsWith(path, u"\\\\.\\")) {
-    extended = path;
-    return std::nullopt;
-  }
+FileResult<std::u16string> ExtendedPath(const std::u16string& path) {
+  if (StartsWith(path, u"\\\\?\\") || StartsWith(path, u"\\\\.\\")) return {path};
   std::vector<wchar_t> full(kMaxPathUnits, L'\0');
   const DWORD length = GetFullPathNameW(WidePtr(path), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length == 0) return LastError();
-  if (length >= full.size()) return SystemErrorText(ERROR_FILENAME_EXCED_RANGE);
+  if (length == 0) return Failed<std::u16string>(LastError());
+  if (length >= full.size()) return Failed<std::u16string>(SystemErrorText(ERROR_FILENAME_EXCED_RANGE));
   const std::u16string_view absolute(Utf16Ptr(full.data()), length);
-  if (StartsWith(absolute, u"\\\\")) {
-    extended = u"\\\\?\\UNC\\" + std::u16string(absolute.substr(2));
-  } else {
-    extended = u"\\\\?\\" + std::u16string(absolute);
-  }
-  return std::nullopt;
+  if (StartsWith(absolute, u"\\\\")) return {u"\\\\?\\UNC\\" + std::u16string(absolute.substr(2))};
+  return {u"\\\\?\\" + std::u16string(absolute)};
 }
 
 // Where a save lands: the file that the name reaches once every link on the way is followed.
@@ -59,8 +58,10 @@ struct Target {
   DWORD attributes = 0;
 };
 
-std::optional<std::u16string> FindTarget(const std::u16string& path, Target& target) {
-  if (auto failure = ExtendedPath(path, target.path)) return failure;
+FileResult<Target> FindTarget(const std::u16string& path) {
+  FileResult<std::u16string> extended = ExtendedPath(path);
+  if (!extended) return Failed<Target>(std::move(*extended.error));
+  Target target{std::move(extended.value)};
   std::u16string finalPath;
   {
     // Reading attributes meets no sharing conflict, and the open follows links.
@@ -69,11 +70,11 @@ std::optional<std::u16string> FindTarget(const std::u16string& path, Target& tar
                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
       const DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
-      return SystemErrorText(error);
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {std::move(target)};
+      return Failed<Target>(SystemErrorText(error));
     }
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(file.Get(), &information)) return LastError();
+    if (!GetFileInformationByHandle(file.Get(), &information)) return Failed<Target>(LastError());
     target.exists = true;
     target.attributes = information.dwFileAttributes;
     std::vector<wchar_t> name(kMaxPathUnits, L'\0');
@@ -90,8 +91,8 @@ std::optional<std::u16string> FindTarget(const std::u16string& path, Target& tar
   File probe(CreateFileW(WidePtr(target.path), GENERIC_READ | DELETE | SYNCHRONIZE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!probe) return LastError();
-  return std::nullopt;
+  if (!probe) return Failed<Target>(LastError());
+  return {std::move(target)};
 }
 
 // Creates a hidden, empty file of a fresh name in folder, open for writing, and names it in
@@ -118,35 +119,18 @@ File CreateTemporaryFile(const std::u16string& folder, std::u16string& path) {
 
 }  // namespace
 
-std::u16string SystemErrorText(unsigned long code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::u16string text;
-  if (length != 0 && buffer) text = FromWide(std::wstring_view(buffer, length));
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) {
-    text.pop_back();
-  }
-  if (text.empty()) {
-    const std::string number = std::to_string(code);
-    text = u"system error " + std::u16string(number.begin(), number.end());
-  }
-  return text;
-}
-
-std::optional<std::u16string> WriteFileReplacing(const std::u16string& path, std::string_view bytes) {
-  Target target;
-  if (auto failure = FindTarget(path, target)) return failure;
+FileResult<void> WriteFileReplacing(const std::u16string& path, std::string_view bytes) {
+  FileResult<Target> found = FindTarget(path);
+  if (!found) return Failed<void>(std::move(*found.error));
+  const Target& target = found.value;
   // Wine running as root writes through the read-only attribute that Windows honours.
   if (target.exists && (target.attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return std::u16string(kReadOnlyReason);
+    return Failed<void>(std::u16string(kReadOnlyReason));
   }
 
   std::u16string tempPath;
   File file = CreateTemporaryFile(FolderOf(target.path), tempPath);
-  if (!file) return LastError();
+  if (!file) return Failed<void>(LastError());
   std::optional<std::u16string> failure;
   DWORD written = 0;
   if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
@@ -175,32 +159,31 @@ std::optional<std::u16string> WriteFileReplacing(const std::u16string& path, std
     }
   }
   if (failure) DeleteFileW(WidePtr(tempPath));
-  return failure;
+  return {std::move(failure)};
 }
 
-std::optional<std::u16string> ReadWholeFile(const std::u16string& path, std::string& bytes) {
-  bytes.clear();
-  std::u16string extended;
-  if (auto failure = ExtendedPath(path, extended)) return failure;
-  File file(CreateFileW(WidePtr(extended), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+FileResult<std::string> ReadWholeFile(const std::u16string& path) {
+  const FileResult<std::u16string> extended = ExtendedPath(path);
+  if (!extended) return Failed<std::string>(*extended.error);
+  File file(CreateFileW(WidePtr(extended.value), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return LastError();
+  if (!file) return Failed<std::string>(LastError());
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size)) return LastError();
+  if (!GetFileSizeEx(file.Get(), &size)) return Failed<std::string>(LastError());
   if (size.QuadPart > static_cast<LONGLONG>(kMaxFadeFileBytes))
-    return u"the file is too large to be a fade file";
-  bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    return Failed<std::string>(u"the file is too large to be a fade file");
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD got = 0;
     if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
-      return LastError();
+      return Failed<std::string>(LastError());
     }
     if (got == 0) break;
     done += got;
   }
   bytes.resize(done);
-  return std::nullopt;
+  return {std::move(bytes)};
 }
 
 }  // namespace huesway::win

@@ -111,7 +111,7 @@ TEST(StandardInput, OneLeadingByteOrderMarkIsLeftOut) {
       result = ReadStandardInputPrefix(c.maxBytes);
     }
     EXPECT_FALSE(result.error) << result.error.value_or("");
-    EXPECT_EQ(result.bytes, c.expected);
+    EXPECT_EQ(result.value, c.expected);
     std::remove(path.c_str());
   }
 }
@@ -129,7 +129,7 @@ TEST(StandardInput, TheWholeTextThroughTheToolKeepsNoMark) {
         [](std::size_t maxBytes) -> std::optional<std::string> {
           ReadResult read = ReadStandardInputPrefix(maxBytes);
           if (read.error) return std::nullopt;
-          return std::move(read.bytes);
+          return std::move(read.value);
         },
         out, err);
   }

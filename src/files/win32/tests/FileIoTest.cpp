@@ -20,9 +20,9 @@ using test::TempFolder;
 TEST(WriteFileReplacing, WritesAndReplacesLeavingNoTemporaryFile) {
   TempFolder dir;
   const std::u16string target = dir.U16(L"fade.hsw");
-  ASSERT_EQ(WriteFileReplacing(target, "first\r\n"), std::nullopt);
+  ASSERT_EQ(WriteFileReplacing(target, "first\r\n").error, std::nullopt);
   EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "first\r\n");
-  ASSERT_EQ(WriteFileReplacing(target, "2\r\n"), std::nullopt);
+  ASSERT_EQ(WriteFileReplacing(target, "2\r\n").error, std::nullopt);
   EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "2\r\n");
   EXPECT_EQ(dir.Files(), std::vector<std::wstring>{L"fade.hsw"});
 }
@@ -33,7 +33,7 @@ TEST(WriteFileReplacing, FailureKeepsTheOldFileAndCleansUp) {
   // Held open without sharing, the target cannot be replaced.
   File lock(CreateFileW((dir / L"fade.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(lock);
-  const auto failure = WriteFileReplacing(dir.U16(L"fade.hsw"), "new\r\n");
+  const auto failure = WriteFileReplacing(dir.U16(L"fade.hsw"), "new\r\n").error;
   lock.Reset();
   ASSERT_TRUE(failure.has_value());
   EXPECT_FALSE(failure->empty());
@@ -43,7 +43,7 @@ TEST(WriteFileReplacing, FailureKeepsTheOldFileAndCleansUp) {
 
 TEST(WriteFileReplacing, MissingFolderIsReported) {
   TempFolder dir;
-  const auto failure = WriteFileReplacing(dir.U16(L"no-such-folder\\fade.hsw"), "x");
+  const auto failure = WriteFileReplacing(dir.U16(L"no-such-folder\\fade.hsw"), "x").error;
   ASSERT_TRUE(failure.has_value());
   EXPECT_TRUE(dir.Files().empty());
 }
@@ -51,11 +51,12 @@ TEST(WriteFileReplacing, MissingFolderIsReported) {
 TEST(ReadWholeFile, ReadsBytesOrReportsWhy) {
   TempFolder dir;
   TempFolder::Write(dir / L"a.hsw", std::string("1,2\0,3", 6));
-  std::string bytes;
-  EXPECT_EQ(ReadWholeFile(dir.U16(L"a.hsw"), bytes), std::nullopt);
-  EXPECT_EQ(bytes, std::string("1,2\0,3", 6));
-  EXPECT_TRUE(ReadWholeFile(dir.U16(L"missing.hsw"), bytes).has_value());
-  EXPECT_TRUE(bytes.empty());
+  const FileResult<std::string> read = ReadWholeFile(dir.U16(L"a.hsw"));
+  EXPECT_EQ(read.error, std::nullopt);
+  EXPECT_EQ(read.value, std::string("1,2\0,3", 6));
+  const FileResult<std::string> missing = ReadWholeFile(dir.U16(L"missing.hsw"));
+  EXPECT_TRUE(missing.error.has_value());
+  EXPECT_TRUE(missing.value.empty());
 }
 
 TEST(FadeCommands, SaveThenLoadGivesTheValuesBack) {
