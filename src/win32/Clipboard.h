@@ -32,8 +32,6 @@ class Clipboard {
   Clipboard& operator=(const Clipboard&) = delete;
   ~Clipboard();
 
-  bool IsOpen() const { return open_; }
-
   // Empties the clipboard and makes owner its owner; needed before the first Set.
   ClipboardResult Empty();
   // Puts text on the clipboard as Unicode text.
