@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Gdi.h"
+#include "Twips.h"
 
 namespace huesway::test {
 
@@ -26,15 +27,6 @@ inline RECT ScaledWindowRect(HWND window, int fromDpi, int toDpi) {
   };
   return RECT{now.left, now.top, now.left + scale(now.right - now.left),
               now.top + scale(now.bottom - now.top)};
-}
-
-inline int PixelsAt(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
-
-// A control's place in twips as pixels at `dpi`: left and top, width and height, each rounded.
-inline RECT PixelsAt(int left, int top, int width, int height, int dpi) {
-  const int x = PixelsAt(left, dpi);
-  const int y = PixelsAt(top, dpi);
-  return RECT{x, y, x + PixelsAt(width, dpi), y + PixelsAt(height, dpi)};
 }
 
 // A child window's rectangle in its parent's client coordinates.

@@ -27,6 +27,7 @@
 #include "Pixels.h"
 #include "Strings.h"
 #include "Text.h"
+#include "Twips.h"
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "toolkit/MessageLoop.h"
@@ -49,7 +50,7 @@ using test::TextOf;
 inline int TwipsToPixels(int twips, int axis) {
   const WindowDc screen(nullptr, WindowDc::Area::Client);
   const int dpi = GetDeviceCaps(screen.Get(), axis);
-  return static_cast<int>(std::lround(twips * dpi / 1440.0));
+  return test::PixelsAt(twips, dpi);
 }
 
 // What the screen shows of the client area of `hwnd`, once every pending repaint of it and its
