@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "Characters.h"
 #include "Handles.h"
 #include "Utf8.h"
 #else
@@ -93,7 +94,7 @@ bool WriteConsoleText(HANDLE console, std::u16string_view text) {
   constexpr std::size_t kChunkUnits = 16 * 1024;
   while (!text.empty()) {
     std::size_t want = std::min(kChunkUnits, text.size());
-    if (want < text.size() && text[want - 1] >= 0xD800 && text[want - 1] <= 0xDBFF) --want;
+    if (want < text.size() && IsHighSurrogate(text[want - 1])) --want;
     DWORD written = 0;
     if (!WriteConsoleW(console, text.data(), static_cast<DWORD>(want), &written, nullptr) || written == 0)
       return false;
