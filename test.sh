@@ -32,6 +32,9 @@ scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe 
 echo "== text at a high DPI under Wine"
 tests/e2e/high-dpi.sh || failed=1
 
+echo "== benchmarks, each once and briefly (no timing is checked)"
+scripts/run-benchmarks.sh --brief || failed=1
+
 echo "== release packages"
 if scripts/package.sh; then
   scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- tests/release/package-test.sh ||

@@ -1,5 +1,6 @@
 // The markup box in the real main window under Wine: setting the longest markup, typing into
-// it, pasting into it, and Generate end to end, each against FadeText at the same length.
+// it, pasting into it, Cyrillic and Arabic texts of the longest input's length set and typed
+// into, and Generate end to end in those scripts too, each against FadeText at the same length.
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
@@ -25,8 +26,25 @@ constexpr std::int64_t kLongestMarkup = 917497;
 constexpr std::int64_t kGeneratedMarkup = 917476;
 constexpr std::size_t kLongestInput = 32767;
 
-const bool kReference =
-    huesway::bench::RegisterFadeTextReference({kLongestMarkup, kGeneratedMarkup, 900000, 50000});
+constexpr std::int64_t kLongestText = 32767;
+
+const bool kReference = huesway::bench::RegisterFadeTextReference(
+    {kLongestMarkup, kGeneratedMarkup, 900000, 50000, kLongestText});
+
+// Text of words in one script, `length` code units long: 0 Cyrillic, 1 Arabic.
+std::u16string ScriptText(std::int64_t script, std::int64_t length) {
+  const std::u16string_view words =
+      script == 0 ? std::u16string_view(
+                        u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043A\u0430\u043A \u0434\u0435\u043B\u0430? "
+                        u"\u0421\u044A\u0435\u0448\u044C \u0435\u0449\u0451 \u044D\u0442\u0438\u0445 "
+                        u"\u0431\u0443\u043B\u043E\u043A. ")
+                  : std::u16string_view(
+                        u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645\u060C "
+                        u"\u0643\u064A\u0641 \u062D\u0627\u0644\u0643 \u0627\u0644\u064A\u0648\u0645\u061F ");
+  std::u16string text;
+  while (static_cast<std::int64_t>(text.size()) < length) text.push_back(words[text.size() % words.size()]);
+  return text;
+}
 
 struct Windows {
   Windows() : about(main) {
@@ -139,6 +157,54 @@ BENCHMARK(BM_BoxPasteAfterClear)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A text of the longest input's length in another script set into the box, and the repaint.
+void BM_BoxSetScriptText(benchmark::State& state) {
+  Form1& main = MainWindow();
+  const std::u16string text = ScriptText(state.range(0), state.range(1));
+  HWND box = FocusedBox(main);
+  for (auto _ : state) {
+    main.Text2.SetText(text);
+    PaintNow(box);
+  }
+  state.SetLabel(state.range(0) == 0 ? "Cyrillic" : "Arabic");
+  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
+}
+BENCHMARK(BM_BoxSetScriptText)
+    ->Args({0, kLongestText})
+    ->Args({1, kLongestText})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A letter of the script typed in the middle of such a text, and the repaint.
+void BM_BoxTypeIntoScriptText(benchmark::State& state) {
+  Form1& main = MainWindow();
+  const std::u16string text = ScriptText(state.range(0), state.range(1));
+  main.Text2.SetText(text);
+  HWND box = FocusedBox(main);
+  PaintNow(box);
+  const WPARAM position = text.size() / 2;
+  const wchar_t letter = state.range(0) == 0 ? L'\u0436' : L'\u0628';
+  for (auto _ : state) {
+    SendMessageW(box, EM_SETSEL, position, position);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    SendMessageW(box, WM_CHAR, letter, 1);
+    PaintNow(box);
+    state.PauseTiming();
+    SendMessageW(box, WM_CHAR, VK_BACK, 1);
+    PaintNow(box);
+    state.ResumeTiming();
+  }
+  state.SetLabel(state.range(0) == 0 ? "Cyrillic" : "Arabic");
+  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
+}
+BENCHMARK(BM_BoxTypeIntoScriptText)
+    ->Args({0, kLongestText})
+    ->Args({1, kLongestText})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // Generate pressed with the longest input: the markup written into the box, the preview
 // drawn, the window painted.
 void BM_GenerateInWindow(benchmark::State& state) {
@@ -156,6 +222,26 @@ void BM_GenerateInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateInWindow)
     ->Arg(kGeneratedMarkup)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Generate pressed with the longest input in another script: every line of the markup holds
+// a letter that the box's font lacks or that runs right to left.
+void BM_GenerateScriptInWindow(benchmark::State& state) {
+  Form1& main = MainWindow();
+  main.Text1.SetText(ScriptText(state.range(0), static_cast<std::int64_t>(kLongestInput)));
+  PaintNow(main.Hwnd());
+  for (auto _ : state) {
+    SendMessageW(main.Command1.Hwnd(), BM_CLICK, 0, 0);
+    PaintNow(main.Hwnd());
+  }
+  state.SetLabel(state.range(0) == 0 ? "Cyrillic" : "Arabic");
+  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
+}
+BENCHMARK(BM_GenerateScriptInWindow)
+    ->Args({0, kGeneratedMarkup})
+    ->Args({1, kGeneratedMarkup})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,11 +1,14 @@
 // The text view's core on the longest markup: setting it, typing into it, pasting it, with
-// widths from a table shaped like a small proportional font.
+// widths from a table shaped like a small proportional font; and on the longest input's worth
+// of Cyrillic (simple units, the fast path) and of Arabic (shaped runs, through the test's
+// shaping fake), set and typed into.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "FadeRatio.h"
 #include "TextDocument.h"
+#include "tests/FakeShaper.h"
 
 namespace {
 
@@ -14,10 +17,12 @@ using namespace huesway::textview;
 
 constexpr std::int64_t kLongestMarkup = 917497;
 constexpr std::int64_t kPasted = 900000;
+// The longest text the input box takes.
+constexpr std::int64_t kLongestInput = 32767;
 // The markup box's text width in pixels at 96 dpi, its scroll bar taken off.
 constexpr int kBoxWidth = 164;
 
-const bool kReference = huesway::bench::RegisterFadeTextReference({kLongestMarkup, kPasted});
+const bool kReference = huesway::bench::RegisterFadeTextReference({kLongestMarkup, kPasted, kLongestInput});
 
 // Three to seven pixels, varying with the character as a proportional font does.
 class SmallFontWidths : public CharWidths {
@@ -25,15 +30,52 @@ class SmallFontWidths : public CharWidths {
   int Measure(std::u16string_view character) override { return 3 + static_cast<int>(character[0] % 5); }
 };
 
+// The same advances, with right-to-left runs, marks and the lam-alef cluster shaped.
+class SmallFontShaper : public huesway::textview::test::FakeShaper {
+ public:
+  int Measure(std::u16string_view character) override { return 3 + static_cast<int>(character[0] % 5); }
+};
+
+template <typename Widths = SmallFontWidths>
 struct Box {
   Box() : document(widths) { document.SetLineWidth(kBoxWidth); }
-  SmallFontWidths widths;
+  Widths widths;
   TextDocument document;
 };
 
+// Words of two to nine letters from the alphabet's first `letters` units, a paragraph break
+// now and then, as prose gives.
+std::u16string Prose(std::int64_t length, char16_t first, int letters) {
+  std::u16string text;
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int word = 1; static_cast<std::int64_t>(text.size()) < length; ++word) {
+    for (std::uint32_t n = 2 + next() % 8; n > 0; --n)
+      text += static_cast<char16_t>(first + next() % letters);
+    text += word % 40 == 0 ? u"\r\n" : u" ";
+  }
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+std::u16string Cyrillic(std::int64_t length) { return Prose(length, 0x0430, 32); }
+
+// Arabic letters with a lam-alef now and then.
+std::u16string Arabic(std::int64_t length) {
+  std::u16string text = Prose(length, 0x0628, 20);
+  for (std::size_t i = 5; i + 1 < text.size(); i += 37) {
+    if (text[i] != u' ' && text[i + 1] != u' ' && text[i] != u'\r' && text[i + 1] != u'\r' &&
+        text[i] != u'\n' && text[i + 1] != u'\n') {
+      text[i] = huesway::textview::test::kLam;
+      text[i + 1] = huesway::textview::test::kAlef;
+    }
+  }
+  return text;
+}
+
 void BM_CoreSetText(benchmark::State& state) {
   const std::u16string markup = MarkupOfLength(state.range(0));
-  Box box;
+  Box<> box;
   for (auto _ : state) {
     box.document.SetText(markup);
     benchmark::DoNotOptimize(box.document.Layout().LineCount());
@@ -48,14 +90,15 @@ BENCHMARK(BM_CoreSetText)
 
 // One character typed, then taken away again outside the timing, so that every iteration
 // meets the same text.
-void TypeAt(benchmark::State& state, bool middle) {
-  const std::u16string markup = MarkupOfLength(state.range(0));
-  Box box;
+template <typename Widths = SmallFontWidths>
+void TypeAt(benchmark::State& state, const std::u16string& markup, bool middle,
+            std::u16string_view typed = u"x") {
+  Box<Widths> box;
   box.document.SetText(markup);
   const std::size_t position = middle ? markup.size() / 2 : markup.size();
   for (auto _ : state) {
     box.document.Select(position, position);
-    box.document.ReplaceSelection(u"x", true);
+    box.document.ReplaceSelection(typed, true);
     benchmark::DoNotOptimize(box.document.Layout().LineCount());
     state.PauseTiming();
     box.document.DeleteBackward();
@@ -63,14 +106,14 @@ void TypeAt(benchmark::State& state, bool middle) {
   }
 }
 
-void BM_CoreTypeAtEnd(benchmark::State& state) { TypeAt(state, false); }
+void BM_CoreTypeAtEnd(benchmark::State& state) { TypeAt(state, MarkupOfLength(state.range(0)), false); }
 BENCHMARK(BM_CoreTypeAtEnd)
     ->Arg(kLongestMarkup)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-void BM_CoreTypeInMiddle(benchmark::State& state) { TypeAt(state, true); }
+void BM_CoreTypeInMiddle(benchmark::State& state) { TypeAt(state, MarkupOfLength(state.range(0)), true); }
 BENCHMARK(BM_CoreTypeInMiddle)
     ->Arg(kLongestMarkup)
     ->Unit(benchmark::kMillisecond)
@@ -81,7 +124,7 @@ BENCHMARK(BM_CoreTypeInMiddle)
 void BM_CorePaste(benchmark::State& state) {
   const std::u16string pasted =
       MarkupOfLength(kLongestMarkup).substr(0, static_cast<std::size_t>(state.range(0)));
-  Box box;
+  Box<> box;
   for (auto _ : state) {
     state.PauseTiming();
     box.document.SetText(u"");
@@ -92,6 +135,50 @@ void BM_CorePaste(benchmark::State& state) {
 }
 BENCHMARK(BM_CorePaste)
     ->Arg(kPasted)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+template <typename Widths>
+void SetScript(benchmark::State& state, const std::u16string& text) {
+  Box<Widths> box;
+  for (auto _ : state) {
+    box.document.SetText(text);
+    benchmark::DoNotOptimize(box.document.Layout().LineCount());
+  }
+  state.counters["lines"] = static_cast<double>(box.document.Layout().LineCount());
+}
+
+void BM_CoreSetCyrillic(benchmark::State& state) {
+  SetScript<SmallFontShaper>(state, Cyrillic(state.range(0)));
+}
+BENCHMARK(BM_CoreSetCyrillic)
+    ->Arg(kLongestInput)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_CoreTypeCyrillic(benchmark::State& state) {
+  TypeAt<SmallFontShaper>(state, Cyrillic(state.range(0)), true, u"\u0436");
+}
+BENCHMARK(BM_CoreTypeCyrillic)
+    ->Arg(kLongestInput)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_CoreSetArabic(benchmark::State& state) { SetScript<SmallFontShaper>(state, Arabic(state.range(0))); }
+BENCHMARK(BM_CoreSetArabic)
+    ->Arg(kLongestInput)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_CoreTypeArabic(benchmark::State& state) {
+  TypeAt<SmallFontShaper>(state, Arabic(state.range(0)), true, u"\u0633");
+}
+BENCHMARK(BM_CoreTypeArabic)
+    ->Arg(kLongestInput)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -5,7 +5,12 @@
 #   build/dist/huesway-fade-VERSION-linux-x86_64.tar.gz  the native companion and its manual page,
 #                                                      as cmake --install lays them out
 #   scripts/package.sh
-# HUESWAY_RELEASE_BUILD_TYPE picks the CMake build type (default MinSizeRel).
+# HUESWAY_RELEASE_BUILD_TYPE picks the CMake build type. The default, MinSizeRel, keeps the
+# statically linked programs small (-Os), while the code whose speed users feel (the generator,
+# the preview, the markup box's text core, the companion's formats) is compiled there as in the
+# tested trees (-O2: huesway_speed_critical in CMakeLists.txt); scripts/release-bench.sh measures
+# the two builds side by side. RelWithDebInfo builds everything as the tested trees are, and
+# larger.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

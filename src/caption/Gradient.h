@@ -44,8 +44,14 @@ struct CaptionHost {
 void InstallCaptionPainter(CaptionHost& window, COLORREF color);
 void InstallCaptionPainter(HWND window, HICON icon, COLORREF color);
 
+// While high contrast is on (win::HighContrastOn), the title bars are left to the system:
+// InstallCaptionPainter hooks nothing then, and keeps the wish instead. FollowHighContrast,
+// called when the setting may have changed, unhooks the hooked window when high contrast has
+// come on, and makes the kept hook when it has gone off; either way the frame is repainted.
+void FollowHighContrast();
+
 // Gives the hooked window its previous procedure back, and its frame to the desktop window manager;
-// does nothing when no window is hooked.
+// does nothing when no window is hooked. A hook kept back for high contrast is forgotten.
 void RemoveCaptionPainter();
 
 // Reads the system's small-caption font at WindowDpi into CaptionLogFont.

@@ -2,9 +2,11 @@
 #include <dwmapi.h>
 
 #include <cstddef>
+#include <optional>
 
 #include "Gdi.h"
 #include "Gradient.h"
+#include "HighContrast.h"
 #include "OffscreenBitmap.h"
 #include "SystemFunctions.h"
 
@@ -108,8 +110,46 @@ LRESULT PaintSequence(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 CaptionPainterState& GetCaptionPainterState() { return state; }
 
+namespace {
+
+// A hook asked for while high contrast is on, made when it goes off.
+struct HeldHook {
+  HWND window = nullptr;
+  HICON icon = nullptr;
+  COLORREF color = 0;
+};
+std::optional<HeldHook> held;
+
+void RepaintFrame(HWND window) {
+  if (IsWindow(window)) RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+}  // namespace
+
+void FollowHighContrast() {
+  if (win::HighContrastOn()) {
+    if (!state.PrevWndProc) return;
+    const HeldHook hook{state.HookedWindow, state.CaptionIcon, state.StartColor};
+    RemoveCaptionPainter();
+    held = hook;
+    RepaintFrame(hook.window);
+  } else if (held && !state.PrevWndProc) {
+    const HeldHook hook = *held;
+    held.reset();
+    if (!IsWindow(hook.window)) return;
+    InstallCaptionPainter(hook.window, hook.icon, hook.color);
+    RepaintFrame(hook.window);
+  }
+}
+
 void InstallCaptionPainter(CaptionHost& window, COLORREF color) {
   if (state.PrevWndProc) return;
+  if (win::HighContrastOn()) {
+    // The system's title bars carry the user's colours.
+    const HWND hwnd = window.Hwnd();
+    if (!state.PrevWndProc) held = HeldHook{hwnd, window.CaptionIconHandle(), color};
+    return;
+  }
   state.StartColor = color;
   const HWND hwnd = window.Hwnd();
   state.HookedWindow = hwnd;
@@ -133,6 +173,7 @@ void InstallCaptionPainter(HWND window, HICON icon, COLORREF color) {
 }
 
 void RemoveCaptionPainter() {
+  held.reset();
   if (!state.PrevWndProc || !state.HookedWindow) return;
   win::SetNonClientRenderingPolicy(state.HookedWindow, DWMNCRP_USEWINDOWSTYLE);
   SetWindowLongPtrW(state.HookedWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state.PrevWndProc));

@@ -166,6 +166,26 @@ void AppendField(std::string& out, int field) {
   }
 }
 
+// The field at `start` of a line when it is what the program writes, one to three digits
+// ended by a comma or the line's end, and its value lies in 0..255: that value, with `comma`
+// set to where the field ends (npos at the line's end). Anything else is left to the general
+// reading, which gives such a field the same value and reports every other one.
+std::optional<int> PlainChannelAt(std::string_view line, std::size_t start, std::size_t& comma) {
+  int value = 0;
+  std::size_t pos = start;
+  while (pos < line.size() && pos - start < 4 && IsDigit(line[pos])) value = value * 10 + (line[pos++] - '0');
+  const std::size_t digits = pos - start;
+  if (digits == 0 || digits > 3 || value > 255) return std::nullopt;
+  if (pos == line.size()) {
+    comma = std::string_view::npos;
+  } else if (line[pos] == ',') {
+    comma = pos;
+  } else {
+    return std::nullopt;
+  }
+  return value;
+}
+
 FadeFileContents Failed(FadeFileError::Kind kind, int line, std::size_t field, std::string_view text) {
   FadeFileContents contents;
   contents.error = FadeFileError{kind, line, static_cast<int>(field), ShownFieldText(text)};
@@ -196,7 +216,8 @@ FadeFileContents ReadFadeFile(std::string_view bytes) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     if (line < INT_MAX) ++line;
-    const std::size_t lineEnd = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+    std::size_t lineEnd = pos;
+    while (lineEnd < bytes.size() && bytes[lineEnd] != '\r' && bytes[lineEnd] != '\n') ++lineEnd;
     const std::string_view text = bytes.substr(pos, lineEnd - pos);
     pos = lineEnd;
     if (pos < bytes.size()) {
@@ -208,13 +229,19 @@ FadeFileContents ReadFadeFile(std::string_view bytes) {
     // Every comma separates two fields, so a line of n commas holds n + 1 fields, empty or not.
     std::size_t fieldStart = 0;
     for (;;) {
-      const std::size_t comma = text.find(',', fieldStart);
-      const std::string_view field = TrimBlanks(text.substr(fieldStart, comma - fieldStart));
-      const std::optional<double> number = ParseDecimal(field);
-      if (!number) return Failed(FadeFileError::Kind::NotANumber, line, filled + 1, field);
-      const std::optional<std::int16_t> channel = ChannelFromNumber(*number);
-      if (!channel) return Failed(FadeFileError::Kind::OutOfRange, line, filled + 1, field);
-      record[filled] = *channel;
+      std::size_t comma = std::string_view::npos;
+      const std::optional<int> plain = PlainChannelAt(text, fieldStart, comma);
+      if (plain) {
+        record[filled] = static_cast<std::int16_t>(*plain);
+      } else {
+        comma = text.find(',', fieldStart);
+        const std::string_view field = TrimBlanks(text.substr(fieldStart, comma - fieldStart));
+        const std::optional<double> number = ParseDecimal(field);
+        if (!number) return Failed(FadeFileError::Kind::NotANumber, line, filled + 1, field);
+        const std::optional<std::int16_t> channel = ChannelFromNumber(*number);
+        if (!channel) return Failed(FadeFileError::Kind::OutOfRange, line, filled + 1, field);
+        record[filled] = *channel;
+      }
       if (++filled == kChannelCount) {
         contents.records.push_back(record);
         filled = 0;

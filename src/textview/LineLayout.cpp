@@ -2,15 +2,14 @@
 #include "LineLayout.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace huesway::textview {
-namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-
-}  // namespace
-
-LineLayout::LineLayout(const GapBuffer& text, WidthCache& widths) : text_(text), widths_(widths) {}
+LineLayout::LineLayout(const GapBuffer& text, WidthCache& widths)
+    : text_(text), widths_(widths), shaped_(text, widths) {}
 
 void LineLayout::SetLineWidth(int width) {
   lineWidth_ = width;
@@ -28,14 +27,11 @@ int LineLayout::Advance(std::size_t position, int x, std::size_t& units) const {
   const char16_t c = text_.At(position);
   units = 1;
   if (c == u'\t') return TabAdvance(x);
-  if (IsHighSurrogate(c)) {
-    const char16_t next = text_.AtOrNull(position + 1);
-    if (IsLowSurrogate(next)) {
-      units = 2;
-      return widths_.OfPair(c, next);
-    }
+  if (!IsSurrogate(c)) {
+    const int simple = widths_.Simple(c);
+    if (simple >= 0) return simple;
   }
-  return widths_.Of(c);
+  return shaped_.RunAdvance(position);
 }
 
 std::size_t LineLayout::BreakLine(std::size_t start) const {
@@ -47,21 +43,33 @@ std::size_t LineLayout::BreakLine(std::size_t start) const {
   std::size_t i = start;
   while (i < size) {
     const char16_t c = text_.At(i);
-    if (IsBlank(c)) {
-      x += c == u' ' ? widths_.Of(c) : TabAdvance(x);
-      afterBlank = true;
-      ++i;
-      continue;
+    if (c <= u' ') {
+      if (IsBlank(c)) {
+        x += c == u' ' ? widths_.Of(c) : TabAdvance(x);
+        afterBlank = true;
+        ++i;
+        continue;
+      }
+      if (c == u'\r') return text_.AtOrNull(i + 1) == u'\n' ? i + 2 : i + 1;
+      if (c == u'\n') return i + 1;
     }
-    if (c == u'\r' && text_.AtOrNull(i + 1) == u'\n') return i + 2;
     if (afterBlank) {
       opportunity = i;
       afterBlank = false;
     }
+    // Simple units are nearly all of a text: read their advance straight from the cache.
+    int advance = widths_.Simple(c);
+    if (advance >= 0) {
+      if (i > start && x + advance > lineWidth_) return opportunity > start ? opportunity : i;
+      x += advance;
+      ++i;
+      continue;
+    }
+    // A cluster is measured whole; a unit that continues one never starts a line.
     std::size_t units = 1;
-    // Ordinary characters are nearly all of a text: read their advance straight from the cache.
-    const int advance = c < 0xD800 || c > 0xDFFF ? widths_.Of(c) : Advance(i, x, units);
-    if (i > start && x + advance > lineWidth_) return opportunity > start ? opportunity : i;
+    bool stop = true;
+    advance = shaped_.ClusterAdvance(i, units, stop);
+    if (stop && i > start && x + advance > lineWidth_) return opportunity > start ? opportunity : i;
     x += advance;
     i += units;
   }
@@ -69,6 +77,8 @@ std::size_t LineLayout::BreakLine(std::size_t start) const {
 }
 
 void LineLayout::Reflow() {
+  shaped_.Changed();
+  ++generation_;
   starts_.assign(1, 0);
   for (std::size_t start = 0;;) {
     const std::size_t next = BreakLine(start);
@@ -80,15 +90,22 @@ void LineLayout::Reflow() {
 }
 
 void LineLayout::Update(std::size_t position, std::size_t removed, std::size_t inserted) {
+  shaped_.Changed();
+  ++generation_;
+  const std::size_t size = text_.Size();
   // A line's break depends on the text from its start to at most one code unit past the
   // start of the line after next (the character that did not fit, and the unit after it for
-  // a pair or a CR LF). So the lines ending two before the one holding the unit before the
-  // edit cannot have changed.
+  // a pair or a CR LF), and on the shapes of the runs of those units. The runs an edit can
+  // change start at the run holding the unit before it and end with the word after it; the
+  // lines ending two before the one where those runs start cannot have changed.
   const std::size_t before = position > 0 ? position - 1 : 0;
-  const std::size_t editLine = LineOf(std::min(before, starts_.back()));
+  const std::size_t touched =
+      before < size && !IsBlankOrBreak(text_.At(before)) ? shaped_.RunStart(before) : before;
+  const std::size_t editLine = LineOf(std::min(touched, starts_.back()));
   const std::size_t first = editLine >= 2 ? editLine - 2 : 0;
   const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed);
-  const std::size_t changedEnd = position + inserted;
+  std::size_t changedEnd = position + inserted;
+  if (changedEnd < size && !IsBlankOrBreak(text_.At(changedEnd))) changedEnd = shaped_.WordEnd(changedEnd);
 
   std::vector<std::size_t> laid;
   std::size_t old = first + 1;
@@ -129,9 +146,11 @@ std::size_t LineLayout::LineLimit(std::size_t line) const {
 
 std::size_t LineLayout::LineEnd(std::size_t line) const {
   const std::size_t limit = LineLimit(line);
-  if (line + 1 < starts_.size() && limit >= starts_[line] + 2 && text_.At(limit - 1) == u'\n' &&
-      text_.At(limit - 2) == u'\r') {
-    return limit - 2;
+  if (line + 1 < starts_.size() && limit > starts_[line]) {
+    const char16_t last = text_.At(limit - 1);
+    if (last == u'\n')
+      return limit - 1 > starts_[line] && text_.At(limit - 2) == u'\r' ? limit - 2 : limit - 1;
+    if (last == u'\r') return limit - 1;
   }
   return limit;
 }
@@ -141,7 +160,54 @@ std::size_t LineLayout::LineOf(std::size_t position) const {
   return static_cast<std::size_t>(after - starts_.begin()) - 1;
 }
 
+std::size_t LineLayout::LineOf(std::size_t position, Affinity affinity) const {
+  const std::size_t line = LineOf(position);
+  if (affinity == Affinity::Upstream && line > 0 && position == starts_[line] && Wraps(line - 1))
+    return line - 1;
+  return line;
+}
+
+Affinity LineLayout::AffinityOn(std::size_t line, std::size_t position) const {
+  return Wraps(line) && position == LineLimit(line) ? Affinity::Upstream : Affinity::Downstream;
+}
+
+bool LineLayout::IsSimpleLine(std::size_t line) const {
+  const std::size_t end = LineEnd(line);
+  for (std::size_t i = starts_[line]; i < end; ++i) {
+    const char16_t c = text_.At(i);
+    if (IsSurrogate(c) || widths_.Simple(c) < 0) return false;
+  }
+  return true;
+}
+
+const LineShape* LineLayout::ShapeOf(std::size_t line) const {
+  const std::size_t start = starts_[line];
+  const std::size_t end = LineEnd(line);
+  for (const ShapedLine& slot : lines_) {
+    if (slot.generation == generation_ && slot.epoch == widths_.Epoch() && slot.start == start &&
+        slot.end == end) {
+      return slot.shaped ? &slot.shape : nullptr;
+    }
+  }
+  ShapedLine& slot = lines_[nextLineSlot_];
+  nextLineSlot_ = (nextLineSlot_ + 1) % std::size(lines_);
+  slot.generation = generation_;
+  slot.epoch = widths_.Epoch();
+  slot.start = start;
+  slot.end = end;
+  slot.shaped = false;
+  if (IsSimpleLine(line)) return nullptr;
+  const std::u16string text = text_.Substring(start, end - start);
+  widths_.Source().ShapeLine(text, tabWidth_, slot.shape);
+  slot.shaped = slot.shape.caretX.size() == text.size() + 1;
+  return slot.shaped ? &slot.shape : nullptr;
+}
+
 int LineLayout::XOf(std::size_t line, std::size_t position) const {
+  if (const LineShape* shape = ShapeOf(line)) {
+    const std::size_t start = starts_[line];
+    return shape->caretX[std::clamp(position, start, LineEnd(line)) - start];
+  }
   const std::size_t end = std::min(position, LineLimit(line));
   int x = 0;
   for (std::size_t i = starts_[line]; i < end;) {
@@ -153,14 +219,34 @@ int LineLayout::XOf(std::size_t line, std::size_t position) const {
 }
 
 std::size_t LineLayout::PositionAt(std::size_t line, int x) const {
+  const std::size_t start = starts_[line];
   const std::size_t end = LineEnd(line);
+  if (const LineShape* shape = ShapeOf(line)) {
+    std::size_t best = start;
+    long long bestDistance = std::numeric_limits<long long>::max();
+    for (std::size_t q = start; q <= end; ++q) {
+      if (!shaped_.IsCaretStop(q)) continue;
+      const int at = shape->caretX[q - start];
+      const long long distance = std::llabs(static_cast<long long>(at) - x);
+      if (distance < bestDistance || (distance == bestDistance && at > shape->caretX[best - start])) {
+        best = q;
+        bestDistance = distance;
+      }
+    }
+    return best;
+  }
   int left = 0;
-  for (std::size_t i = starts_[line]; i < end;) {
-    std::size_t units = 1;
-    const int advance = Advance(i, left, units);
+  for (std::size_t i = start; i < end;) {
+    // The advance of the whole character or cluster that starts at i.
+    const std::size_t next = std::min(shaped_.NextStop(i), end);
+    int advance = 0;
+    for (std::size_t k = i; k < next; ++k) {
+      std::size_t units = 1;
+      advance += Advance(k, left + advance, units);
+    }
     if (x < left + (advance + 1) / 2) return i;
     left += advance;
-    i += units;
+    i = next;
   }
   return end;
 }
@@ -172,10 +258,7 @@ void LineLayout::Advances(std::size_t line, std::size_t from, std::size_t to, st
   for (std::size_t i = starts_[line]; i < end;) {
     std::size_t units = 1;
     const int advance = Advance(i, x, units);
-    if (i >= from) {
-      out.push_back(advance);
-      if (units == 2) out.push_back(0);
-    }
+    if (i >= from) out.push_back(advance);
     x += advance;
     i += units;
   }

@@ -9,7 +9,7 @@ void TextDocument::SetText(std::u16string_view text) {
   text_.Assign(text);
   layout_.Reflow();
   anchor_ = caret_ = 0;
-  caretAtLineEnd_ = false;
+  affinity_ = Affinity::Downstream;
   goalX_ = -1;
   undo_ = {};
 }
@@ -23,121 +23,98 @@ std::u16string TextDocument::SelectedText() const {
   return text_.Substring(SelectionStart(), SelectionEnd() - SelectionStart());
 }
 
-std::size_t TextDocument::CaretLine() const {
-  const std::size_t line = layout_.LineOf(caret_);
-  if (caretAtLineEnd_ && line > 0 && caret_ == layout_.LineStart(line) && !layout_.EndsWithBreak(line - 1)) {
-    return line - 1;
-  }
-  return line;
-}
+std::size_t TextDocument::CaretLine() const { return layout_.LineOf(caret_, affinity_); }
 
 int TextDocument::CaretX() const { return layout_.XOf(CaretLine(), caret_); }
 
-std::size_t TextDocument::Snap(std::size_t position) const {
-  const std::size_t p = std::min(position, text_.Size());
-  if (p == 0 || p == text_.Size()) return p;
-  const char16_t before = text_.At(p - 1);
-  const char16_t at = text_.At(p);
-  if ((before == u'\r' && at == u'\n') || (IsHighSurrogate(before) && IsLowSurrogate(at))) return p - 1;
-  return p;
-}
-
-std::size_t TextDocument::CharacterBefore(std::size_t position) const {
-  if (position == 0) return 0;
-  if (position >= 2) {
-    const char16_t first = text_.At(position - 2);
-    const char16_t second = text_.At(position - 1);
-    if ((first == u'\r' && second == u'\n') || (IsHighSurrogate(first) && IsLowSurrogate(second))) {
-      return position - 2;
-    }
-  }
-  return position - 1;
-}
-
-std::size_t TextDocument::CharacterAfter(std::size_t position) const {
-  const std::size_t size = text_.Size();
-  if (position >= size) return size;
-  if (position + 1 < size) {
-    const char16_t first = text_.At(position);
-    const char16_t second = text_.At(position + 1);
-    if ((first == u'\r' && second == u'\n') || (IsHighSurrogate(first) && IsLowSurrogate(second))) {
-      return position + 2;
-    }
-  }
-  return position + 1;
-}
-
-void TextDocument::SetCaret(std::size_t position, bool extend, bool atLineEnd) {
+void TextDocument::SetCaret(std::size_t position, bool extend, Affinity affinity) {
   caret_ = position;
   if (!extend) anchor_ = position;
-  caretAtLineEnd_ = atLineEnd;
+  affinity_ = affinity;
   goalX_ = -1;
 }
 
 void TextDocument::Select(std::size_t anchor, std::size_t caret) {
   anchor_ = Snap(anchor);
-  SetCaret(Snap(caret), true, false);
+  SetCaret(Snap(caret), true, Affinity::Downstream);
 }
 
-void TextDocument::PlaceCaret(std::size_t position, bool extend, bool atLineEnd) {
-  SetCaret(Snap(position), extend, atLineEnd);
+void TextDocument::PlaceCaret(std::size_t position, bool extend, Affinity affinity) {
+  SetCaret(Snap(position), extend, affinity);
 }
 
 void TextDocument::SelectWordAt(std::size_t position) {
-  const Range word = WordAt(text_, position);
+  const Range word = WordAt(layout_.Shaped(), position);
   Select(word.begin, word.end);
+}
+
+void TextDocument::SelectWords(std::size_t anchorPosition, std::size_t position) {
+  const Range anchorWord = WordAt(layout_.Shaped(), anchorPosition);
+  const Range word = WordAt(layout_.Shaped(), position);
+  if (word.begin < anchorWord.begin) {
+    Select(anchorWord.end, word.begin);
+  } else {
+    Select(anchorWord.begin, std::max(anchorWord.end, word.end));
+  }
 }
 
 void TextDocument::MoveToLine(std::size_t line, bool extend) {
   const int goal = goalX_ >= 0 ? goalX_ : CaretX();
   const std::size_t position = layout_.PositionAt(line, goal);
-  const bool wrapped = line + 1 < layout_.LineCount() && !layout_.EndsWithBreak(line);
-  SetCaret(position, extend, wrapped && position == layout_.LineLimit(line));
+  SetCaret(position, extend, layout_.AffinityOn(line, position));
   goalX_ = goal;
 }
 
 void TextDocument::Move(Motion motion, bool extend, std::size_t pageLines) {
+  const ShapedText& shaped = layout_.Shaped();
   const std::size_t line = CaretLine();
   const std::size_t lastLine = layout_.LineCount() - 1;
   pageLines = std::max<std::size_t>(pageLines, 1);
   switch (motion) {
     case Motion::Left:
-      SetCaret(HasSelection() && !extend ? SelectionStart() : CharacterBefore(caret_), extend, false);
+      SetCaret(HasSelection() && !extend ? SelectionStart() : shaped.PreviousStop(caret_), extend,
+               Affinity::Downstream);
       break;
     case Motion::Right:
-      SetCaret(HasSelection() && !extend ? SelectionEnd() : CharacterAfter(caret_), extend, false);
+      SetCaret(HasSelection() && !extend ? SelectionEnd() : shaped.NextStop(caret_), extend,
+               Affinity::Downstream);
       break;
     case Motion::WordLeft:
-      SetCaret(Snap(PreviousWordStart(text_, caret_)), extend, false);
+      SetCaret(PreviousWordStart(shaped, caret_), extend, Affinity::Downstream);
       break;
     case Motion::WordRight:
-      SetCaret(Snap(NextWordStart(text_, caret_)), extend, false);
+      SetCaret(NextWordStart(shaped, caret_), extend, Affinity::Downstream);
       break;
     case Motion::Up:
-      if (line > 0) MoveToLine(line - 1, extend);
+    case Motion::Down: {
+      const bool up = motion == Motion::Up;
+      if (up ? line > 0 : line < lastLine) {
+        MoveToLine(up ? line - 1 : line + 1, extend);
+      } else if (!extend) {
+        // Nowhere to go: the caret stays, and the selection collapses onto it.
+        anchor_ = caret_;
+      }
       break;
-    case Motion::Down:
-      if (line < lastLine) MoveToLine(line + 1, extend);
-      break;
+    }
     case Motion::PageUp:
-      MoveToLine(line > pageLines ? line - pageLines : 0, extend);
+      MoveToLine(line - std::min(line, pageLines), extend);
       break;
     case Motion::PageDown:
-      MoveToLine(std::min(line + pageLines, lastLine), extend);
+      MoveToLine(line + std::min(lastLine - line, pageLines), extend);
       break;
     case Motion::LineStart:
-      SetCaret(layout_.LineStart(line), extend, false);
+      SetCaret(layout_.LineStart(line), extend, Affinity::Downstream);
       break;
     case Motion::LineEnd: {
-      const bool wrapped = line < lastLine && !layout_.EndsWithBreak(line);
-      SetCaret(layout_.LineEnd(line), extend, wrapped);
+      const std::size_t end = layout_.LineEnd(line);
+      SetCaret(end, extend, layout_.AffinityOn(line, end));
       break;
     }
     case Motion::TextStart:
-      SetCaret(0, extend, false);
+      SetCaret(0, extend, Affinity::Downstream);
       break;
     case Motion::TextEnd:
-      SetCaret(text_.Size(), extend, false);
+      SetCaret(text_.Size(), extend, Affinity::Downstream);
       break;
   }
 }
@@ -151,31 +128,60 @@ void TextDocument::ReplaceSelection(std::u16string_view text, bool typed) {
   const std::size_t start = SelectionStart();
   const std::size_t count = SelectionEnd() - start;
   if (text.empty() && count == 0) return;
-  if (typed && count == 0 && undo_.valid && undo_.typing && start == undo_.position + undo_.insertedLength) {
+  if (typed && count == 0 && undo_.valid && undo_.step == Step::Typing &&
+      start == undo_.position + undo_.insertedLength) {
     undo_.insertedLength += text.size();
   } else {
-    undo_ = {true, typed, start, text_.Substring(start, count), text.size()};
+    undo_ = {true, typed ? Step::Typing : Step::Other, start, text_.Substring(start, count), text.size()};
   }
   Edit(start, count, text);
-  SetCaret(start + text.size(), false, false);
+  // What was typed can join the unit after it (a CR before a LF, a high surrogate before a
+  // low one, a letter before a combining mark): the caret goes past the whole character.
+  const std::size_t end = start + text.size();
+  const ShapedText& shaped = layout_.Shaped();
+  SetCaret(text.empty() ? shaped.StopAtOrBefore(end) : shaped.StopAtOrAfter(end), false,
+           Affinity::Downstream);
+}
+
+void TextDocument::DeleteRange(std::size_t from, std::size_t to, bool backward) {
+  if (from >= to) return;
+  const Step step = backward ? Step::Backspace : Step::Delete;
+  std::u16string removed = text_.Substring(from, to - from);
+  if (undo_.valid && undo_.step == step && undo_.insertedLength == 0 &&
+      undo_.position == (backward ? to : from)) {
+    if (backward) {
+      undo_.removed.insert(0, removed);
+      undo_.position = from;
+    } else {
+      undo_.removed += removed;
+    }
+  } else {
+    undo_ = {true, step, from, std::move(removed), 0};
+  }
+  Edit(from, to - from, {});
+  // The units on either side can join (a lone CR and a lone LF, the halves of a pair): the
+  // caret goes before the character they make.
+  SetCaret(Snap(from), false, Affinity::Downstream);
 }
 
 void TextDocument::DeleteBackward() {
   if (HasSelection()) return ReplaceSelection({});
-  const std::size_t from = CharacterBefore(caret_);
-  if (from == caret_) return;
-  undo_ = {true, false, from, text_.Substring(from, caret_ - from), 0};
-  Edit(from, caret_ - from, {});
-  SetCaret(from, false, false);
+  DeleteRange(layout_.Shaped().PreviousStop(caret_), caret_, true);
 }
 
 void TextDocument::DeleteForward() {
   if (HasSelection()) return ReplaceSelection({});
-  const std::size_t to = CharacterAfter(caret_);
-  if (to == caret_) return;
-  undo_ = {true, false, caret_, text_.Substring(caret_, to - caret_), 0};
-  Edit(caret_, to - caret_, {});
-  SetCaret(caret_, false, false);
+  DeleteRange(caret_, layout_.Shaped().NextStop(caret_), false);
+}
+
+void TextDocument::DeleteWordBackward() {
+  if (HasSelection()) return ReplaceSelection({});
+  DeleteRange(PreviousWordStart(layout_.Shaped(), caret_), caret_, true);
+}
+
+void TextDocument::DeleteWordForward() {
+  if (HasSelection()) return ReplaceSelection({});
+  DeleteRange(caret_, NextWordStart(layout_.Shaped(), caret_), false);
 }
 
 bool TextDocument::Undo() {
@@ -183,9 +189,17 @@ bool TextDocument::Undo() {
   const UndoRecord record = std::move(undo_);
   std::u16string inserted = text_.Substring(record.position, record.insertedLength);
   Edit(record.position, record.insertedLength, record.removed);
-  undo_ = {true, false, record.position, std::move(inserted), record.removed.size()};
-  anchor_ = record.position;
-  SetCaret(record.position + record.removed.size(), true, false);
+  undo_ = {true, Step::Other, record.position, std::move(inserted), record.removed.size()};
+  // What was put back is selected; where its ends join the text around it, the selection
+  // takes the whole characters in.
+  const ShapedText& shaped = layout_.Shaped();
+  const std::size_t end = record.position + record.removed.size();
+  if (record.removed.empty()) {
+    SetCaret(shaped.StopAtOrBefore(end), false, Affinity::Downstream);
+  } else {
+    anchor_ = shaped.StopAtOrBefore(record.position);
+    SetCaret(shaped.StopAtOrAfter(end), true, Affinity::Downstream);
+  }
   return true;
 }
 

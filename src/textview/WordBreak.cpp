@@ -1,4 +1,4 @@
-// Word boundaries over the gap buffer.
+// Word boundaries over the shaped text.
 #include "WordBreak.h"
 
 #include <algorithm>
@@ -6,50 +6,70 @@
 namespace huesway::textview {
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
-bool IsWord(char16_t c) { return !IsBlank(c) && !IsBreak(c); }
+bool IsWordUnit(char16_t c) { return !IsBlankOrBreak(c); }
 
-bool CrLfAt(const GapBuffer& text, std::size_t position) {
-  return position + 1 < text.Size() && text.At(position) == u'\r' && text.At(position + 1) == u'\n';
+// The length of the line break that starts at position, 0 if none.
+std::size_t BreakAt(const GapBuffer& text, std::size_t position) {
+  if (position >= text.Size() || !IsLineBreak(text.At(position))) return 0;
+  return text.At(position) == u'\r' && text.AtOrNull(position + 1) == u'\n' ? 2 : 1;
+}
+
+// The length of the line break that ends at position, 0 if none.
+std::size_t BreakBefore(const GapBuffer& text, std::size_t position) {
+  if (position == 0 || !IsLineBreak(text.At(position - 1))) return 0;
+  return position >= 2 && text.At(position - 1) == u'\n' && text.At(position - 2) == u'\r' ? 2 : 1;
 }
 
 }  // namespace
 
-std::size_t NextWordStart(const GapBuffer& text, std::size_t position) {
+std::size_t NextWordStart(const ShapedText& shaped, std::size_t position) {
+  const GapBuffer& text = shaped.Text();
   const std::size_t size = text.Size();
-  std::size_t p = std::min(position, size);
-  if (CrLfAt(text, p)) return p + 2;
-  while (p < size && IsWord(text.At(p))) ++p;
-  while (p < size && IsBlank(text.At(p))) ++p;
-  // A lone CR or LF is a word of its own.
-  if (p == std::min(position, size) && p < size && !CrLfAt(text, p)) ++p;
+  std::size_t p = shaped.StopAtOrBefore(position);
+  if (const std::size_t length = BreakAt(text, p)) return p + length;
+  while (p < size) {
+    p = shaped.NextStop(p);
+    if (p == size || shaped.IsWordStart(p) || IsLineBreak(text.At(p))) break;
+  }
   return p;
 }
 
-std::size_t PreviousWordStart(const GapBuffer& text, std::size_t position) {
-  std::size_t p = std::min(position, text.Size());
-  if (p >= 2 && CrLfAt(text, p - 2)) return p - 2;
-  while (p > 0 && IsBlank(text.At(p - 1))) --p;
-  if (p >= 2 && CrLfAt(text, p - 2)) return p;
-  while (p > 0 && IsWord(text.At(p - 1))) --p;
-  if (p == std::min(position, text.Size()) && p > 0) --p;
+std::size_t PreviousWordStart(const ShapedText& shaped, std::size_t position) {
+  const GapBuffer& text = shaped.Text();
+  std::size_t p = shaped.StopAtOrBefore(position);
+  if (const std::size_t length = BreakBefore(text, p)) return p - length;
+  while (p > 0) {
+    p = shaped.PreviousStop(p);
+    if (p == 0 || shaped.IsWordStart(p) || BreakBefore(text, p) > 0) break;
+  }
   return p;
 }
 
-Range WordAt(const GapBuffer& text, std::size_t position) {
+Range WordAt(const ShapedText& shaped, std::size_t position) {
+  const GapBuffer& text = shaped.Text();
   const std::size_t size = text.Size();
   std::size_t p = std::min(position, size);
+  if (p < size && IsLineBreak(text.At(p)) && (p == 0 || !IsWordUnit(text.At(p - 1)))) return {p, p};
+  p = shaped.StopAtOrBefore(p);
   // At the end of a word (before a blank, a break or the end) the word is the one before.
-  if ((p == size || !IsWord(text.At(p))) && p > 0 && IsWord(text.At(p - 1))) --p;
-  if (p == size) return {p, p};
-  const char16_t c = text.At(p);
-  if (IsBreak(c)) return {p, p};
-  bool (*same)(char16_t) = IsWord(c) ? &IsWord : &IsBlank;
+  if ((p == size || !IsWordUnit(text.At(p))) && p > 0 && IsWordUnit(text.At(p - 1)))
+    p = shaped.PreviousStop(p);
+  if (p == size || IsLineBreak(text.At(p))) return {p, p};
+  if (IsBlank(text.At(p))) {
+    std::size_t begin = p;
+    std::size_t end = p;
+    while (begin > 0 && IsBlank(text.At(begin - 1))) --begin;
+    while (end < size && IsBlank(text.At(end))) ++end;
+    return {begin, end};
+  }
   std::size_t begin = p;
-  std::size_t end = p;
-  while (begin > 0 && same(text.At(begin - 1))) --begin;
-  while (end < size && same(text.At(end))) ++end;
+  while (begin > 0 && !shaped.IsWordStart(begin)) {
+    const std::size_t previous = shaped.PreviousStop(begin);
+    if (!IsWordUnit(text.At(previous))) break;
+    begin = previous;
+  }
+  std::size_t end = shaped.NextStop(p);
+  while (end < size && IsWordUnit(text.At(end)) && !shaped.IsWordStart(end)) end = shaped.NextStop(end);
   return {begin, end};
 }
 

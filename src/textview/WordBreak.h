@@ -1,10 +1,11 @@
-// Word boundaries for moving by word and for the double-click: words are runs of anything
-// but blanks and line breaks.
+// Word boundaries for moving by word, deleting by word and the double-click. A word starts
+// where ShapedText::IsWordStart says: after blanks and line breaks, after a run of hyphens or
+// slashes, and where the shaping of a script says.
 #pragma once
 
 #include <cstddef>
 
-#include "GapBuffer.h"
+#include "ShapedText.h"
 
 namespace huesway::textview {
 
@@ -13,12 +14,14 @@ struct Range {
   std::size_t end = 0;
 };
 
-// Where Ctrl+Right goes: past the rest of the word and the blanks after it, or past a CR LF.
-std::size_t NextWordStart(const GapBuffer& text, std::size_t position);
-// Where Ctrl+Left goes: back over blanks, then to the start of the word; or back over a CR LF.
-std::size_t PreviousWordStart(const GapBuffer& text, std::size_t position);
+// Where Ctrl+Right goes: to the next word start, stopping before a line break; or past the
+// line break it stands before.
+std::size_t NextWordStart(const ShapedText& text, std::size_t position);
+// Where Ctrl+Left goes: back to the start of the word it is in or after; or back over the
+// line break it stands after.
+std::size_t PreviousWordStart(const ShapedText& text, std::size_t position);
 // What a double-click selects: the word at position (or the one it ends), or the run of
 // blanks there; empty at a line break.
-Range WordAt(const GapBuffer& text, std::size_t position);
+Range WordAt(const ShapedText& text, std::size_t position);
 
 }  // namespace huesway::textview

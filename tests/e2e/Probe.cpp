@@ -6,6 +6,9 @@
 //     -> one line per child window in tab order: "class left top right bottom text", the
 //        rectangle in the window's client pixels; a scroll bar's line ends in the length of
 //        its arrow buttons instead of a text.
+//   huesway-probe.exe TITLE --focus
+//     -> "class left top right bottom" of the control that has the keyboard focus in the
+//        window's thread, in the window's client pixels; "none" when none has it.
 #include <windows.h>
 
 #include <algorithm>
@@ -42,12 +45,29 @@ void PrintControls(HWND window) {
   }
 }
 
+void PrintFocus(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus) {
+    std::printf("none\n");
+    return;
+  }
+  wchar_t className[64]{};
+  const int classLength = GetClassNameW(info.hwndFocus, className, 64);
+  RECT rect{};
+  GetWindowRect(info.hwndFocus, &rect);
+  MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
+  std::printf("%s %ld %ld %ld %ld\n", Utf8(className, classLength).c_str(), rect.left, rect.top, rect.right,
+              rect.bottom);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   const bool controls = argc == 3 && lstrcmpW(argv[2], L"--controls") == 0;
-  if (argc != 2 && !controls) {
-    std::fprintf(stderr, "usage: huesway-probe TITLE [--controls]\n");
+  const bool focus = argc == 3 && lstrcmpW(argv[2], L"--focus") == 0;
+  if (argc != 2 && !controls && !focus) {
+    std::fprintf(stderr, "usage: huesway-probe TITLE [--controls | --focus]\n");
     return 2;
   }
   HWND window = FindWindowW(nullptr, argv[1]);
@@ -57,6 +77,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (controls) {
     PrintControls(window);
+    return 0;
+  }
+  if (focus) {
+    PrintFocus(window);
     return 0;
   }
   RECT rect{};

@@ -263,6 +263,79 @@ read -r _ strip_y <<<"$(center "$kPreview")"
 read -r _ _ strip_r _ <<<"$kPreview"
 check "the preview strip takes the chosen colour" equal "$(pixel $((CX + strip_r - 6)) $((CY + strip_y)))" "0C22C8"
 
+echo "-- the preview's colour dialog by keyboard alone"
+focused() {  # focused TITLE -> "class left top right bottom" of the focused control
+  "$WINE" "$probe" "$1" --focus 2>/dev/null | tr -d '\r'
+}
+tab_to() {  # tab_to TITLE "class left top right bottom": Tab until that control has the focus
+  local i
+  for i in $(seq 30); do
+    [ "$(focused "$1")" = "$2" ] && return 0
+    key Tab
+  done
+  return 1
+}
+check "Tab reaches the preview strip" tab_to "$kMain" "HueswayPictureBox $kPreview"
+key space
+if wait_window "Color"; then
+  key alt+d
+  key alt+r ctrl+End shift+Home
+  xdotool type "200"
+  key Tab ctrl+End shift+Home
+  xdotool type "150"
+  key Tab ctrl+End shift+Home
+  xdotool type "20"
+  key Return
+  wait_window "Color" gone
+  check "Space opens the colour dialog" true
+else
+  check "Space opens the colour dialog" false
+fi
+sleep 0.5
+shot
+probe "$kMain"
+check "the strip shows the colour chosen by keyboard" equal "$(pixel $((CX + strip_r - 6)) $((CY + strip_y)))" "C89614"
+
+echo "-- the About window's link by keyboard alone"
+# The shell opens https addresses with a stand-in browser that writes down what it was given;
+# Wine's classes root does not merge the user's classes, so the machine's entry is replaced
+# and given back.
+https_key='HKLM\Software\Classes\https\shell\open\command'
+old_https=$("$WINE" reg query "$https_key" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *(Default) *REG_[A-Z_]* *//p')
+record=$work/home-page.txt
+record_win=$("$WINE" winepath -w "$record" 2>/dev/null | tr -d '\r')
+recorder_win=$("$WINE" winepath -w "$win/src/windows/form2_tests.exe" 2>/dev/null | tr -d '\r')
+"$WINE" reg add "$https_key" /ve /d "\"$recorder_win\" --record-url \"$record_win\" \"%1\"" /f >/dev/null 2>&1
+key ctrl+a
+if wait_window "$kAbout"; then
+  sleep 0.3
+  key Tab
+  check "the link has the focus after one Tab" test "$(focused "$kAbout" | cut -d' ' -f1)" = Static
+  key Return
+  wait_window "$kAbout" gone
+  for _ in $(seq 100); do
+    [ -s "$record" ] && break
+    sleep 0.1
+  done
+  check "Enter on the link opens the home page" \
+    grep -q "velmar.example.net" <(iconv -f UTF-16LE -t UTF-8 "$record" 2>/dev/null)
+  probe "$kMain"
+  check "the main window is back" test "$ICONIC" = 0 -a "$VISIBLE" = 1
+  # The browser takes the foreground, as a real one does; the user clicks the main window's
+  # title bar to go on.
+  sleep 0.5
+  xdotool mousemove $((L + 80)) $((T + 8))
+  xdotool click 1
+  sleep 0.4
+else
+  check "Ctrl+A opens About" false
+fi
+if [ -n "$old_https" ]; then
+  "$WINE" reg add "$https_key" /ve /d "$old_https" /f >/dev/null 2>&1
+else
+  "$WINE" reg delete "$https_key" /ve /f >/dev/null 2>&1
+fi
+
 echo "-- About"
 key ctrl+a
 wait_window "$kAbout"

@@ -31,7 +31,7 @@ for p in "${presets[@]}"; do expected+=" ./presets/$p.hsw"; done
 check "the zip holds the programs, the README and the four presets" equal "$listing" "$expected "
 
 # Windows' own DLLs only: nothing of the compiler's runtime may have to come along.
-system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll "
+system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll oleacc.dll oleaut32.dll shell32.dll user32.dll usp10.dll "
 imports_ok() {  # imports_ok EXE
   local dll bad=""
   for dll in $("$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z'); do
@@ -43,6 +43,14 @@ for exe in huesway.exe huesway-fade.exe; do
   check "$exe imports only Windows' own DLLs" imports_ok "$win/$exe"
   check "$exe is stripped" test -z "$("$objdump" -t "$win/$exe" | grep '^\[')$("$objdump" -h "$win/$exe" | grep debug)"
 done
+# The programs are built at the tested trees' optimisation; they must stay small downloads.
+size_below() {  # size_below FILE BYTES
+  local size
+  size=$(wc -c <"$1")
+  [ "$size" -lt "$2" ] || { echo "       $size bytes"; return 1; }
+}
+check "huesway.exe is under 600 KB" size_below "$win/huesway.exe" 600000
+check "huesway-fade.exe is under 500 KB" size_below "$win/huesway-fade.exe" 500000
 check "README.txt has Windows line ends" test "$(grep -c $'\r$' "$win/README.txt")" = "$(wc -l <"$win/README.txt")"
 
 echo "-- huesway.exe from the unpacked folder"

@@ -1,16 +1,19 @@
-// The output formats of huesway-fade: the window's font markup, HTML5 spans, BBCode and ANSI colour.
+// The output formats of huesway-fade: the window's font markup, HTML5 spans, BBCode, ANSI colour,
+// a CSS gradient, JSON for scripts, and the two forms game chats read.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "FadeSettings.h"
 #include "FadeText.h"
+#include "StopFade.h"
 
 namespace huesway {
 
-enum class FadeFormat { Font, Span, Bbcode, Ansi };
+enum class FadeFormat { Font, Span, Bbcode, Ansi, Css, Json, MiniMessage, Legacy };
 
 struct FadeFormatName {
   FadeFormat format;
@@ -19,21 +22,45 @@ struct FadeFormatName {
 };
 
 // Every format, the default first.
-inline constexpr std::array<FadeFormatName, 4> kFadeFormats{{
+inline constexpr std::array<FadeFormatName, 8> kFadeFormats{{
     {FadeFormat::Font, "font", "<Font Color=#RRGGBB> per character, the window's markup (default)"},
     {FadeFormat::Span, "span",
      "HTML5: <span style=\"color:#RRGGBB\"> per character, <b><i><u>, text escaped"},
     {FadeFormat::Bbcode, "bbcode", "forums: [color=#RRGGBB] per character, [b][i][u]"},
     {FadeFormat::Ansi, "ansi", "a terminal preview: 24-bit colour escape sequences"},
+    {FadeFormat::Css, "css", "one <span> with a CSS linear-gradient clipped to the text"},
+    {FadeFormat::Json, "json", "for scripts: the options and one object per character"},
+    {FadeFormat::MiniMessage, "minimessage", "game chat: <#RRGGBB> per character, <b><i><u>"},
+    {FadeFormat::Legacy, "legacy", "game chat: &#RRGGBB per character, &l &o &n"},
 }};
 
 // The format with exactly this name, if there is one.
 const FadeFormatName* FindFadeFormat(std::string_view name);
 
 // The fade of text (well-formed UTF-16) in the given format, as UTF-8 without a final line end.
-// Every format colours and splits the characters as FadeText does; the font format is FadeText's
-// own markup. The other formats close their style tags in reverse order, so that they nest.
+// The fade must pass CheckStopFade. Every format colours and splits the characters as the fade
+// says; the font format is the window's markup. The other formats close their style tags in
+// reverse order, so that they nest.
+std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style);
+
+// Takes the output a piece at a time; false when it cannot be written.
+using OutputPieces = std::function<bool(std::string_view)>;
+
+// The same fade handed over in pieces of at most about 64 KiB, each ending between two
+// characters, so that a long fade never stands whole in memory; false as soon as a piece cannot
+// be written.
+bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style,
+               const OutputPieces& write);
+
+// The same for the window's three stops: FadeText's colours.
 std::string WriteFade(FadeFormat format, const FadeSettings& settings, std::u16string_view text,
                       FadeStyle style);
+
+// "#RRGGBB" in upper case.
+std::string HexColor(const Rgb& color);
+
+// numerator / denominator x scale as a decimal with at most `digits` places (rounded half-even),
+// without trailing zeros: 1/3 x 100 to 6 places is "33.333333".
+std::string Decimal(std::int64_t numerator, std::int64_t denominator, std::int64_t scale, int digits);
 
 }  // namespace huesway

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -15,6 +16,7 @@
 #include "FadeFormats.h"
 #include "FadeSettings.h"
 #include "FadeText.h"
+#include "StopFade.h"
 #include "SystemIo.h"
 #include "Utf8.h"
 
@@ -35,7 +37,12 @@ enum class Action { Fade, Help, ListPresets, Version };
 
 // Everything the arguments decide.
 struct Request {
-  FadeSettings settings;  // all 0 unless an option chooses the stops
+  FadeSettings settings;                // all 0 unless an option chooses the stops
+  std::vector<Rgb> colors;              // from --colors; otherwise the three stops of settings
+  std::vector<StopPosition> positions;  // from --positions; otherwise evenly spaced
+  ColorSpace space = ColorSpace::Srgb;
+  std::optional<Rgb> background;
+  std::optional<double> requiredContrast;
   FadeStyle style;
   FadeFormat format = FadeFormat::Font;
   std::optional<std::string_view> text;  // absent: read standard input
@@ -110,7 +117,18 @@ std::string FormatList() {
   return list;
 }
 
-// One line per preset: its caption, then its nine values as --stops takes them.
+// The stops of a preset as --colors takes them, without the "#" a shell would read as a comment.
+std::string PresetColors(const Preset& preset) {
+  std::string colors;
+  for (std::size_t stop = 0; stop < kStopCount; ++stop) {
+    if (stop > 0) colors += ",";
+    colors += HexColor(preset.settings.Stop(stop)).substr(1);
+  }
+  return colors;
+}
+
+// One line per preset: its caption, its nine values as --stops takes them, and its stops as
+// --colors takes them.
 std::string PresetTable() {
   std::size_t width = 0;
   for (const Preset& preset : kPresets) width = std::max(width, Caption(preset).size());
@@ -119,7 +137,8 @@ std::string PresetTable() {
     const std::string caption = Caption(preset);
     std::string values = FormatFadeRecord(preset.settings);
     values.resize(values.size() - 2);  // the record's CR LF
-    table += caption + std::string(width + 2 - caption.size(), ' ') + values + "\n";
+    table += caption + std::string(width + 2 - caption.size(), ' ') + values +
+             std::string(kStopCount * 12 - values.size(), ' ') + "--colors " + PresetColors(preset) + "\n";
   }
   return table;
 }
@@ -160,6 +179,151 @@ std::vector<std::string_view> SplitCommas(std::string_view s) {
     start = comma + 1;
   }
   return fields;
+}
+
+int HexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+// #RRGGBB, RRGGBB or #RGB (each digit doubled), blanks around it allowed.
+std::optional<Rgb> ParseColor(std::string_view field) {
+  std::string_view s = TrimBlanks(field);
+  const bool hash = !s.empty() && s.front() == '#';
+  if (hash) s.remove_prefix(1);
+  if (s.size() != 6 && !(hash && s.size() == 3)) return std::nullopt;
+  int digits[6];
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    digits[i] = HexDigit(s[i]);
+    if (digits[i] < 0) return std::nullopt;
+  }
+  const auto channel = [&](std::size_t k) {
+    return static_cast<std::int16_t>(s.size() == 3 ? digits[k] * 17 : digits[2 * k] * 16 + digits[2 * k + 1]);
+  };
+  return Rgb{channel(0), channel(1), channel(2)};
+}
+
+constexpr std::string_view kColorForms = "#RRGGBB, RRGGBB or #RGB";
+constexpr int kMaxPositionDigits = 9;
+
+// A decimal 0..1 with at most kMaxPositionDigits places, kept exact: "0", "1", "0.25", ".5", "1.0".
+std::optional<StopPosition> ParsePosition(std::string_view field) {
+  const std::string_view s = TrimBlanks(field);
+  const std::size_t point = s.find('.');
+  const std::string_view whole = s.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (whole.size() > 1 || fraction.size() > static_cast<std::size_t>(kMaxPositionDigits)) return std::nullopt;
+  std::int64_t numerator = 0, denominator = 1;
+  for (const std::string_view part : {whole, fraction}) {
+    for (const char ch : part) {
+      if (ch < '0' || ch > '9') return std::nullopt;
+    }
+  }
+  for (const char ch : whole) numerator = ch - '0';
+  for (const char ch : fraction) {
+    numerator = numerator * 10 + (ch - '0');
+    denominator *= 10;
+  }
+  if (numerator > denominator) return std::nullopt;
+  return StopPosition{numerator, denominator};
+}
+
+bool ApplyColors(Request& request, std::string_view value, std::string& error) {
+  const std::vector<std::string_view> fields = SplitCommas(value);
+  if (fields.size() < kMinStops || fields.size() > kMaxStops) {
+    error = "--colors needs " + std::to_string(kMinStops) + " to " + std::to_string(kMaxStops) +
+            " colours, got " + std::to_string(fields.size());
+    return false;
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::optional<Rgb> color = ParseColor(fields[i]);
+    if (!color) {
+      error = "--colors value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) +
+              "; each colour must be " + std::string(kColorForms);
+      return false;
+    }
+    request.colors.push_back(*color);
+  }
+  return true;
+}
+
+bool ApplyPositions(Request& request, std::string_view value, std::string& error) {
+  const std::vector<std::string_view> fields = SplitCommas(value);
+  if (fields.empty()) {
+    error = "--positions needs one position for each colour, got none";
+    return false;
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::optional<StopPosition> position = ParsePosition(fields[i]);
+    if (!position) {
+      error = "--positions value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) +
+              "; each position must be a decimal 0..1 with at most " + std::to_string(kMaxPositionDigits) +
+              " decimal places";
+      return false;
+    }
+    request.positions.push_back(*position);
+  }
+  return true;
+}
+
+std::string SpaceList() {
+  std::string list;
+  for (const ColorSpace space :
+       {ColorSpace::Srgb, ColorSpace::Linear, ColorSpace::Oklab, ColorSpace::Oklch, ColorSpace::Hsl}) {
+    if (!list.empty()) list += ", ";
+    list += ColorSpaceName(space);
+  }
+  return list;
+}
+
+bool ApplySpace(Request& request, std::string_view value, std::string& error) {
+  const std::optional<ColorSpace> space = FindColorSpace(value);
+  if (!space) {
+    error = "unknown space " + Quoted(value) + "; the spaces are " + SpaceList();
+    return false;
+  }
+  request.space = *space;
+  return true;
+}
+
+bool ApplyBackground(Request& request, std::string_view value, std::string& error) {
+  request.background = ParseColor(value);
+  if (!request.background) {
+    error = "--background is " + Quoted(value) + "; a colour must be " + std::string(kColorForms);
+    return false;
+  }
+  return true;
+}
+
+bool ApplyRequiredContrast(Request& request, std::string_view value, std::string& error) {
+  const std::string_view s = TrimBlanks(value);
+  const std::size_t point = s.find('.');
+  const std::string_view whole = s.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+  bool ok = !whole.empty() && whole.size() <= 2 && fraction.size() <= 6 &&
+            (point == std::string_view::npos || !fraction.empty());
+  double ratio = 0, unit = 1;
+  for (const char ch : whole) {
+    ok = ok && ch >= '0' && ch <= '9';
+    ratio = ratio * 10 + (ch - '0');
+  }
+  for (const char ch : fraction) {
+    ok = ok && ch >= '0' && ch <= '9';
+    unit /= 10;
+    ratio += (ch - '0') * unit;
+  }
+  if (!ok || ratio < 1 || ratio > 21) {
+    error =
+        "--require-contrast is " + Quoted(value) + "; it must be a contrast ratio from 1 to 21, such as 4.5";
+    return false;
+  }
+  request.requiredContrast = ratio;
+  return true;
 }
 
 bool ApplyPreset(Request& request, std::string_view value, std::string& error) {
@@ -240,23 +404,33 @@ constexpr std::array kOptions{
            ApplyStops},
     Option{"--fade", "FILE", "take the three stops from the last fade in a fade file (.HSW)", true,
            ApplyFadeFile},
+    Option{"--colors", "LIST", "2 to 64 stops, each #RRGGBB, RRGGBB or #RGB, separated by commas", true,
+           ApplyColors},
+    Option{"--positions", "LIST", "where the stops stand, 0 to 1 in order, first 0, last 1 (default: even)",
+           false, ApplyPositions},
+    Option{"--space", "NAME", "blend the stops in this colour space (listed below; default srgb)", false,
+           ApplySpace},
     Option{"--format", "NAME", "write the fade in this format (listed below)", false, ApplyFormat},
-    Option{"--bold", "", "bold: <B>, <b>, [b] or ESC[1m, by format", false,
+    Option{"--bold", "", "set the text in bold, in the form of the format", false,
            [](Request& request, std::string_view, std::string&) {
              request.style.bold = true;
              return true;
            }},
-    Option{"--italic", "", "italic: <I>, <i>, [i] or ESC[3m, by format", false,
+    Option{"--italic", "", "set the text in italics, in the form of the format", false,
            [](Request& request, std::string_view, std::string&) {
              request.style.italic = true;
              return true;
            }},
-    Option{"--underline", "", "underline: <U>, <u>, [u] or ESC[4m, by format", false,
+    Option{"--underline", "", "underline the text, in the form of the format", false,
            [](Request& request, std::string_view, std::string&) {
              request.style.underline = true;
              return true;
            }},
-    Option{"--list-presets", "", "list the presets and their nine values and exit", false,
+    Option{"--background", "COLOR", "after the output, report the text's contrast against this colour", false,
+           ApplyBackground},
+    Option{"--require-contrast", "RATIO", "with --background: exit 3 if a character is below RATIO:1", false,
+           ApplyRequiredContrast},
+    Option{"--list-presets", "", "list the presets, their nine values and their --colors, and exit", false,
            [](Request& request, std::string_view, std::string&) {
              request.action = Action::ListPresets;
              return true;
@@ -279,6 +453,18 @@ const Option* FindOption(std::string_view name) {
   }
   return nullptr;
 }
+
+// The usage's examples: every format and every space once.
+constexpr std::string_view kExamples[] = {
+    "--preset Yellow-Green 'Text To Fade...'",
+    "--format span --bold --colors FF0000,0000FF 'Hello, world'",
+    "--format bbcode --fade sunset.hsw 'See you there'",
+    "--format ansi --colors FF0000,FFFF00,00FF00,00FFFF,0000FF Rainbow",
+    "--format css --colors 0032D8,00BAFF --space oklab 'Sky'",
+    "--format json --colors 000000,FFFFFF --space linear 'Grey'",
+    "--format minimessage --colors FF0000,0000FF --space oklch --bold 'Welcome!'",
+    "--format legacy --colors FF0000,FF0000,0000FF,0000FF --positions 0,0.5,0.5,1 --space hsl 'Red|Blue'",
+};
 
 std::string Usage() {
   std::vector<std::pair<std::string, std::string_view>> rows;
@@ -309,7 +495,21 @@ std::string Usage() {
     usage += "  " + std::string(format.name) + std::string(formatWidth + 2 - format.name.size(), ' ') +
              std::string(format.help) + "\n";
   }
-  usage += "\nExit status: 0 done, 1 reading, writing or memory failed, 2 bad usage or input.\n";
+  usage +=
+      "\nSpaces (--space):\n"
+      "  srgb    the window's blend of the stored bytes (default)\n"
+      "  linear  linear-light sRGB, as light mixes\n"
+      "  oklab   OKLab, perceptually even steps\n"
+      "  oklch   OKLCh, OKLab's lightness, chroma and hue, the shorter way round the hue\n"
+      "  hsl     hue, saturation and lightness, the shorter way round the hue\n";
+  usage +=
+      "\nWith --background the lowest contrast of any character against that colour (WCAG 2), and how\n"
+      "many characters fall below 4.5:1 and 3:1, go to standard error after the output.\n";
+  usage += "\nExamples, one per format and per space:\n";
+  for (const std::string_view example : kExamples) usage += "  huesway-fade " + std::string(example) + "\n";
+  usage +=
+      "\nExit status: 0 done, 1 reading, writing or memory failed, 2 bad usage or input,\n"
+      "3 a character below the contrast --require-contrast asks for.\n";
   return usage;
 }
 
@@ -393,6 +593,10 @@ int Fail(std::string& err, std::string_view message, int status = kExitBadInput)
   return status;
 }
 
+int Written(bool ok, std::string& err) {
+  return ok ? kExitOk : Fail(err, "cannot write standard output", kExitIoFailure);
+}
+
 std::string_view WithoutLineEnd(std::string_view s) {
   if (s.ends_with("\r\n")) {
     s.remove_suffix(2);
@@ -402,14 +606,67 @@ std::string_view WithoutLineEnd(std::string_view s) {
   return s;
 }
 
-int Run(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
+// WCAG 2's relative luminance of a colour and contrast ratio of two luminances.
+double RelativeLuminance(const Rgb& c) {
+  const auto channel = [](std::int16_t byte) {
+    const double v = byte / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+}
+
+double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// A ratio cut (not rounded) to two places, so that what is shown never exceeds the ratio.
+std::string RatioText(double ratio) {
+  const auto hundredths = static_cast<long long>(std::floor(ratio * 100 + 1e-9));
+  const std::string cents = std::to_string(hundredths % 100);
+  return std::to_string(hundredths / 100) + "." + (cents.size() < 2 ? "0" : "") + cents + ":1";
+}
+
+// The contrast line on standard error; exit 3 when a character falls below the required ratio.
+int ReportContrast(const Request& request, const StopFade& fade, std::u16string_view text, std::string& err) {
+  const double background = RelativeLuminance(*request.background);
+  std::size_t index = 0, lowestAt = 0, below45 = 0, below3 = 0, belowRequired = 0;
+  double lowest = 22;
+  std::u16string_view lowestText;
+  Rgb lowestColor;
+  VisitStopFade(fade, text, [&](std::u16string_view character, const Rgb& color) {
+    ++index;
+    const double ratio = ContrastRatio(RelativeLuminance(color), background);
+    if (ratio < lowest) {
+      lowest = ratio;
+      lowestAt = index;
+      lowestText = character;
+      lowestColor = color;
+    }
+    below45 += ratio < 4.5 ? 1 : 0;
+    below3 += ratio < 3 ? 1 : 0;
+    belowRequired += request.requiredContrast && ratio < *request.requiredContrast ? 1 : 0;
+  });
+  std::string line = std::string(kMessagePrefix) + "contrast against " + HexColor(*request.background) + ": ";
+  if (index == 0) {
+    err += line + "the text has no characters\n";
+    return kExitOk;
+  }
+  line += "lowest " + RatioText(lowest) + ", character " + std::to_string(lowestAt) + " " +
+          Quoted(Utf16ToUtf8(lowestText).value()) + " in " + HexColor(lowestColor) + "; " +
+          std::to_string(below45) + " of " + std::to_string(index) + " characters below 4.5:1, " +
+          std::to_string(below3) + " below 3:1\n";
+  err += line;
+  if (belowRequired == 0) return kExitOk;
+  err += std::string(kMessagePrefix) + std::to_string(belowRequired) + " of " + std::to_string(index) +
+         " characters below the required " + RatioText(*request.requiredContrast) + "\n";
+  return kExitLowContrast;
+}
+
+int Run(const std::vector<std::string>& args, const InputReader& readInput, const OutputWriter& write,
         std::string& err) {
   // Every argument is checked up front, so that anything echoed in a message is UTF-8.
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::size_t invalidAt = 0;
-    if (!Utf8ToUtf16(args[i], &invalidAt)) {
+    if (const std::optional<std::size_t> invalidAt = FindInvalidUtf8(args[i])) {
       return Fail(err, "argument " + std::to_string(i + 1) + " is not valid UTF-8 (byte " +
-                           std::to_string(invalidAt + 1) + ")");
+                           std::to_string(*invalidAt + 1) + ")");
     }
   }
 
@@ -418,17 +675,25 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, std:
   if (!ParseArguments(args, request, error)) return Fail(err, error);
   switch (request.action) {
     case Action::Help:
-      out = Usage();
-      return kExitOk;
+      return Written(write(Usage()), err);
     case Action::ListPresets:
-      out = PresetTable();
-      return kExitOk;
+      return Written(write(PresetTable()), err);
     case Action::Version:
-      out = "huesway-fade " HUESWAY_VERSION "\n";
-      return kExitOk;
+      return Written(write("huesway-fade " HUESWAY_VERSION "\n"), err);
     case Action::Fade:
       break;
   }
+
+  if (request.requiredContrast && !request.background)
+    return Fail(err, "--require-contrast needs --background");
+  StopFade fade;
+  fade.colors = request.colors;
+  if (fade.colors.empty())
+    fade.colors = {request.settings.Stop(0), request.settings.Stop(1), request.settings.Stop(2)};
+  fade.positions = request.positions.empty() ? EvenPositions(fade.colors.size()) : request.positions;
+  fade.space = request.space;
+  if (const std::optional<std::string> problem = CheckStopFade(fade))
+    return Fail(err, "--positions: " + *problem);
 
   std::optional<std::u16string> text;
   if (request.text) {
@@ -451,26 +716,39 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, std:
                          std::to_string(kMaxTextUnits) + " are allowed");
   }
 
-  out = WriteFade(request.format, request.settings, *text, request.style);
-  out += '\n';
+  if (!WriteFade(request.format, fade, *text, request.style, write) || !write("\n"))
+    return Written(false, err);
+  if (request.background) return ReportContrast(request, fade, *text, err);
   return kExitOk;
 }
 
 }  // namespace
 
+int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
+                const OutputWriter& writeOutput, std::string& err) {
+  err.clear();
+  try {
+    return Run(args, readInput, writeOutput, err);
+  } catch (const std::bad_alloc&) {
+    return Fail(err, "out of memory", kExitIoFailure);
+  } catch (const std::exception& e) {
+    return Fail(err, std::string("unexpected failure: ") + e.what(), kExitIoFailure);
+  }
+}
+
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
                 std::string& err) {
   out.clear();
-  err.clear();
-  try {
-    return Run(args, readInput, out, err);
-  } catch (const std::bad_alloc&) {
-    out.clear();
-    return Fail(err, "out of memory", kExitIoFailure);
-  } catch (const std::exception& e) {
-    out.clear();
-    return Fail(err, std::string("unexpected failure: ") + e.what(), kExitIoFailure);
-  }
+  const int status = RunFadeTool(
+      args, readInput,
+      [&out](std::string_view bytes) {
+        out += bytes;
+        return true;
+      },
+      err);
+  // Output stops at a failure; what was gathered before it is not the fade.
+  if (status != kExitOk && status != kExitLowContrast) out.clear();
+  return status;
 }
 
 bool AsksForTerminalEscapes(const std::vector<std::string>& args) {

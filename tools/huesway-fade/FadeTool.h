@@ -12,8 +12,9 @@ namespace huesway {
 
 // Exit statuses of huesway-fade.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitIoFailure = 1;  // standard input or output failed, or memory ran out
-inline constexpr int kExitBadInput = 2;   // bad usage, option value, text or fade file
+inline constexpr int kExitIoFailure = 1;    // standard input or output failed, or memory ran out
+inline constexpr int kExitBadInput = 2;     // bad usage, option value, text or fade file
+inline constexpr int kExitLowContrast = 3;  // with --require-contrast, a character below the ratio
 
 // Longest text, in UTF-16 code units: the main window's input box holds no more.
 inline constexpr std::size_t kMaxTextUnits = 32767;
@@ -29,11 +30,24 @@ inline constexpr std::size_t kMaxInputBytes = kMaxTextUnits * 3 + 2;
 using InputReader = std::function<std::optional<std::string>(std::size_t maxBytes)>;
 
 // Runs huesway-fade with args (UTF-8, without the program name). On success `out` receives
-// the fade in UTF-8 followed by "\n", or what --help, --list-presets or --version ask for;
-// otherwise `err` receives one line starting with "huesway-fade: " and `out` stays empty.
+// the fade in UTF-8 followed by "\n", or what --help, --list-presets or --version ask for, and
+// with --background `err` receives the contrast report; with a character below
+// --require-contrast the fade is written and the status is kExitLowContrast; otherwise `err`
+// receives one line starting with "huesway-fade: " and `out` stays empty.
 // Both are replaced, not appended to. Returns the exit status; no exception leaves it.
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
                 std::string& err);
+
+// Takes standard output a piece at a time, each piece whole characters of UTF-8; false when the
+// piece cannot be written.
+using OutputWriter = std::function<bool(std::string_view bytes)>;
+
+// The same, with the output handed to writeOutput as it is made instead of gathered, so that a
+// long fade never stands whole in memory. Nothing is written before every argument and the
+// text have been checked; when writeOutput fails, `err` says so and the status is
+// kExitIoFailure.
+int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
+                const OutputWriter& writeOutput, std::string& err);
 
 // The same with the whole of standard input already in hand.
 int RunFadeTool(const std::vector<std::string>& args, std::string_view input, std::string& out,

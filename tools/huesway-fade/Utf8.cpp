@@ -1,7 +1,9 @@
 // Strict conversion between UTF-8 bytes and UTF-16 text.
 #include "Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace huesway {
 namespace {
@@ -31,16 +33,6 @@ LeadByte ClassifyLead(std::uint8_t b) {
   return {};
 }
 
-void AppendCodePoint(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out.push_back(static_cast<char16_t>(c));
-  } else {
-    c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-  }
-}
-
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
@@ -59,22 +51,28 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace
-
-std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* invalidAt) {
-  std::u16string out;
-  out.reserve(bytes.size());
+// Decodes bytes into out (room for bytes.size() code units, which is always enough) and returns
+// the end, or nothing with the offset of the first ill-formed sequence in invalidAt.
+std::optional<char16_t*> Decode(std::string_view bytes, char16_t* out, std::size_t* invalidAt) {
+  const auto* const data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t size = bytes.size();
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<std::uint8_t>(bytes[i]);
+  while (i < size) {
+    const std::uint8_t lead = data[i];
+    if (lead < 0x80) {
+      // Runs of ASCII, the common case, go through without classifying each byte.
+      *out++ = lead;
+      ++i;
+      continue;
+    }
     const LeadByte form = ClassifyLead(lead);
     const auto length = static_cast<std::size_t>(form.length);
-    bool wellFormed = length != 0 && bytes.size() - i >= length;
+    bool wellFormed = length != 0 && size - i >= length;
     char32_t c = 0;
     if (wellFormed) {
-      c = static_cast<char32_t>(length == 1 ? lead : lead & (0x7F >> length));
+      c = static_cast<char32_t>(lead & (0x7F >> length));
       for (std::size_t k = 1; k < length && wellFormed; ++k) {
-        const auto b = static_cast<std::uint8_t>(bytes[i + k]);
+        const std::uint8_t b = data[i + k];
         const std::uint8_t min = k == 1 ? form.secondMin : 0x80;
         const std::uint8_t max = k == 1 ? form.secondMax : 0xBF;
         wellFormed = b >= min && b <= max;
@@ -85,10 +83,45 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* i
       if (invalidAt != nullptr) *invalidAt = i;
       return std::nullopt;
     }
-    AppendCodePoint(out, c);
+    if (c < 0x10000) {
+      *out++ = static_cast<char16_t>(c);
+    } else {
+      c -= 0x10000;
+      *out++ = static_cast<char16_t>(0xD800 + (c >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    }
     i += length;
   }
   return out;
+}
+
+}  // namespace
+
+std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* invalidAt) {
+  // A byte never gives more than one code unit (a four-byte sequence gives two).
+  std::u16string out(bytes.size(), u'\0');
+  const std::optional<char16_t*> end = Decode(bytes, out.data(), invalidAt);
+  if (!end) return std::nullopt;
+  out.resize(static_cast<std::size_t>(*end - out.data()));
+  return out;
+}
+
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {
+  // Decoded a piece at a time into a small buffer, so that checking allocates nothing.
+  char16_t buffer[1024];
+  std::size_t invalidAt = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    // A piece takes in the continuation bytes after its last lead byte (at most three belong to
+    // it), so that no well-formed sequence is split.
+    std::size_t end = std::min(bytes.size(), start + std::size(buffer) / 2);
+    for (int k = 0; k < 3 && end < bytes.size() && (static_cast<std::uint8_t>(bytes[end]) & 0xC0) == 0x80;
+         ++k) {
+      ++end;
+    }
+    if (!Decode(bytes.substr(start, end - start), buffer, &invalidAt)) return start + invalidAt;
+    start = end;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {

@@ -13,6 +13,10 @@ namespace huesway {
 // invalidAt is given, it receives the byte offset at which the first ill-formed sequence starts.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* invalidAt = nullptr);
 
+// The byte offset of the first ill-formed sequence of bytes, as Utf8ToUtf16 reports it, or
+// nothing when they are well-formed; allocates nothing.
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes);
+
 // The UTF-8 form of well-formed UTF-16; empty when the text holds an unpaired surrogate.
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
 

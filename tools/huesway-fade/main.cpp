@@ -57,29 +57,21 @@ std::optional<std::string> ReadStandardInput(std::size_t maxBytes) {
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args;
-  std::string out;
   std::string err;
   int status = huesway::kExitBadInput;
-  if (CommandArguments(argc, argv, args, err))
-    status = huesway::RunFadeTool(args, ReadStandardInput, out, err);
-  bool written = false;
-  if (status == huesway::kExitOk && huesway::StandardOutputIsConsole() &&
-      huesway::AsksForTerminalEscapes(args)) {
-    // The colours were asked for: a console that cannot show them still gets the escapes, and
-    // the user learns why they appear as text.
-    const huesway::TerminalEscapes escapes;
-    if (escapes.Refused()) {
-      huesway::WriteStandardError(
+  // The output goes out as it is made, a piece at a time.
+  if (CommandArguments(argc, argv, args, err)) {
+    // The colours were asked for on a console: escapes switched on for the run, and put back.
+    std::optional<huesway::TerminalEscapes> escapes;
+    if (huesway::StandardOutputIsConsole() && huesway::AsksForTerminalEscapes(args)) escapes.emplace();
+    status = huesway::RunFadeTool(args, ReadStandardInput, huesway::WriteStandardOutput, err);
+    if (escapes && escapes->Refused() && status == huesway::kExitOk) {
+      // A console that cannot show them still gets the escapes, and the user learns why they
+      // appear as text.
+      err +=
           "huesway-fade: this console does not carry out terminal escape sequences "
-          "(virtual terminal processing is refused); they are written as text\n");
+          "(virtual terminal processing is refused); they are written as text\n";
     }
-    written = huesway::WriteStandardOutput(out);
-  } else {
-    written = huesway::WriteStandardOutput(out);
-  }
-  if (!written) {
-    err += "huesway-fade: cannot write standard output\n";
-    status = huesway::kExitIoFailure;
   }
   huesway::WriteStandardError(err);
   return status;

@@ -169,6 +169,55 @@ TEST(FadeText, MarkupLengthMatchesTheGenerator) {
   EXPECT_EQ(FadeMarkupLength(32767, 32767, {}), 917476u);
 }
 
+// A channel exactly as the generator's arithmetic is defined: a 16-bit difference, the step
+// divided in double precision and held in single precision, the product and the sum each
+// rounded to single precision, then rounded half-even.
+int DefinedChannel(int s, int e, int i, int length) {
+  const auto d = static_cast<std::int16_t>(e - s);
+  const auto step = static_cast<float>(static_cast<double>(d) / length);
+  const auto p = static_cast<float>(static_cast<double>(i) * static_cast<double>(step));
+  const auto v = static_cast<float>(static_cast<double>(p) + s);
+  return static_cast<int>(RoundHalfEven(v));
+}
+
+// The markup of a text of `head` + `tail` characters as the definition builds it, element by
+// element.
+std::u16string DefinedMarkup(const FadeSettings& settings, const std::u16string& text, int head) {
+  std::u16string markup;
+  const int n = static_cast<int>(text.size());
+  for (int k = 0; k < n; ++k) {
+    const bool inHead = k < head;
+    const Rgb from = settings.Stop(inHead ? 0 : 1);
+    const Rgb to = settings.Stop(inHead ? 1 : 2);
+    const int length = inHead ? head : n - head;
+    const int i = (inHead ? k : k - head) + 1;
+    const auto number = static_cast<std::uint32_t>(DefinedChannel(from.red, to.red, i, length) * 65536 +
+                                                   DefinedChannel(from.green, to.green, i, length) * 256 +
+                                                   DefinedChannel(from.blue, to.blue, i, length));
+    markup += u"<Font Color=#" + ColorToHex(number) + u">" + text[static_cast<std::size_t>(k)] + u"</font>";
+  }
+  return markup;
+}
+
+TEST(FadeText, EveryColourFollowsTheDefinedArithmetic) {
+  // Runs of many lengths, each channel rising and falling by every difference (sampled on the
+  // longest runs), starting from both ends of the range and from the middle.
+  const int lengths[] = {1, 2, 3, 4, 5, 7, 13, 14, 63, 64, 65, 100, 127, 128, 129, 255, 1000, 16383, 16384};
+  for (const int length : lengths) {
+    const int stride = length > 1000 ? 37 : 1;
+    std::u16string text;
+    for (int k = 0; k < 2 * length; ++k) text += static_cast<char16_t>(u'!' + k % 90);
+    for (int d = 0; d <= 255; d += stride) {
+      const FadeSettings settings = FadeSettings::FromArray(
+          {0, static_cast<std::int16_t>(255 - d), static_cast<std::int16_t>(128 - d / 2),
+           static_cast<std::int16_t>(d), 255, static_cast<std::int16_t>(127 + (d + 1) / 2), 0,
+           static_cast<std::int16_t>(d), static_cast<std::int16_t>(255 - d)});
+      ASSERT_EQ(FadeText(settings, text, {}), DefinedMarkup(settings, text, length))
+          << "run of " << length << ", difference " << d;
+    }
+  }
+}
+
 std::u16string Hex(const Rgb& color) {
   return ColorToHex((static_cast<std::uint32_t>(color.red) << 16) |
                     (static_cast<std::uint32_t>(color.green) << 8) | static_cast<std::uint32_t>(color.blue));

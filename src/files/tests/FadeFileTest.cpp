@@ -115,6 +115,13 @@ TEST(ReadFadeFile, ReadsGeneralDecimalsRoundedHalfEven) {
     std::string_view text;
     std::int16_t value;
   } cases[] = {
+      // The program's own form, and the fields around it: more digits, blanks beside them.
+      {"0", 0},
+      {"255", 255},
+      {"0255", 255},
+      {"0000000000000000000000000000000000000000000000000000000000000000000000000000000042", 42},
+      {" 9 ", 9},
+      {"25\t", 25},
       {"12.5", 12},
       {"13.5", 14},
       {"255.4", 255},
@@ -213,6 +220,10 @@ TEST(ReadFadeFile, ReportsTheFirstMalformedFieldAndKeepsNoRecords) {
       {"1 2,2,3,4,5,6,7,8,9", {Kind::NotANumber, 1, 1, "1 2"}, ""},
       {"+-1,2,3,4,5,6,7,8,9", {Kind::NotANumber, 1, 1, "+-1"}, ""},
       {"12abc,2,3,4,5,6,7,8,9", {Kind::NotANumber, 1, 1, "12abc"}, ""},
+      {"99 9,2,3,4,5,6,7,8,9", {Kind::NotANumber, 1, 1, "99 9"}, ""},
+      {"1,2,3,4,5,6,7,8,9;", {Kind::NotANumber, 1, 9, "9;"}, ""},
+      {"1,2,3,2555,5,6,7,8,9", {Kind::OutOfRange, 1, 4, "2555"}, ""},
+      {"1,2,3,999,5,6,7,8,9", {Kind::OutOfRange, 1, 4, "999"}, ""},
       {"1e+,2,3,4,5,6,7,8,9", {Kind::NotANumber, 1, 1, "1e+"}, ""},
       {"\f1,2,3,4,5,6,7,8,9", {Kind::NotANumber, 1, 1, "\f1"}, ""},
       {std::string("1\0,2,3,4,5,6,7,8,9", 18),

@@ -74,8 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"EmptyLinesBetweenBreaks", u"\r\n\r\nx", 10, {u"\r\n", u"\r\n", u"x"}},
         WrapCase{"SpacesBeforeACrLfStayOnItsLine", u"ab   \r\ncd", 3, {u"ab   \r\n", u"cd"}},
         WrapCase{"ACrLfCrossingTheEdgeStillEndsTheLine", u"abcd\r\nef", 4, {u"abcd\r\n", u"ef"}},
-        WrapCase{"LoneCrAndLfAreCharacters", u"a\rb\nc", 10, {u"a\rb\nc"}},
-        WrapCase{"LoneCrWrapsLikeALetter", u"ab\rcd", 3, {u"ab\r", u"cd"}},
+        WrapCase{"ALoneCrAndALoneLfEachEndALine", u"a\rb\nc", 10, {u"a\r", u"b\n", u"c"}},
+        WrapCase{"LfThenCrAreTwoBreaks", u"a\n\rb", 10, {u"a\n", u"\r", u"b"}},
+        WrapCase{"CrThenCrLfAreTwoBreaks", u"\r\r\n", 10, {u"\r", u"\r\n", u""}},
+        WrapCase{"ALoneLfAtTheEndLeavesAnEmptyLastLine", u"ab\n", 10, {u"ab\n", u""}},
+        WrapCase{"ALoneCrCrossingTheEdgeStillEndsTheLine", u"abc\rd", 3, {u"abc\r", u"d"}},
         WrapCase{"APairIsNeverSplit", u"ab\U0001F600", 3, {u"ab", u"\U0001F600"}},
         WrapCase{"APairFitsExactly", u"a\U0001F600b", 3, {u"a\U0001F600", u"b"}},
         WrapCase{"PairsInALongWord",
@@ -126,6 +129,32 @@ TEST(LineLayout, PositionsMapToLinesAndPixelsBothWays) {
   std::vector<int> advances;
   layout.Advances(0, 1, 6, advances);
   EXPECT_EQ(advances, (std::vector<int>{3, 1, 1, 2, 0}));
+}
+
+TEST(LineLayout, EveryKindOfBreakEndsWhatTheLineShows) {
+  TableWidths source;
+  WidthCache widths(source);
+  GapBuffer text(u"ab\r\ncd\ref\ngh ij");
+  LineLayout layout(text, widths);
+  layout.SetLineWidth(3);
+  // "ab\r\n", "cd\r", "ef\n", "gh ", "ij"
+  ASSERT_EQ(Starts(layout), (std::vector<std::size_t>{0, 4, 7, 10, 13}));
+  const struct {
+    std::size_t end;
+    bool breaks;
+    bool wraps;
+  } lines[] = {{2, true, false}, {6, true, false}, {9, true, false}, {13, false, true}, {15, false, false}};
+  for (std::size_t line = 0; line < std::size(lines); ++line) {
+    EXPECT_EQ(layout.LineEnd(line), lines[line].end) << line;
+    EXPECT_EQ(layout.EndsWithBreak(line), lines[line].breaks) << line;
+    EXPECT_EQ(layout.Wraps(line), lines[line].wraps) << line;
+  }
+  EXPECT_EQ(layout.AffinityOn(3, 13), Affinity::Upstream);
+  EXPECT_EQ(layout.AffinityOn(4, 13), Affinity::Downstream);
+  EXPECT_EQ(layout.AffinityOn(1, 6), Affinity::Downstream) << "before a line break is no wrap";
+  EXPECT_EQ(layout.LineOf(13, Affinity::Upstream), 3u);
+  EXPECT_EQ(layout.LineOf(13, Affinity::Downstream), 4u);
+  EXPECT_EQ(layout.LineOf(7, Affinity::Upstream), 2u) << "after a lone CR the caret is on the next line";
 }
 
 TEST(LineLayout, PastTheEndOfAWrappedLineIsTheNextLinesStart) {

@@ -64,6 +64,9 @@ TEST_F(Document, KeyboardMovesOverWordsBreaksAndPairs) {
       {"down from the column past the short line's end", 12, 12, Motion::Down, false, 23, 23},
       {"up on the first line stays", 3, 3, Motion::Up, false, 3, 3},
       {"down on the last line stays", 18, 18, Motion::Down, false, 18, 18},
+      {"up on the first line collapses a selection", 1, 3, Motion::Up, false, 3, 3},
+      {"down on the last line collapses a selection", 23, 18, Motion::Down, false, 18, 18},
+      {"shift+up on the first line keeps the selection", 1, 3, Motion::Up, true, 1, 3},
       {"shift+down", 1, 1, Motion::Down, true, 1, 17},
   };
   for (const MoveCase& c : cases) {
@@ -102,6 +105,15 @@ TEST_F(Document, PagesMoveByTheGivenNumberOfLines) {
   EXPECT_EQ(document.Anchor(), 51u);
   document.Move(Motion::PageUp, false, 100);
   EXPECT_EQ(document.Caret(), 1u) << "the column is kept";
+
+  const std::size_t huge = static_cast<std::size_t>(-1);
+  document.Select(6, 6);
+  document.Move(Motion::PageDown, false, huge);
+  EXPECT_EQ(document.CaretLine(), 30u) << "a page count past the end stops at the last line";
+  document.Move(Motion::PageUp, false, huge - 1);
+  EXPECT_EQ(document.CaretLine(), 0u);
+  document.Move(Motion::PageDown, false, huge - 3);
+  EXPECT_EQ(document.CaretLine(), 30u);
 }
 
 TEST_F(Document, TheCaretCanStandAtTheEndOfAWrappedLine) {
@@ -125,7 +137,7 @@ TEST_F(Document, TheCaretCanStandAtTheEndOfAWrappedLine) {
   document.Select(9, 9);
   document.Move(Motion::Up, false);  // column 1 of "bbb " from column 1 of "ccc"
   EXPECT_EQ(document.Caret(), 5u);
-  document.PlaceCaret(8, false, true);  // a click past the end of "bbb "
+  document.PlaceCaret(8, false, Affinity::Upstream);  // a click past the end of "bbb "
   EXPECT_EQ(document.CaretLine(), 1u);
   document.Move(Motion::Down, false);
   EXPECT_EQ(document.Caret(), 11u);
@@ -145,7 +157,10 @@ TEST_F(Document, SelectionsAreKeptOffTheInsideOfBreaksAndPairs) {
 }
 
 TEST(WordBreak, DoubleClickSelectsTheWordOrTheBlanks) {
-  const GapBuffer text(u"<Font Color=#FF0000>a</font>   next\r\nline");
+  TableWidths source;
+  WidthCache widths(source);
+  const GapBuffer buffer(u"<Font Color=#FF0000>a</font>   next\r\nline");
+  const ShapedText text(buffer, widths);
   const struct {
     std::size_t position;
     std::size_t begin;
@@ -153,7 +168,8 @@ TEST(WordBreak, DoubleClickSelectsTheWordOrTheBlanks) {
   } cases[] = {
       {0, 0, 5},                // "<Font"
       {3, 0, 5},    {5, 0, 5},  // just after a word: that word
-      {6, 6, 28},               // "Color=#FF0000>a</font>"
+      {6, 6, 23},               // "Color=#FF0000>a</"
+      {25, 23, 28},             // "font>", a word after the slash
       {29, 28, 31},             // the three blanks
       {33, 31, 35},             // "next"
       {35, 31, 35},             // before the CR LF: the word it ends
@@ -166,7 +182,149 @@ TEST(WordBreak, DoubleClickSelectsTheWordOrTheBlanks) {
     EXPECT_EQ(word.begin, c.begin) << "at " << c.position;
     EXPECT_EQ(word.end, c.end) << "at " << c.position;
   }
-  EXPECT_EQ(WordAt(GapBuffer(u""), 0).end, 0u);
+  const GapBuffer empty;
+  EXPECT_EQ(WordAt(ShapedText(empty, widths), 0).end, 0u);
+}
+
+// Ctrl+Right from the start and Ctrl+Left from the end visit the same word starts, the ends of
+// the text and the line breaks.
+TEST(WordBreak, WordsStartAfterBlanksBreaksHyphensAndSlashes) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::vector<std::size_t> rightStops;
+    std::vector<std::size_t> leftStops;
+  } cases[] = {
+      {"markup", u"<Font Color=#000000>H</font><Font", {6, 23, 33}, {23, 6, 0}},
+      {"hyphens", u"left-to-right", {5, 8, 13}, {8, 5, 0}},
+      {"not before a digit", u"10/20 1-2", {6, 9}, {6, 0}},
+      {"a run of hyphens is one piece", u"a--b", {3, 4}, {3, 0}},
+      {"a run of slashes is one piece", u"a//b", {3, 4}, {3, 0}},
+      {"a hyphen after a blank starts a word", u"a -b", {2, 3, 4}, {3, 2, 0}},
+      {"a hyphen before a line break", u"x-\r\ny", {2, 4, 5}, {4, 2, 0}},
+      {"lone breaks", u"a\rb\nc", {1, 2, 3, 4, 5}, {4, 3, 2, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TableWidths source;
+    WidthCache widths(source);
+    const GapBuffer buffer(c.text);
+    const ShapedText text(buffer, widths);
+    std::vector<std::size_t> right;
+    for (std::size_t p = 0; p < buffer.Size();) right.push_back(p = NextWordStart(text, p));
+    EXPECT_EQ(right, c.rightStops);
+    std::vector<std::size_t> left;
+    for (std::size_t p = buffer.Size(); p > 0;) left.push_back(p = PreviousWordStart(text, p));
+    EXPECT_EQ(left, c.leftStops);
+  }
+}
+
+TEST_F(Document, DragAfterADoubleClickExtendsByWholeWords) {
+  document.SetText(u"one two three four");
+  const struct {
+    std::size_t anchorPosition;
+    std::size_t position;
+    std::size_t anchor;
+    std::size_t caret;
+  } cases[] = {
+      {5, 5, 4, 7},      // the word itself
+      {5, 15, 4, 18},    // forward to the end of "four"
+      {9, 1, 13, 0},     // backward: the anchor at the end of "three"
+      {5, 3, 7, 0},      // back to just after "one": that word
+      {5, 11, 4, 13},    // forward into "three"
+      {16, 16, 14, 18},  // the last word
+  };
+  for (const auto& c : cases) {
+    document.SelectWords(c.anchorPosition, c.position);
+    EXPECT_EQ(document.Anchor(), c.anchor) << c.anchorPosition << " to " << c.position;
+    EXPECT_EQ(document.Caret(), c.caret) << c.anchorPosition << " to " << c.position;
+  }
+}
+
+TEST_F(Document, ARunOfBackspacesOrOfDeletesUndoesInOneStep) {
+  document.SetText(u"base text");
+  document.Move(Motion::TextEnd, false);
+  for (char16_t c : std::u16string_view(u"hello"))
+    document.ReplaceSelection(std::u16string_view(&c, 1), true);
+  for (int i = 0; i < 3; ++i) document.DeleteBackward();
+  EXPECT_EQ(document.Text(), u"base texthe");
+  ASSERT_TRUE(document.Undo());
+  EXPECT_EQ(document.Text(), u"base texthello");
+  EXPECT_EQ(document.SelectionStart(), 11u);
+  EXPECT_EQ(document.SelectionEnd(), 14u);
+  ASSERT_TRUE(document.Undo());
+  EXPECT_EQ(document.Text(), u"base texthe") << "a second undo redoes";
+
+  document.SetText(u"abcdef");
+  document.Select(1, 1);
+  for (int i = 0; i < 3; ++i) document.DeleteForward();
+  EXPECT_EQ(document.Text(), u"aef");
+  document.Undo();
+  EXPECT_EQ(document.Text(), u"abcdef");
+
+  // Backspaces, then a Delete: two steps; so are Backspaces at two places.
+  document.SetText(u"abcdef");
+  document.Select(3, 3);
+  document.DeleteBackward();
+  document.DeleteBackward();
+  document.DeleteForward();
+  EXPECT_EQ(document.Text(), u"aef");
+  document.Undo();
+  EXPECT_EQ(document.Text(), u"adef");
+  document.SetText(u"abcdef");
+  document.Select(6, 6);
+  document.DeleteBackward();
+  document.Select(2, 2);
+  document.DeleteBackward();
+  document.Undo();
+  EXPECT_EQ(document.Text(), u"abcde");
+}
+
+TEST_F(Document, CtrlBackspaceAndCtrlDeleteTakeWords) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::size_t caret;
+    bool backward;
+    std::u16string after;
+    std::size_t caretAfter;
+  } cases[] = {
+      {"back to the word start", u"one two three", 13, true, u"one two ", 8},
+      {"from inside a word", u"one two three", 6, true, u"one o three", 4},
+      {"the blanks with the word before", u"one two  ", 9, true, u"one ", 4},
+      {"markup after a slash", u"<Font Color=#000000>H</font>", 28, true, u"<Font Color=#000000>H</", 23},
+      {"a line break", u"ab\r\ncd", 4, true, u"abcd", 2},
+      {"at the start nothing", u"ab", 0, true, u"ab", 0},
+      {"on to the next word", u"one two three", 0, false, u"two three", 0},
+      {"from inside a word forward", u"one two three", 5, false, u"one tthree", 5},
+      {"a line break forward", u"ab\r\ncd", 2, false, u"abcd", 2},
+      {"at the end nothing", u"ab", 2, false, u"ab", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    document.SetText(c.text);
+    document.Select(c.caret, c.caret);
+    if (c.backward) {
+      document.DeleteWordBackward();
+    } else {
+      document.DeleteWordForward();
+    }
+    EXPECT_EQ(document.Text(), c.after);
+    EXPECT_EQ(document.Caret(), c.caretAfter);
+    if (c.after != c.text) {
+      document.Undo();
+      EXPECT_EQ(document.Text(), c.text);
+    }
+  }
+  // Word by word back, undone at once.
+  document.SetText(u"one two three");
+  document.Move(Motion::TextEnd, false);
+  document.DeleteWordBackward();
+  document.DeleteWordBackward();
+  document.DeleteBackward();
+  EXPECT_EQ(document.Text(), u"one");
+  document.Undo();
+  EXPECT_EQ(document.Text(), u"one two three");
 }
 
 TEST_F(Document, TypingReplacesTheSelectionAndUndoesInOneStep) {
@@ -232,6 +390,77 @@ TEST_F(Document, DeletesTakeBreaksAndPairsWholeAndUndo) {
       EXPECT_EQ(document.Text(), c.text);
     }
   }
+}
+
+// Edits that join the halves of a CR LF or a pair around the caret: the caret goes past what
+// was typed, or back before what a deletion joined, and never stays between the halves.
+TEST_F(Document, EditsNeverLeaveTheCaretInsideACharacter) {
+  enum class Op { Type, Paste, Backspace, Delete, UndoRedo };
+  const struct {
+    const char* what;
+    std::u16string text;
+    std::size_t caret;
+    Op op;
+    std::u16string given;
+    std::u16string after;
+    std::size_t anchorAfter;
+    std::size_t caretAfter;
+  } cases[] = {
+      {"a CR typed before a lone LF", u"a\nb", 1, Op::Type, u"\r", u"a\r\nb", 3, 3},
+      {"a CR pasted before a lone LF", u"a\nb", 1, Op::Paste, u"xy\r", u"axy\r\nb", 5, 5},
+      {"a high surrogate typed before a lone low one", u"a\xDE00", 1, Op::Type, u"\xD83D", u"a\U0001F600", 3,
+       3},
+      {"backspace between a lone CR and a lone LF", u"a\rX\nb", 3, Op::Backspace, u"", u"a\r\nb", 1, 1},
+      {"delete between a lone CR and a lone LF", u"a\rX\nb", 2, Op::Delete, u"", u"a\r\nb", 1, 1},
+      {"backspace between the halves of a pair",
+       u"\xD83D"
+       u"x\xDE00",
+       2, Op::Backspace, u"", u"\U0001F600", 0, 0},
+      {"delete between the halves of a pair",
+       u"\xD83D"
+       u"x\xDE00",
+       1, Op::Delete, u"", u"\U0001F600", 0, 0},
+      {"undo then redo of a CR typed before a LF", u"a\nb", 1, Op::UndoRedo, u"\r", u"a\r\nb", 1, 3},
+      {"undo then redo of a surrogate typed before its partner", u"a\xDE00", 1, Op::UndoRedo, u"\xD83D",
+       u"a\U0001F600", 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    document.SetText(c.text);
+    document.Select(c.caret, c.caret);
+    switch (c.op) {
+      case Op::Type:
+        document.ReplaceSelection(c.given, true);
+        break;
+      case Op::Paste:
+        document.ReplaceSelection(c.given);
+        break;
+      case Op::Backspace:
+        document.DeleteBackward();
+        break;
+      case Op::Delete:
+        document.DeleteForward();
+        break;
+      case Op::UndoRedo:
+        document.ReplaceSelection(c.given, true);
+        ASSERT_TRUE(document.Undo());
+        EXPECT_EQ(document.Text(), c.text);
+        ASSERT_TRUE(document.Undo());
+        break;
+    }
+    EXPECT_EQ(document.Text(), c.after);
+    EXPECT_EQ(document.Anchor(), c.anchorAfter);
+    EXPECT_EQ(document.Caret(), c.caretAfter);
+  }
+}
+
+TEST_F(Document, ACrPastedBeforeALfThenTypingKeepsTheBreakWhole) {
+  document.SetText(u"");
+  document.ReplaceSelection(u"\n");
+  document.Move(Motion::Left, false);
+  document.ReplaceSelection(u"\r");
+  document.ReplaceSelection(u"y", true);
+  EXPECT_EQ(document.Text(), u"\r\ny");
 }
 
 TEST_F(Document, ANewTextHasNothingToUndoAndTheCaretAtItsStart) {

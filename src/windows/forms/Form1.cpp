@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Clipboard.h"
+#include "ControlNames.h"
 #include "FadeCommands.h"
 #include "FadeText.h"
 #include "FileDialogs.h"
@@ -150,7 +151,10 @@ Form1::Form1()
   Picture4.onClick = [this] { Picture4_Click(); };
 }
 
-void Form1::Form_Load() { InstallCaptionPainter(*this, kCaptionStartColor); }
+void Form1::Form_Load() {
+  InstallCaptionPainter(*this, kCaptionStartColor);
+  NameControls(*this);
+}
 
 void Form1::Form_QueryUnload() {
   SetWindowState(FormState::Minimized);
@@ -224,7 +228,12 @@ bool Form1::ApplyFade(const std::array<double, kChannelCount>& values) {
     if (!channel) return false;
     channels[i] = *channel;
   }
-  for (std::size_t i = 0; i < kChannelCount; ++i) Bar(i).SetValue(channels[i]);
+  {
+    // Each bar's Change runs inside its write, in canonical order; the bars, swatches and
+    // labels are painted once, when all nine are set.
+    const PaintBatch batch(*this);
+    for (std::size_t i = 0; i < kChannelCount; ++i) Bar(i).SetValue(channels[i]);
+  }
   Command1.SetValue(true);
   return true;
 }
@@ -260,6 +269,8 @@ void Form1::ApplyFadeRecords(const std::vector<FadeSettings>& records) {
 }
 
 void Form1::Picture4_Click() {
+  // The new background is painted once, with the markup drawn on it.
+  const PaintBatch batch(*this);
   PickColor(Hwnd(), Picture4);
   RenderPreview(Picture4, Text2.Text(), DoEvents);
 }

@@ -87,6 +87,8 @@ class Form1 : public Form, public CaptionHost {
   void Form_QueryUnload() override;
   void Form_Paint() override;
   void Form_DropFiles(const std::vector<std::u16string>& paths) override { OpenFadeFiles(paths); }
+  // High contrast leaves the title bar to the system, and gives it back when it goes off.
+  void Form_SystemColors() override { FollowHighContrast(); }
 
  private:
   void Command1_Click();

@@ -3,6 +3,7 @@
 
 #include <shellapi.h>
 
+#include "ControlNames.h"
 #include "Form1.h"
 #include "Groove.h"
 #include "Links.h"
@@ -44,6 +45,7 @@ LabelDesign LinkDesign() {
   design.autoSize = true;
   design.font = {u"MS Sans Serif", 12.0f, true, false, true};
   design.cursor = LinkPointer();
+  design.link = true;
   return design;
 }
 
@@ -64,14 +66,17 @@ std::u16string AboutText() {
 Form2::Form2(Form1& main)
     : Form(AboutWindowDesign()),
       Label1(*this, {120, 120, 4575, 1935}, ParagraphDesign()),
-      Label2(*this, {120, 2000, 1860, 300}, LinkDesign()),
       Command1(*this, {2160, 1920, 2535, 375}, {u"Close About Dialog", {u"MS Sans Serif", 9.75f}, true}),
+      Label2(*this, {120, 2000, 1860, 300}, LinkDesign()),
       main_(main) {
   Command1.onClick = [this] { Command1_Click(); };
   Label2.onClick = [this] { Label2_Click(); };
 }
 
-void Form2::Form_Load() { InstallCaptionPainter(*this, kCaptionStartColor); }
+void Form2::Form_Load() {
+  InstallCaptionPainter(*this, kCaptionStartColor);
+  NameControls(*this);
+}
 
 void Form2::Form_QueryUnload() {
   RemoveCaptionPainter();

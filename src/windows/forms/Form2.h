@@ -17,14 +17,17 @@ class Form2 : public Form, public CaptionHost {
   HWND Hwnd() override { return Form::Hwnd(); }
   HICON CaptionIconHandle() override { return Icon(); }
 
+  // In tab order: the button has the focus when the window opens, the link comes next.
   Label Label1;
-  Label Label2;
   Button Command1;
+  Label Label2;
 
  protected:
   void Form_Load() override;
   void Form_QueryUnload() override;
   void Form_Paint() override;
+  // High contrast leaves the title bar to the system, and gives it back when it goes off.
+  void Form_SystemColors() override { FollowHighContrast(); }
 
  private:
   void Command1_Click() { Unload(); }

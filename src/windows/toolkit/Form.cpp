@@ -100,7 +100,30 @@ void Form::Load() {
   currentX_ = 0.0f;
   currentY_ = 0.0f;
   for (Control* control : controls_) control->Create();
+  HideFocusUntilKeyboard();
   Form_Load();
+}
+
+void Form::HideFocusUntilKeyboard() {
+  // As Windows starts a dialog: focus rectangles show once the keyboard moves the focus. The
+  // form keeps the state itself too, for systems without the UI-state messages (Wine).
+  focusCues_ = false;
+  SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+}
+
+bool Form::ShowsFocusCues() const {
+  return focusCues_ && !(SendMessageW(window_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+}
+
+void Form::ShowFocusForKeyboard(const MSG& message) {
+  const bool navigation =
+      message.message == WM_KEYDOWN &&
+      (message.wParam == VK_TAB || message.wParam == VK_LEFT || message.wParam == VK_RIGHT ||
+       message.wParam == VK_UP || message.wParam == VK_DOWN);
+  if (!navigation || focusCues_) return;
+  focusCues_ = true;
+  SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 std::optional<SIZE> Form::CreateFormWindow() {
@@ -292,6 +315,34 @@ void Form::Line(float x1, float y1, float x2, float y2, std::uint32_t color) {
   currentY_ = y2;
 }
 
+Form::PaintBatch::PaintBatch(Form& form) : form_(form) { ++form_.paintBatches_; }
+
+Form::PaintBatch::~PaintBatch() {
+  if (--form_.paintBatches_ != 0) return;
+  const std::vector<PendingRepaint> pending = std::exchange(form_.pendingRepaints_, {});
+  if (!form_.window_) return;
+  // Invalidated only now: Wine moves and sizes a window much more slowly while windows around
+  // it have updates pending.
+  for (const PendingRepaint& repaint : pending) {
+    RedrawWindow(repaint.window, repaint.area ? &*repaint.area : nullptr, nullptr, repaint.flags);
+  }
+  RedrawWindow(form_.window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Form::Repaint(HWND window, const RECT* area, UINT flags) {
+  if (!window) return;
+  if (paintBatches_ > 0) {
+    // A whole window asked for again (a swatch follows each of its stop's three bars) is
+    // repainted once.
+    for (const PendingRepaint& pending : pendingRepaints_) {
+      if (!area && !pending.area && pending.window == window && pending.flags == flags) return;
+    }
+    pendingRepaints_.push_back({window, area ? std::optional<RECT>(*area) : std::nullopt, flags});
+    return;
+  }
+  RedrawWindow(window, area, nullptr, flags | RDW_UPDATENOW);
+}
+
 void Form::PaintContent(HDC dc) {
   HDC previous = std::exchange(paintDc_, dc);
   Form_Paint();
@@ -352,6 +403,9 @@ std::optional<LRESULT> Form::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LP
       return OnDpiChanged(wParam, reinterpret_cast<const RECT*>(lParam));
     case WM_DROPFILES:
       return OnDropFiles(wParam);
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+      return OnSystemColors();
     case WM_NCDESTROY:
       return OnNcDestroy();
     default:
@@ -437,6 +491,13 @@ std::optional<LRESULT> Form::OnSetCursor(HWND under, LPARAM lParam) {
   if (LOWORD(lParam) != HTCLIENT) return std::nullopt;
   Control* control = ControlFromWindow(under);
   if (control && control->OnSetCursor()) return TRUE;
+  return std::nullopt;
+}
+
+std::optional<LRESULT> Form::OnSystemColors() {
+  // High contrast may have come or gone: everything is drawn again in the colours it takes.
+  Form_SystemColors();
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
   return std::nullopt;
 }
 
@@ -556,6 +617,7 @@ MenuItem* Form::MenuItemFromId(int id) const {
 bool Form::TranslateKeys(MSG& message) {
   if (!window_ || !message.hwnd || GetAncestor(message.hwnd, GA_ROOT) != window_) return false;
   if (accelerators_.Get() && TranslateAcceleratorW(window_, accelerators_.Get(), &message)) return true;
+  ShowFocusForKeyboard(message);
   return IsDialogMessageW(window_, &message) != FALSE;
 }
 

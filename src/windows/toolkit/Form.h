@@ -96,6 +96,25 @@ class Form {
   // Runs Form_Paint onto `dc` (the window's paint DC, or a memory DC in a test).
   void PaintContent(HDC dc);
 
+  // While a batch is open, a control whose look a property write changes (a scroll bar's
+  // position, a swatch's colour, a label's text) leaves what it covers to be repainted when
+  // the outermost batch closes, all of it in one pass. Without one, each write paints at once.
+  // Events run inside the writes either way.
+  class PaintBatch {
+   public:
+    explicit PaintBatch(Form& form);
+    PaintBatch(const PaintBatch&) = delete;
+    PaintBatch& operator=(const PaintBatch&) = delete;
+    ~PaintBatch();
+
+   private:
+    Form& form_;
+  };
+  bool PaintsDeferred() const { return paintBatches_ > 0; }
+  // RedrawWindow(window, area, flags) for a control or the form itself (area null: the whole
+  // window), painted at once; in a batch the invalidation too waits until the batch closes.
+  void Repaint(HWND window, const RECT* area, UINT flags);
+
   // The parts of a form register as they are constructed and leave as they are destroyed.
   // Controls are created in the order they were added, which is also their tab order, and
   // get ids unique in the form; menus make up the menu bar in the order they were added.
@@ -108,6 +127,10 @@ class Form {
   void RemoveMenu(Menu& menu);
   // The command id of a new menu item.
   int NewMenuItemId() { return nextMenuId_++; }
+
+  // Whether the controls draw their focus rectangles: not from loading until a key moves the
+  // focus, as the system's UI state says.
+  bool ShowsFocusCues() const;
 
   // What the controls draw with unless they have a font of their own.
   const FontDesign& DesignFont() const { return design_.font; }
@@ -125,6 +148,9 @@ class Form {
   virtual void Form_Paint() {}
   // The full paths of the files dropped on a form that accepts them, in the shell's order.
   virtual void Form_DropFiles(const std::vector<std::u16string>&) {}
+  // The system's colours or settings changed (WM_SYSCOLORCHANGE, WM_SETTINGCHANGE), before
+  // the form and its controls are drawn again.
+  virtual void Form_SystemColors() {}
 
  private:
   // Loading: the window centred at the outer size its client area asks for (that size, or
@@ -139,6 +165,9 @@ class Form {
   SIZE ClientPixels() const;
   SIZE OuterSize() const;
   AcceleratorTable BuildAccelerators() const;
+  // Focus rectangles stay hidden from loading until a key moves the focus (Tab, the arrows).
+  void HideFocusUntilKeyboard();
+  void ShowFocusForKeyboard(const MSG& message);
   MenuHandle BuildMenuBar();
 
   // One handler per message; no value sends the message on to DefWindowProcW.
@@ -156,6 +185,7 @@ class Form {
   std::optional<LRESULT> OnControlColorStatic(HWND control, HDC dc);
   std::optional<LRESULT> OnSetCursor(HWND under, LPARAM lParam);
   std::optional<LRESULT> OnGetDefaultId();
+  std::optional<LRESULT> OnSystemColors();
   std::optional<LRESULT> OnNextDialogControl(WPARAM wParam, LPARAM lParam);
   std::optional<LRESULT> OnActivate(WPARAM wParam);
   std::optional<LRESULT> OnSysCommand(WPARAM wParam);
@@ -185,6 +215,15 @@ class Form {
   float currentY_ = 0.0f;
   FormState pendingState_ = FormState::Normal;
   bool unloading_ = false;
+  bool focusCues_ = false;
+  int paintBatches_ = 0;
+  // What Repaint was given while a batch was open, in order.
+  struct PendingRepaint {
+    HWND window;
+    std::optional<RECT> area;
+    UINT flags;
+  };
+  std::vector<PendingRepaint> pendingRepaints_;
   // Moved to another DPI while minimised: the client area is checked when it is restored.
   bool fitOnRestore_ = false;
 };

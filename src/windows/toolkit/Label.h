@@ -28,6 +28,9 @@ struct LabelDesign {
   // The widest caption an autoSize label is to show. Where an outline form stands in for the
   // font's bitmap face, its height at each DPI lets this caption end inside the form's client area.
   std::u16string widestCaption{};
+  // A label that acts as a link: a tab stop with a focus rectangle, clicked by Enter or Space,
+  // and in the system's link colour under high contrast.
+  bool link = false;
 };
 
 // A label shows the form through everything but its text. It is no tab stop and lies under
@@ -43,6 +46,8 @@ class Label : public Control {
   void SetCaption(std::u16string_view caption);
   std::uint32_t ForeColor();
   void SetForeColor(std::uint32_t color);
+  // The colour the text is drawn in: ForeColor, or a system colour under high contrast.
+  COLORREF ShownColor() const;
 
   std::function<void()> onClick;
 
@@ -54,6 +59,13 @@ class Label : public Control {
   bool OnSetCursor() override;
   std::optional<TextFit> FontFit() const override;
   void FitToCaption();
+  // The keys and focus rectangle of a tab-stop label, over the static control's own window.
+  void EnableKeyboard();
+  static LRESULT CALLBACK KeyboardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR data);
+  // Sizes the label to `text` from `place`, where it lies now on the form; returns where it
+  // lies afterwards. extraFlags go to the SetWindowPos that sizes it.
+  RECT FitToText(const std::wstring& text, RECT place, UINT extraFlags);
   // Repaints the form under the label, then the label: its background is the form's.
   void RepaintUnderneath(const RECT& area);
   RECT PlaceOnForm() const;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FontFallback.h"
 #include "Form.h"
 #include "Label.h"
 #include "Text.h"
-#include "WindowClass.h"
-#include "WindowThunk.h"
+#include "accessibility/PictureAccessible.h"
 
 namespace huesway::win {
 namespace {
@@ -32,7 +32,7 @@ int ToPixel(double value) { return static_cast<int>(std::floor(value)); }
 }  // namespace
 
 PictureBox::PictureBox(Form& form, TwipsRect place, PictureBoxDesign design)
-    : Control(form, place, design.font), design_(std::move(design)) {}
+    : CustomControl(form, place, design.font), design_(std::move(design)) {}
 
 PictureBox::~PictureBox() {
   if (toolTip_) DestroyWindow(toolTip_);
@@ -50,8 +50,8 @@ void PictureBox::Create() {
   fontDesign_ = EffectiveFont();
   fontDirty_ = true;
   mouseDown_ = false;
-  RegisterClassOnce({kPictureBoxClass, ThunkWindowProc<PictureBox>, LoadCursorW(nullptr, IDC_ARROW)});
-  if (!CreateControlWindow(kPictureBoxClass, u"", WS_TABSTOP, WS_EX_CLIENTEDGE, this)) return;
+  if (!CreateCustomWindow(kPictureBoxClass, LoadCursorW(nullptr, IDC_ARROW), 0, WS_TABSTOP, WS_EX_CLIENTEDGE))
+    return;
   measureDc_.emplace(nullptr);
   if (!design_.toolTip.empty()) CreateToolTip();
 }
@@ -60,6 +60,7 @@ void PictureBox::OnDestroyed() {
   Control::OnDestroyed();
   image_.reset();
   font_.Reset();
+  fallbackFonts_.clear();
   measureDc_.reset();
   // Owned by the form, so gone with it.
   toolTip_ = nullptr;
@@ -126,7 +127,7 @@ void PictureBox::SetBackColor(std::uint32_t color) {
   backColor_ = color;
   if (!Window()) return;
   if (image_) FillImage();
-  RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Parent().Repaint(Window(), nullptr, RDW_INVALIDATE);
 }
 
 void PictureBox::SetScaleMode(ScaleUnit mode) {
@@ -205,7 +206,7 @@ void PictureBox::SetCurrentY(float y) {
 void PictureBox::Print(std::u16string_view text) {
   EnsureLoaded();
   if (!Window()) return;
-  HFONT font = CurrentFont();
+  HFONT font = FontFor(text);
   const auto draw = [&](HDC dc) {
     SelectScope selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
@@ -228,7 +229,7 @@ float PictureBox::TextWidth(std::u16string_view text) {
   if (!measureDc_) return 0.0f;
   SIZE extent{};
   {
-    SelectScope selected(measureDc_->Get(), CurrentFont());
+    SelectScope selected(measureDc_->Get(), FontFor(text));
     GetTextExtentPoint32W(measureDc_->Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
   }
   return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(extent.cx)
@@ -257,40 +258,90 @@ void PictureBox::PaintContent(HDC dc) {
   }
 }
 
-LRESULT PictureBox::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> PictureBox::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const std::optional<LRESULT> answer = OnAccessibility(message, wParam, lParam)) return *answer;
   switch (message) {
-    case WM_ERASEBKGND:
-      // WM_PAINT covers every pixel.
-      return 1;
-    case WM_PAINT: {
-      PaintScope paint(hwnd);
-      PaintContent(paint.Get());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      PaintContent(reinterpret_cast<HDC>(wParam));
-      return 0;
+    case WM_GETDLGCODE:
+    case WM_KEYDOWN:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+      return OnKeyboard(message, wParam, lParam);
     case WM_LBUTTONDOWN:
-      mouseDown_ = true;
-      SetCapture(hwnd);
-      return 0;
-    case WM_LBUTTONUP: {
-      if (!mouseDown_) return 0;
-      mouseDown_ = false;
-      ReleaseCapture();
-      RECT client{};
-      GetClientRect(hwnd, &client);
-      const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      if (PtInRect(&client, at) && onClick) onClick();
-      return 0;
-    }
+      return OnButtonDown(hwnd);
+    case WM_LBUTTONUP:
+      return OnButtonUp(hwnd, lParam);
     case WM_CAPTURECHANGED:
       mouseDown_ = false;
       return 0;
     default:
-      break;
+      return std::nullopt;
   }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+std::optional<LRESULT> PictureBox::OnButtonDown(HWND hwnd) {
+  mouseDown_ = true;
+  SetCapture(hwnd);
+  return 0;
+}
+
+std::optional<LRESULT> PictureBox::OnButtonUp(HWND hwnd, LPARAM lParam) {
+  if (!mouseDown_) return 0;
+  mouseDown_ = false;
+  ReleaseCapture();
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  if (PtInRect(&client, at) && onClick) onClick();
+  return 0;
+}
+
+std::optional<LRESULT> PictureBox::OnAccessibility(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETOBJECT) return AnswerPictureObject(Window(), wParam, lParam);
+  if (message != PictureQueryMessage()) return std::nullopt;
+  if (wParam == 1) return onClick ? TRUE : FALSE;
+  return static_cast<LRESULT>(ResolveColor(backColor_));
+}
+
+std::optional<LRESULT> PictureBox::OnKeyboard(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = Window();
+  switch (message) {
+    case WM_GETDLGCODE: {
+      // Enter clicks a box that can be clicked, instead of pressing the form's default button.
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      if (onClick && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return DLGC_WANTMESSAGE;
+      return std::nullopt;
+    }
+    case WM_KEYDOWN: {
+      // Space or Enter does what a click does; a held key clicks once.
+      const bool repeated = (lParam & (LPARAM{1} << 30)) != 0;
+      if (!onClick || (wParam != VK_SPACE && wParam != VK_RETURN)) return std::nullopt;
+      if (!repeated) onClick();
+      return 0;
+    }
+    case WM_UPDATEUISTATE: {
+      const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
+    default:
+      // The focus comes or goes: the focus rectangle with it.
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return std::nullopt;
+  }
+}
+
+void PictureBox::PaintOverlay(HDC dc) {
+  HWND hwnd = Window();
+  // Hidden until the keyboard is used, as the system's controls do.
+  if (!hwnd || GetFocus() != hwnd || !Parent().ShowsFocusCues()) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  InflateRect(&client, -1, -1);
+  // Inverting dots, seen on every background colour.
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  DrawFocusRect(dc, &client);
 }
 
 void PictureBox::CreateImage() {
@@ -317,6 +368,7 @@ void PictureBox::FillImage() {
 HFONT PictureBox::CurrentFont() {
   if (fontDirty_ || !font_) {
     font_ = CreateFontFromDesign(fontDesign_, Parent().Dpi());
+    fallbackFonts_.clear();
     fontDirty_ = false;
     TEXTMETRICW metrics{};
     SelectScope selected(measureDc_->Get(), font_.Get());
@@ -324,6 +376,34 @@ HFONT PictureBox::CurrentFont() {
     lineHeight_ = metrics.tmHeight;
   }
   return font_.Get();
+}
+
+HFONT PictureBox::FontFor(std::u16string_view text) {
+  HFONT chosen = CurrentFont();
+  if (text.empty() || !measureDc_) return chosen;
+  if (fallbackFacesFor_ != fontDesign_.face) {
+    fallbackFaces_.clear();
+    fallbackFacesFor_ = fontDesign_.face;
+  }
+  // The key is the character itself, short enough to be kept without an allocation.
+  std::u16string key(text);
+  auto known = fallbackFaces_.find(key);
+  if (known == fallbackFaces_.end()) {
+    bool has = false;
+    {
+      const SelectScope selected(measureDc_->Get(), chosen);
+      has = FontHasGlyphs(measureDc_->Get(), text);
+    }
+    known = fallbackFaces_.emplace(std::move(key), has ? std::u16string() : FallbackFaceFor(text)).first;
+  }
+  if (known->second.empty()) return chosen;
+  Font& fallback = fallbackFonts_[known->second];
+  if (!fallback) {
+    FontDesign design = fontDesign_;
+    design.face = known->second;
+    fallback = CreateFontFromDesign(design, Parent().Dpi());
+  }
+  return fallback ? fallback.Get() : chosen;
 }
 
 double PictureBox::ToPixelsX(float value) const {

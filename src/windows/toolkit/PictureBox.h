@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "Canvas.h"
 #include "Control.h"
+#include "CustomControl.h"
 #include "Gdi.h"
 #include "OffscreenBitmap.h"
 #include "Units.h"
@@ -25,6 +27,9 @@ struct PictureBoxDesign {
   std::u16string toolTip{};
 };
 
+// A character that the chosen face lacks is drawn and measured in an installed face that has it,
+// in the same size, styles and colour.
+//
 // Coordinates and TextWidth are in the scale mode's unit: twips (the start) or pixels; other
 // modes are not supported and leave the mode as it is. Font and colour writes only
 // record the wish: the font is created when Print or TextWidth next needs it.
@@ -32,7 +37,7 @@ struct PictureBoxDesign {
 // AutoRedraw on keeps an image of the client area that every repaint shows; Print and Cls
 // draw into it. Off, they draw straight onto the window and a repaint shows the background
 // alone. Writing BackColor clears the box to the new colour at once, the kept image included.
-class PictureBox : public Control, public Canvas {
+class PictureBox : public CustomControl, public Canvas {
  public:
   PictureBox(Form& form, TwipsRect place, PictureBoxDesign design = {});
   ~PictureBox() override;
@@ -41,7 +46,7 @@ class PictureBox : public Control, public Canvas {
   void SetBackColor(std::uint32_t color);
   bool AutoRedraw() const { return autoRedraw_; }
 
-  // Mouse button pressed and released over the box.
+  // Mouse button pressed and released over the box, or Space or Enter while it has the focus.
   std::function<void()> onClick;
 
   ScaleUnit ScaleMode() const override { return scaleMode_; }
@@ -67,22 +72,30 @@ class PictureBox : public Control, public Canvas {
   bool IsLoaded() const override;
 
   // What a repaint shows: the kept image, or the background.
-  void PaintContent(HDC dc);
+  void PaintContent(HDC dc) override;
 
  private:
-  template <typename Owner>
-  friend LRESULT CALLBACK ThunkWindowProc(HWND, UINT, WPARAM, LPARAM);
-
   void Create() override;
   void OnDestroyed() override;
   void OnDpiChanged(int previousDpi) override;
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  std::optional<LRESULT> OnButtonDown(HWND hwnd);
+  std::optional<LRESULT> OnButtonUp(HWND hwnd, LPARAM lParam);
+  // The box's accessible object and what it asks of the box: the colour, whether it clicks.
+  std::optional<LRESULT> OnAccessibility(UINT message, WPARAM wParam, LPARAM lParam);
+  // Space and Enter, and the focus rectangle's repaints; none lets the message go on.
+  std::optional<LRESULT> OnKeyboard(UINT message, WPARAM wParam, LPARAM lParam);
+  // The focus rectangle over what PaintContent drew, while the box has the focus and the
+  // window shows focus.
+  void PaintOverlay(HDC dc) override;
   void CreateToolTip();
   void CreateImage();
   void FillImage();
   // The kept image at the window's new size, what it held stretched to fit.
   void ScaleImage();
   HFONT CurrentFont();
+  // The current font, or a fallback face in the same size and styles when it lacks text.
+  HFONT FontFor(std::u16string_view text);
   void ChangeFont(bool FontDesign::*flag, bool on);
   double ToPixelsX(float value) const;
   double ToPixelsY(float value) const;
@@ -102,6 +115,12 @@ class PictureBox : public Control, public Canvas {
 
   // Selected into a DC only for the length of one call.
   Font font_;
+  // Which face draws a character the chosen face lacks (empty: the chosen face itself, or no
+  // face has it), for the face named in fallbackFacesFor_; kept across style changes.
+  std::unordered_map<std::u16string, std::u16string> fallbackFaces_;
+  std::u16string fallbackFacesFor_;
+  // The fallback faces in the current size and styles.
+  std::unordered_map<std::u16string, Font> fallbackFonts_;
   // Where text is measured, with or without a kept image.
   std::optional<MemoryDc> measureDc_;
   // The kept image, while AutoRedraw is on.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "Form.h"
+
 namespace huesway::win {
 
 ScrollBar::ScrollBar(Form& form, TwipsRect place, ScrollBarDesign design)
@@ -79,7 +81,10 @@ bool ScrollBar::Move(int value) {
   value = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
   if (value == value_) return false;
   value_ = value;
-  if (Window()) SetScrollPos(Window(), SB_CTL, value_, TRUE);
+  if (!Window()) return true;
+  const bool deferred = Parent().PaintsDeferred();
+  SetScrollPos(Window(), SB_CTL, value_, deferred ? FALSE : TRUE);
+  if (deferred) Parent().Repaint(Window(), nullptr, RDW_INVALIDATE);
   return true;
 }
 

@@ -1,5 +1,5 @@
-// The text view: its window class, the edit box's messages, keys, mouse, clipboard, IME, the
-// scroll bar and the drawing of the visible lines.
+// The text view: its window, the router of its messages, focus and caret, keys, mouse, IME,
+// the scroll bar, the context menu and the clipboard.
 #include "TextView.h"
 
 #include <imm.h>
@@ -8,10 +8,8 @@
 #include <algorithm>
 
 #include "Clipboard.h"
-#include "OffscreenBitmap.h"
 #include "Text.h"
-#include "WindowClass.h"
-#include "WindowThunk.h"
+#include "accessibility/TextViewAccessible.h"
 
 namespace huesway::win {
 namespace {
@@ -22,7 +20,7 @@ constexpr wchar_t kTextViewClass[] = L"HueswayTextView";
 // Space between the frame and the text, left and right, in pixels.
 constexpr int kMargin = 1;
 constexpr UINT_PTR kDragTimer = 1;
-constexpr UINT kDragInterval = 50;
+constexpr UINT kDragInterval = 100;
 
 // The context menu's commands, in the edit box's order.
 enum MenuCommand : UINT {
@@ -42,22 +40,18 @@ int CaretWidth() {
   return std::max<int>(1, static_cast<int>(width));
 }
 
-// EM_GETSEL and EM_CHARFROMPOS pack two 16-bit values.
-LRESULT PackWords(std::size_t low, std::size_t high) {
-  return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(low), static_cast<WORD>(high)));
-}
+POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 }  // namespace
 
-int DcCharWidths::Measure(std::u16string_view character) {
-  SIZE size{};
-  if (!dc_ || !GetTextExtentPoint32W(dc_, WidePtr(character), static_cast<int>(character.size()), &size))
-    return 0;
-  return size.cx;
+int AutoScrollLines(int distance, int lineHeight) {
+  if (distance <= 0) return 0;
+  const int lines = distance / std::max(1, lineHeight);
+  return lines < 3 ? 1 : lines < 6 ? 2 : 3;
 }
 
 TextView::TextView(Form& form, TwipsRect place, TextViewDesign design)
-    : Control(form, place, design.font), design_(std::move(design)), document_(widths_) {}
+    : CustomControl(form, place, design.font), design_(std::move(design)), document_(widths_) {}
 
 TextView::~TextView() {
   // While the whole object is there to take the window's last messages.
@@ -65,8 +59,6 @@ TextView::~TextView() {
 }
 
 void TextView::Create() {
-  RegisterClassOnce(
-      {kTextViewClass, ThunkWindowProc<TextView>, LoadCursorW(nullptr, IDC_IBEAM), nullptr, CS_DBLCLKS});
   topLine_ = 0;
   focused_ = false;
   selecting_ = false;
@@ -75,7 +67,8 @@ void TextView::Create() {
   widths_.SetDc(measureDc_->Get());
   document_.SetText(design_.text);
   // The creation's WM_SIZE and the WM_SETFONT after it lay the text out.
-  CreateControlWindow(kTextViewClass, u"", WS_TABSTOP | WS_VSCROLL, WS_EX_CLIENTEDGE, this);
+  CreateCustomWindow(kTextViewClass, LoadCursorW(nullptr, IDC_IBEAM), CS_DBLCLKS, WS_TABSTOP | WS_VSCROLL,
+                     WS_EX_CLIENTEDGE);
 }
 
 void TextView::OnDestroyed() {
@@ -97,7 +90,100 @@ void TextView::SetText(std::u16string_view text) {
   EnsureLoaded();
   document_.SetText(text);
   topLine_ = 0;
-  if (hwnd_) Edited();
+  modified_ = false;
+  if (!hwnd_) return;
+  Refresh(true);
+  // A multi-line edit box tells its parent nothing of a new text; assistive technology hears it.
+  NotifyTextView(hwnd_, TextViewChange::Text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The router
+
+std::optional<LRESULT> TextView::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE:
+      return OnNcCreate(hwnd);
+    case WM_NCDESTROY:
+      return OnNcDestroy();
+    case WM_SETFONT:
+      return OnSetFont(reinterpret_cast<HFONT>(wParam));
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_SIZE:
+      return OnSize();
+    case WM_SETFOCUS:
+      return OnSetFocus();
+    case WM_KILLFOCUS:
+      return OnKillFocus();
+    case WM_GETDLGCODE:
+      return OnGetDialogCode(reinterpret_cast<const MSG*>(lParam));
+    case WM_KEYDOWN:
+      return OnKeyDown(wParam);
+    case WM_SYSKEYDOWN:
+      return OnSysKeyDown(wParam, lParam);
+    case WM_CHAR:
+    case WM_IME_CHAR:
+      return OnChar(static_cast<wchar_t>(wParam));
+    case WM_IME_COMPOSITION:
+      return OnImeComposition(hwnd, wParam, lParam);
+    case WM_IME_STARTCOMPOSITION:
+      return OnImeStartComposition();
+    case WM_LBUTTONDOWN:
+      return OnButtonDown(wParam, PointOf(lParam));
+    case WM_LBUTTONDBLCLK:
+      return OnDoubleClick(PointOf(lParam));
+    case WM_MOUSEMOVE:
+      return OnMouseMove(wParam, PointOf(lParam));
+    case WM_TIMER:
+      return OnTimer(wParam);
+    case WM_LBUTTONUP:
+      return OnButtonUp();
+    case WM_CAPTURECHANGED:
+      return OnCaptureChanged();
+    case WM_RBUTTONDOWN:
+      return OnRightButtonDown();
+    case WM_CONTEXTMENU:
+      return OnContextMenu(lParam);
+    case WM_VSCROLL:
+      return OnVerticalScroll(LOWORD(wParam));
+    case WM_MOUSEWHEEL:
+      return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+    case WM_GETOBJECT:
+      return OnGetObject(wParam, lParam);
+    default:
+      return OnEditMessage(message, wParam, lParam);
+  }
+}
+
+std::optional<LRESULT> TextView::OnNcCreate(HWND hwnd) {
+  // The control learns its window only when CreateWindowEx returns; the first WM_SIZE arrives
+  // before that.
+  hwnd_ = hwnd;
+  return std::nullopt;
+}
+
+std::optional<LRESULT> TextView::OnNcDestroy() {
+  hwnd_ = nullptr;
+  return std::nullopt;
+}
+
+std::optional<LRESULT> TextView::OnSetFont(HFONT font) {
+  ApplyFont(font);
+  Refresh(false);
+  return 0;
+}
+
+std::optional<LRESULT> TextView::OnSize() {
+  const RECT area = TextArea();
+  if (document_.Layout().LineWidth() != area.right - area.left)
+    document_.SetLineWidth(area.right - area.left);
+  Refresh(false);
+  return 0;
+}
+
+std::optional<LRESULT> TextView::OnGetObject(WPARAM wParam, LPARAM lParam) {
+  return AnswerTextViewObject(hwnd_, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -110,11 +196,13 @@ void TextView::ApplyFont(HFONT font) {
   TEXTMETRICW metrics{};
   if (measureDc_) GetTextMetricsW(measureDc_->Get(), &metrics);
   lineHeight_ = std::max<int>(1, metrics.tmHeight);
+  widths_.FontChanged();
   // Tab stops every eight average characters, as the edit box sets them by default.
-  document_.FontChanged(std::max<int>(1, 8 * metrics.tmAveCharWidth));
+  tabWidth_ = std::max<int>(1, 8 * metrics.tmAveCharWidth);
+  document_.FontChanged(tabWidth_);
   if (focused_) {
     CreateCaret(hwnd_, nullptr, CaretWidth(), lineHeight_);
-    ShowCaret(hwnd_);
+    caretShown_ = false;
   }
 }
 
@@ -190,7 +278,17 @@ POINT TextView::CaretPoint() const {
 void TextView::UpdateCaret() {
   if (!focused_ || !hwnd_) return;
   const POINT point = CaretPoint();
-  SetCaretPos(point.x, point.y);
+  const auto row = static_cast<std::ptrdiff_t>(document_.CaretLine()) - static_cast<std::ptrdiff_t>(topLine_);
+  // Only whole lines show; a caret off them would stand in the strip below or over the frame.
+  const bool inView = row >= 0 && row < VisibleLines();
+  if (inView) {
+    SetCaretPos(point.x, point.y);
+    if (!caretShown_) ShowCaret(hwnd_);
+    caretShown_ = true;
+  } else if (caretShown_) {
+    HideCaret(hwnd_);
+    caretShown_ = false;
+  }
   if (HIMC context = ImmGetContext(hwnd_)) {
     COMPOSITIONFORM form{};
     form.dwStyle = CFS_POINT;
@@ -207,11 +305,52 @@ void TextView::Refresh(bool scrollToCaret) {
   UpdateScrollBar();
   InvalidateRect(hwnd_, nullptr, FALSE);
   UpdateCaret();
+  NotifyTextView(hwnd_, TextViewChange::Selection);
 }
 
 void TextView::Edited() {
+  modified_ = true;
   Refresh(true);
-  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd_, OBJID_CLIENT, CHILDID_SELF);
+  NotifyTextView(hwnd_, TextViewChange::Text);
+  Notify(EN_UPDATE);
+  Notify(EN_CHANGE);
+}
+
+void TextView::Notify(WORD code) {
+  if (!hwnd_) return;
+  if (HWND parent = GetParent(hwnd_)) {
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(Id()), code),
+                 reinterpret_cast<LPARAM>(hwnd_));
+  }
+}
+
+bool TextView::ReadOnly() const { return hwnd_ && (GetWindowLongW(hwnd_, GWL_STYLE) & ES_READONLY) != 0; }
+
+std::u16string_view TextView::Fit(std::u16string_view text) {
+  const std::size_t kept = document_.Length() - (document_.SelectionEnd() - document_.SelectionStart());
+  const std::size_t room = limit_ > kept ? limit_ - kept : 0;
+  if (text.size() <= room) return text;
+  std::size_t fits = room;
+  // A pair or a CR LF goes in whole or not at all.
+  if (fits > 0 && ((textview::IsHighSurrogate(text[fits - 1]) && textview::IsLowSurrogate(text[fits])) ||
+                   (text[fits - 1] == u'\r' && text[fits] == u'\n'))) {
+    --fits;
+  }
+  Notify(EN_MAXTEXT);
+  return text.substr(0, fits);
+}
+
+void TextView::Replace(std::u16string_view text, bool typed) {
+  const std::u16string_view fitting = Fit(text);
+  if (fitting.empty() && !document_.HasSelection()) {
+    // Nothing changes, and the parent hears of an update and a change all the same, as from an
+    // edit box at its limit.
+    Notify(EN_UPDATE);
+    Notify(EN_CHANGE);
+    return;
+  }
+  document_.ReplaceSelection(fitting, typed);
+  Edited();
 }
 
 TextView::Hit TextView::HitTest(int x, int y) const {
@@ -223,394 +362,160 @@ TextView::Hit TextView::HitTest(int x, int y) const {
                                  static_cast<std::ptrdiff_t>(layout.LineCount()) - 1);
   const auto index = static_cast<std::size_t>(line);
   const std::size_t position = layout.PositionAt(index, x - area.left);
-  const bool wrapped = index + 1 < layout.LineCount() && !layout.EndsWithBreak(index);
-  return {position, wrapped && position == layout.LineLimit(index)};
+  return {position, layout.AffinityOn(index, position)};
 }
 
 // ---------------------------------------------------------------------------------------------
-// Messages
+// Focus
 
-LRESULT TextView::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_NCCREATE:
-      // The control learns its window only when CreateWindowEx returns; the first WM_SIZE
-      // arrives before that.
-      hwnd_ = hwnd;
-      break;
-    case WM_NCDESTROY:
-      hwnd_ = nullptr;
-      break;
-    case WM_SETFONT:
-      ApplyFont(reinterpret_cast<HFONT>(wParam));
-      Refresh(false);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
-    case WM_SIZE: {
-      const RECT area = TextArea();
-      if (document_.Layout().LineWidth() != area.right - area.left)
-        document_.SetLineWidth(area.right - area.left);
-      Refresh(false);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PaintScope paint(hwnd);
-      PaintContent(paint.Get());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      PaintContent(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_SETFOCUS:
-      focused_ = true;
-      CreateCaret(hwnd, nullptr, CaretWidth(), lineHeight_);
-      UpdateCaret();
-      ShowCaret(hwnd);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case WM_KILLFOCUS:
-      focused_ = false;
-      DestroyCaret();
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case WM_GETDLGCODE: {
-      // A multi-line edit box takes every key but Tab (Ctrl+Tab types one) and Esc, which
-      // the form's dialog keys handle.
-      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      const auto* msg = reinterpret_cast<const MSG*>(lParam);
-      const bool dialogKey = msg && msg->message == WM_KEYDOWN &&
-                             ((msg->wParam == VK_TAB && !KeyDown(VK_CONTROL)) || msg->wParam == VK_ESCAPE);
-      if (!dialogKey) code |= DLGC_WANTALLKEYS;
-      return code;
-    }
-    case WM_KEYDOWN:
-      if (OnKeyDown(wParam)) return 0;
-      break;
-    case WM_SYSKEYDOWN:
-      // Alt+Backspace undoes, as in the edit box.
-      if (wParam == VK_BACK && (lParam & (LPARAM{1} << 29))) {
-        Undo();
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      OnChar(static_cast<wchar_t>(wParam));
-      return 0;
-    case WM_IME_CHAR:
-      OnChar(static_cast<wchar_t>(wParam));
-      return 0;
-    case WM_IME_COMPOSITION:
-      if (lParam & GCS_RESULTSTR) {
-        OnImeResult();
-        // The composition window still shows what is left; the result is in the text already
-        // and must not come again as WM_IME_CHAR.
-        const LPARAM rest =
-            lParam & ~(GCS_RESULTSTR | GCS_RESULTREADSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE);
-        return rest ? DefWindowProcW(hwnd, message, wParam, rest) : 0;
-      }
-      break;
-    case WM_IME_STARTCOMPOSITION:
-      UpdateCaret();
-      if (HIMC context = ImmGetContext(hwnd)) {
-        LOGFONTW logFont{};
-        if (font_ && GetObjectW(font_, sizeof(logFont), &logFont)) ImmSetCompositionFontW(context, &logFont);
-        ImmReleaseContext(hwnd, context);
-      }
-      break;
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != hwnd) SetFocus(hwnd);
-      const Hit hit = HitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      document_.PlaceCaret(hit.position, (wParam & MK_SHIFT) != 0, hit.atLineEnd);
-      selecting_ = true;
-      SetCapture(hwnd);
-      Refresh(true);
-      return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-      if (GetFocus() != hwnd) SetFocus(hwnd);
-      const Hit hit = HitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      document_.SelectWordAt(hit.position);
-      Refresh(true);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (selecting_ && (wParam & MK_LBUTTON)) DragTo(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      return 0;
-    case WM_TIMER:
-      if (wParam == kDragTimer && selecting_) {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        ScreenToClient(hwnd, &cursor);
-        DragTo(cursor.x, cursor.y);
-        return 0;
-      }
-      break;
-    case WM_LBUTTONUP:
-      if (selecting_) ReleaseCapture();
-      return 0;
-    case WM_CAPTURECHANGED:
-      selecting_ = false;
-      if (dragTimer_) KillTimer(hwnd, kDragTimer);
-      dragTimer_ = false;
-      return 0;
-    case WM_RBUTTONDOWN:
-      if (GetFocus() != hwnd) SetFocus(hwnd);
-      return 0;
-    case WM_CONTEXTMENU: {
-      int x = GET_X_LPARAM(lParam);
-      int y = GET_Y_LPARAM(lParam);
-      if (lParam == -1) {
-        // From the keyboard: at the caret.
-        POINT point = CaretPoint();
-        point.y += lineHeight_;
-        ClientToScreen(hwnd, &point);
-        x = point.x;
-        y = point.y;
-      }
-      ShowContextMenu(x, y);
-      return 0;
-    }
-    case WM_VSCROLL:
-      OnVerticalScroll(LOWORD(wParam));
-      return 0;
-    case WM_MOUSEWHEEL:
-      OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
-      return 0;
-
-    case WM_GETTEXT:
-      return GetText(wParam, reinterpret_cast<wchar_t*>(lParam));
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(document_.Length());
-    case WM_SETTEXT:
-      SetText(lParam ? std::u16string_view(reinterpret_cast<const char16_t*>(lParam))
-                     : std::u16string_view());
-      return TRUE;
-    case EM_GETSEL: {
-      const std::size_t start = document_.SelectionStart();
-      const std::size_t end = document_.SelectionEnd();
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
-      return start > 0xFFFF || end > 0xFFFF ? -1 : PackWords(start, end);
-    }
-    case EM_SETSEL:
-      return SetSelection(wParam, lParam);
-    case EM_REPLACESEL: {
-      const auto* text = reinterpret_cast<const char16_t*>(lParam);
-      document_.ReplaceSelection(text ? std::u16string_view(text) : std::u16string_view());
-      if (!wParam) document_.ClearUndo();
-      Edited();
-      return 0;
-    }
-    case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(document_.Layout().LineCount());
-    case EM_LINEFROMCHAR: {
-      const auto position = static_cast<std::ptrdiff_t>(static_cast<INT_PTR>(wParam));
-      if (position < 0) {
-        return static_cast<LRESULT>(document_.HasSelection()
-                                        ? document_.Layout().LineOf(document_.SelectionStart())
-                                        : document_.CaretLine());
-      }
-      return static_cast<LRESULT>(document_.Layout().LineOf(static_cast<std::size_t>(position)));
-    }
-    case EM_LINEINDEX: {
-      const auto line = static_cast<std::ptrdiff_t>(static_cast<INT_PTR>(wParam));
-      const std::size_t index = line < 0 ? document_.CaretLine() : static_cast<std::size_t>(line);
-      if (index >= document_.Layout().LineCount()) return -1;
-      return static_cast<LRESULT>(document_.Layout().LineStart(index));
-    }
-    case EM_LINELENGTH: {
-      const auto& layout = document_.Layout();
-      const auto position = static_cast<std::ptrdiff_t>(static_cast<INT_PTR>(wParam));
-      if (position < 0) {
-        // The characters on the selection's lines that are not selected.
-        const std::size_t first = layout.LineOf(document_.SelectionStart());
-        const std::size_t last = layout.LineOf(document_.SelectionEnd());
-        return static_cast<LRESULT>(
-            (document_.SelectionStart() - layout.LineStart(first)) +
-            (layout.LineEnd(last) - std::min(layout.LineEnd(last), document_.SelectionEnd())));
-      }
-      const std::size_t line = layout.LineOf(static_cast<std::size_t>(position));
-      return static_cast<LRESULT>(layout.LineEnd(line) - layout.LineStart(line));
-    }
-    case EM_GETFIRSTVISIBLELINE:
-      return static_cast<LRESULT>(topLine_);
-    case EM_LINESCROLL:
-      ScrollTo(static_cast<std::ptrdiff_t>(topLine_) + static_cast<int>(lParam));
-      return TRUE;
-    case EM_SCROLLCARET:
-      Refresh(true);
-      return TRUE;
-    case EM_POSFROMCHAR: {
-      const std::size_t position = static_cast<std::size_t>(wParam);
-      if (position > document_.Length()) return -1;
-      const RECT area = TextArea();
-      const std::size_t line = document_.Layout().LineOf(position);
-      const int x = area.left + document_.Layout().XOf(line, position);
-      const int y = area.top + static_cast<int>(static_cast<std::ptrdiff_t>(line) -
-                                                static_cast<std::ptrdiff_t>(topLine_)) *
-                                   lineHeight_;
-      return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
-    }
-    case EM_CHARFROMPOS: {
-      const Hit hit = HitTest(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      return PackWords(hit.position, document_.Layout().LineOf(hit.position));
-    }
-    case EM_GETRECT:
-      if (lParam) *reinterpret_cast<RECT*>(lParam) = TextArea();
-      return 0;
-    case EM_CANUNDO:
-      return document_.CanUndo() ? TRUE : FALSE;
-    case EM_UNDO:
-    case WM_UNDO:
-      if (!document_.CanUndo()) return FALSE;
-      Undo();
-      return TRUE;
-    case EM_EMPTYUNDOBUFFER:
-      document_.ClearUndo();
-      return 0;
-    case WM_COPY:
-      Copy();
-      return 0;
-    case WM_CUT:
-      Cut();
-      return 0;
-    case WM_PASTE:
-      Paste();
-      return 0;
-    case WM_CLEAR:
-      DeleteSelection();
-      return 0;
-    default:
-      break;
-  }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
+std::optional<LRESULT> TextView::OnSetFocus() {
+  focused_ = true;
+  CreateCaret(hwnd_, nullptr, CaretWidth(), lineHeight_);
+  caretShown_ = false;
+  UpdateCaret();
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  Notify(EN_SETFOCUS);
+  return 0;
 }
 
-LRESULT TextView::GetText(WPARAM size, wchar_t* buffer) const {
-  if (!buffer || size == 0) return 0;
-  const std::size_t copied = std::min<std::size_t>(document_.Length(), static_cast<std::size_t>(size) - 1);
-  document_.Buffer().CopyTo(0, copied, reinterpret_cast<char16_t*>(buffer));
-  buffer[copied] = L'\0';
-  return static_cast<LRESULT>(copied);
-}
-
-LRESULT TextView::SetSelection(WPARAM start, LPARAM end) {
-  const auto from = static_cast<std::ptrdiff_t>(static_cast<INT_PTR>(start));
-  const auto to = static_cast<std::ptrdiff_t>(end);
-  const std::size_t length = document_.Length();
-  if (from < 0) {
-    // -1: no selection, the caret stays.
-    document_.PlaceCaret(document_.Caret(), false);
-  } else {
-    const std::size_t caret = to < 0 ? length : static_cast<std::size_t>(to);
-    document_.Select(static_cast<std::size_t>(from), caret);
-  }
-  // As in the edit box, the view does not move until EM_SCROLLCARET.
-  Refresh(false);
+std::optional<LRESULT> TextView::OnKillFocus() {
+  focused_ = false;
+  DestroyCaret();
+  caretShown_ = false;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  Notify(EN_KILLFOCUS);
   return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Keyboard, mouse, scrolling
+// Keyboard and IME
 
-bool TextView::OnKeyDown(WPARAM key) {
-  const bool shift = KeyDown(VK_SHIFT);
-  const bool control = KeyDown(VK_CONTROL);
-  const auto page = static_cast<std::size_t>(VisibleLines());
-  switch (key) {
-    case VK_LEFT:
-      document_.Move(control ? Motion::WordLeft : Motion::Left, shift);
-      break;
-    case VK_RIGHT:
-      document_.Move(control ? Motion::WordRight : Motion::Right, shift);
-      break;
-    case VK_UP:
-      document_.Move(Motion::Up, shift);
-      break;
-    case VK_DOWN:
-      document_.Move(Motion::Down, shift);
-      break;
-    case VK_HOME:
-      document_.Move(control ? Motion::TextStart : Motion::LineStart, shift);
-      break;
-    case VK_END:
-      document_.Move(control ? Motion::TextEnd : Motion::LineEnd, shift);
-      break;
-    case VK_PRIOR:
-      // The view moves by a page and the caret with it.
-      topLine_ = topLine_ > page ? topLine_ - page : 0;
-      document_.Move(Motion::PageUp, shift, page);
-      break;
-    case VK_NEXT:
-      topLine_ = std::min(topLine_ + page, MaxTopLine());
-      document_.Move(Motion::PageDown, shift, page);
-      break;
-    case VK_DELETE:
-      if (shift) {
-        Cut();
-        return true;
-      }
-      document_.DeleteForward();
-      Edited();
-      return true;
-    case VK_TAB:
-      // Tab itself moves the focus; Ctrl+Tab types one, as in a multi-line edit box.
-      if (!control) return false;
-      document_.ReplaceSelection(u"\t", true);
-      Edited();
-      return true;
-    case VK_INSERT:
-      if (shift) {
-        Paste();
-      } else if (control) {
-        Copy();
-      }
-      return true;
-    default:
-      return false;
-  }
-  Refresh(true);
-  return true;
+std::optional<LRESULT> TextView::OnGetDialogCode(const MSG* message) {
+  // A multi-line edit box takes every key but Tab (Ctrl+Tab types one) and Esc, which the
+  // form's dialog keys handle.
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  const bool dialogKey =
+      message && message->message == WM_KEYDOWN &&
+      ((message->wParam == VK_TAB && !KeyDown(VK_CONTROL)) || message->wParam == VK_ESCAPE);
+  if (!dialogKey) code |= DLGC_WANTALLKEYS;
+  return code;
 }
 
-void TextView::OnChar(wchar_t c) {
-  switch (c) {
-    case L'\b':
-      document_.DeleteBackward();
-      Edited();
+std::optional<LRESULT> TextView::OnKeyDown(WPARAM key) {
+  const std::optional<KeyAction> action =
+      ActionForKey(static_cast<UINT>(key), KeyDown(VK_CONTROL), KeyDown(VK_SHIFT));
+  if (!action) return std::nullopt;
+  RunKey(*action);
+  return 0;
+}
+
+void TextView::RunKey(const KeyAction& action) {
+  const auto page = static_cast<std::size_t>(VisibleLines());
+  switch (action.command) {
+    case KeyCommand::Move:
+      // The page keys move the view by a page and the caret with it.
+      if (action.motion == Motion::PageUp) topLine_ = topLine_ > page ? topLine_ - page : 0;
+      if (action.motion == Motion::PageDown) topLine_ = std::min(topLine_ + page, MaxTopLine());
+      document_.Move(action.motion, action.extend, page);
+      Refresh(true);
       return;
-    case L'\r':
-    case L'\n':
-      document_.ReplaceSelection(u"\r\n", true);
-      Edited();
+    case KeyCommand::DeleteForward:
+      if (ReadOnly()) return;
+      EditIfChanged([this] { document_.DeleteForward(); });
       return;
-    case 0x01:  // Ctrl+A, when no menu shortcut took it
-      document_.SelectAll();
-      Refresh(false);
+    case KeyCommand::DeleteWordBackward:
+      if (ReadOnly()) return;
+      EditIfChanged([this] { document_.DeleteWordBackward(); });
       return;
-    case 0x03:  // Ctrl+C
-      Copy();
+    case KeyCommand::DeleteWordForward:
+      if (ReadOnly()) return;
+      EditIfChanged([this] { document_.DeleteWordForward(); });
       return;
-    case 0x16:  // Ctrl+V
-      Paste();
-      return;
-    case 0x18:  // Ctrl+X
+    case KeyCommand::Cut:
       Cut();
       return;
-    case 0x1A:  // Ctrl+Z
+    case KeyCommand::Copy:
+      Copy();
+      return;
+    case KeyCommand::Paste:
+      Paste();
+      return;
+    case KeyCommand::TypeTab:
+      TypeText(u"\t");
+      return;
+    case KeyCommand::Undo:
       Undo();
       return;
-    default:
+  }
+}
+
+std::optional<LRESULT> TextView::OnSysKeyDown(WPARAM key, LPARAM lParam) {
+  // Alt+Backspace undoes, as in the edit box.
+  if (key == VK_BACK && (lParam & (LPARAM{1} << 29))) {
+    RunKey({KeyCommand::Undo});
+    return 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<LRESULT> TextView::OnChar(wchar_t c) {
+  switch (CommandForChar(c, KeyDown(VK_CONTROL))) {
+    case CharCommand::Type: {
+      const char16_t unit = static_cast<char16_t>(c);
+      TypeText(std::u16string_view(&unit, 1));
+      break;
+    }
+    case CharCommand::Backspace:
+      if (ReadOnly()) break;
+      EditIfChanged([this] { document_.DeleteBackward(); });
+      break;
+    case CharCommand::NewLine:
+      TypeText(u"\r\n");
+      break;
+    case CharCommand::SelectAll:
+      document_.SelectAll();
+      Refresh(false);
+      break;
+    case CharCommand::Copy:
+      Copy();
+      break;
+    case CharCommand::Paste:
+      Paste();
+      break;
+    case CharCommand::Cut:
+      Cut();
+      break;
+    case CharCommand::Undo:
+      Undo();
+      break;
+    case CharCommand::Ignore:
       break;
   }
-  // Other control characters (Esc, Ctrl+Backspace's 0x7F) type nothing; a tab does, unless
-  // it comes from the Ctrl+Tab that typed one already.
-  if ((c < 0x20 && c != L'\t') || c == 0x7F || (c == L'\t' && KeyDown(VK_CONTROL))) return;
-  const char16_t unit = static_cast<char16_t>(c);
-  document_.ReplaceSelection(std::u16string_view(&unit, 1), true);
-  Edited();
+  return 0;
+}
+
+void TextView::TypeText(std::u16string_view text) {
+  if (ReadOnly()) return;
+  Replace(text, true);
+}
+
+std::optional<LRESULT> TextView::OnImeComposition(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (!(lParam & GCS_RESULTSTR)) return std::nullopt;
+  OnImeResult();
+  // The composition window still shows what is left; the result is in the text already and
+  // must not come again as WM_IME_CHAR.
+  const LPARAM rest = lParam & ~(GCS_RESULTSTR | GCS_RESULTREADSTR | GCS_RESULTCLAUSE | GCS_RESULTREADCLAUSE);
+  return rest ? DefWindowProcW(hwnd, WM_IME_COMPOSITION, wParam, rest) : 0;
+}
+
+std::optional<LRESULT> TextView::OnImeStartComposition() {
+  UpdateCaret();
+  if (HIMC context = ImmGetContext(hwnd_)) {
+    LOGFONTW logFont{};
+    if (font_ && GetObjectW(font_, sizeof(logFont), &logFont)) ImmSetCompositionFontW(context, &logFont);
+    ImmReleaseContext(hwnd_, context);
+  }
+  return std::nullopt;
 }
 
 void TextView::OnImeResult() {
@@ -624,16 +529,74 @@ void TextView::OnImeResult() {
   }
   ImmReleaseContext(hwnd_, context);
   if (result.empty()) return;
-  document_.ReplaceSelection(result, true);
-  Edited();
+  TypeText(result);
 }
 
-void TextView::DragTo(int x, int y) {
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+std::optional<LRESULT> TextView::OnButtonDown(WPARAM keys, POINT at) {
+  if (GetFocus() != hwnd_) SetFocus(hwnd_);
+  const Hit hit = HitTest(at.x, at.y);
+  document_.PlaceCaret(hit.position, (keys & MK_SHIFT) != 0, hit.affinity);
+  wordAnchor_.reset();
+  selecting_ = true;
+  SetCapture(hwnd_);
+  Refresh(true);
+  return 0;
+}
+
+std::optional<LRESULT> TextView::OnDoubleClick(POINT at) {
+  if (GetFocus() != hwnd_) SetFocus(hwnd_);
+  const Hit hit = HitTest(at.x, at.y);
+  document_.SelectWordAt(hit.position);
+  // Dragging on with the button held extends by whole words.
+  wordAnchor_ = hit.position;
+  selecting_ = true;
+  SetCapture(hwnd_);
+  Refresh(true);
+  return 0;
+}
+
+std::optional<LRESULT> TextView::OnMouseMove(WPARAM keys, POINT at) {
+  if (selecting_ && (keys & MK_LBUTTON)) DragTo(at.x, at.y, false);
+  return 0;
+}
+
+std::optional<LRESULT> TextView::OnTimer(WPARAM id) {
+  if (id != kDragTimer || !selecting_) return std::nullopt;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ScreenToClient(hwnd_, &cursor);
+  DragTo(cursor.x, cursor.y, true);
+  return 0;
+}
+
+std::optional<LRESULT> TextView::OnButtonUp() {
+  if (selecting_) ReleaseCapture();
+  return 0;
+}
+
+std::optional<LRESULT> TextView::OnCaptureChanged() {
+  selecting_ = false;
+  wordAnchor_.reset();
+  if (dragTimer_) KillTimer(hwnd_, kDragTimer);
+  dragTimer_ = false;
+  return 0;
+}
+
+void TextView::DragTo(int x, int y, bool tick) {
   const RECT area = TextArea();
-  // Past the top or bottom the view follows the mouse a line at a time, also while it keeps
-  // still there.
-  const bool outside = y < area.top || y >= area.bottom;
-  if (outside) ScrollTo(static_cast<std::ptrdiff_t>(topLine_) + (y < area.top ? -1 : 1));
+  const int linesBottom = area.top + VisibleLines() * lineHeight_;
+  const int above = area.top - y;
+  const int below = y - (linesBottom - 1);
+  // Moves of the pointer never scroll; the timer does, at a steady rate while the pointer
+  // stays above or below the lines, also when it keeps still there.
+  if (tick && above > 0)
+    ScrollTo(static_cast<std::ptrdiff_t>(topLine_) - AutoScrollLines(above, lineHeight_));
+  if (tick && below > 0)
+    ScrollTo(static_cast<std::ptrdiff_t>(topLine_) + AutoScrollLines(below, lineHeight_));
+  const bool outside = above > 0 || below > 0;
   if (outside != dragTimer_) {
     if (outside) {
       SetTimer(hwnd_, kDragTimer, kDragInterval, nullptr);
@@ -642,12 +605,21 @@ void TextView::DragTo(int x, int y) {
     }
     dragTimer_ = outside;
   }
-  const Hit hit = HitTest(x, y);
-  document_.PlaceCaret(hit.position, true, hit.atLineEnd);
-  Refresh(true);
+  // Outside, the selection reaches the nearest line in view.
+  const Hit hit = HitTest(x, std::clamp(y, static_cast<int>(area.top), linesBottom - 1));
+  if (wordAnchor_) {
+    document_.SelectWords(*wordAnchor_, hit.position);
+  } else {
+    document_.PlaceCaret(hit.position, true, hit.affinity);
+  }
+  Refresh(false);
 }
 
-void TextView::OnVerticalScroll(WORD code) {
+// ---------------------------------------------------------------------------------------------
+// Scrolling
+
+std::optional<LRESULT> TextView::OnVerticalScroll(WORD code) {
+  Notify(EN_VSCROLL);
   const auto top = static_cast<std::ptrdiff_t>(topLine_);
   const std::ptrdiff_t page = VisibleLines();
   switch (code) {
@@ -681,35 +653,61 @@ void TextView::OnVerticalScroll(WORD code) {
     default:
       break;
   }
+  return 0;
 }
 
-void TextView::OnMouseWheel(int delta) {
+std::optional<LRESULT> TextView::OnMouseWheel(int delta) {
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
   wheelRemainder_ += delta;
   const int notches = wheelRemainder_ / WHEEL_DELTA;
   wheelRemainder_ -= notches * WHEEL_DELTA;
-  if (notches == 0 || lines == 0) return;
+  if (notches == 0 || lines == 0) return 0;
+  Notify(EN_VSCROLL);
   const std::ptrdiff_t step = lines == WHEEL_PAGESCROLL ? VisibleLines() : static_cast<std::ptrdiff_t>(lines);
   ScrollTo(static_cast<std::ptrdiff_t>(topLine_) - notches * step);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menu
+
+std::optional<LRESULT> TextView::OnRightButtonDown() {
+  if (GetFocus() != hwnd_) SetFocus(hwnd_);
+  return 0;
+}
+
+std::optional<LRESULT> TextView::OnContextMenu(LPARAM lParam) {
+  int x = GET_X_LPARAM(lParam);
+  int y = GET_Y_LPARAM(lParam);
+  if (lParam == -1) {
+    // From the keyboard: at the caret.
+    POINT point = CaretPoint();
+    point.y += lineHeight_;
+    ClientToScreen(hwnd_, &point);
+    x = point.x;
+    y = point.y;
+  }
+  ShowContextMenu(x, y);
+  return 0;
 }
 
 void TextView::ShowContextMenu(int screenX, int screenY) {
   HWND hwnd = hwnd_;
   if (GetFocus() != hwnd) SetFocus(hwnd);
   const bool selection = document_.HasSelection();
-  bool canPaste = false;
-  if (IsClipboardFormatAvailable(CF_UNICODETEXT)) canPaste = true;
+  const bool canPaste = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
   HMENU menu = CreatePopupMenu();
   const auto item = [menu](UINT id, const wchar_t* caption, bool enabled) {
     AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, caption);
   };
-  item(kMenuUndo, L"&Undo", document_.CanUndo());
+  const bool editable = !ReadOnly();
+  item(kMenuUndo, L"&Undo", editable && document_.CanUndo());
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  item(kMenuCut, L"Cu&t", selection);
+  item(kMenuCut, L"Cu&t", editable && selection);
   item(kMenuCopy, L"&Copy", selection);
-  item(kMenuPaste, L"&Paste", canPaste);
-  item(kMenuDelete, L"&Delete", selection);
+  item(kMenuPaste, L"&Paste", editable && canPaste);
+  item(kMenuDelete, L"&Delete", editable && selection);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   item(kMenuSelectAll, L"Select &All", document_.Length() > 0);
   const UINT chosen = static_cast<UINT>(
@@ -757,92 +755,57 @@ void TextView::Cut() {
 }
 
 void TextView::Paste() {
+  if (ReadOnly()) return;
   std::optional<std::u16string> text;
   {
     const Clipboard clipboard(hwnd_);
     text = clipboard.Text();
   }
   if (!text || text->empty()) return;
-  document_.ReplaceSelection(*text);
-  Edited();
+  Replace(*text, false);
 }
 
 void TextView::DeleteSelection() {
-  if (!document_.HasSelection()) return;
+  if (!document_.HasSelection() || ReadOnly()) return;
   document_.ReplaceSelection({});
   Edited();
 }
 
 void TextView::Undo() {
-  if (document_.Undo()) Edited();
+  if (ReadOnly() || !document_.Undo()) return;
+  Edited();
+  // The edit box's undo tells of the change a second time.
+  Notify(EN_CHANGE);
+}
+
+void TextView::EditIfChanged(const std::function<void()>& edit) {
+  const std::size_t length = document_.Length();
+  const std::size_t caret = document_.Caret();
+  edit();
+  if (document_.Length() != length || document_.Caret() != caret) {
+    Edited();
+  } else {
+    Refresh(true);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
 void TextView::PaintContent(HDC target) {
-  HWND hwnd = hwnd_;
-  if (!hwnd || !target) return;
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  if (client.right <= 0 || client.bottom <= 0) return;
-  // Drawn off screen and copied at once, so that a repaint never flickers.
-  const OffscreenBitmap memory(target, client.right, client.bottom);
-  if (!memory) return;
-  FillRect(memory.Dc(), &client, GetSysColorBrush(COLOR_WINDOW));
-  const SelectScope selectedFont(memory.Dc(), font_);
-  const RECT area = TextArea();
-  const auto& layout = document_.Layout();
-  // Whole lines only, as the edit box shows them.
-  const std::size_t last = std::min(layout.LineCount(), topLine_ + static_cast<std::size_t>(VisibleLines()));
-  for (std::size_t line = topLine_; line < last; ++line) {
-    DrawLine(memory.Dc(), line, area.top + static_cast<int>(line - topLine_) * lineHeight_, area);
-  }
-  BitBlt(target, 0, 0, client.right, client.bottom, memory.Dc(), 0, 0, SRCCOPY);
-}
-
-void TextView::DrawLine(HDC dc, std::size_t line, int y, const RECT& area) {
-  const auto& layout = document_.Layout();
-  const std::size_t start = layout.LineStart(line);
-  const std::size_t end = layout.LineEnd(line);
-  if (end == start) return;
-  lineText_.resize(end - start);
-  document_.Buffer().CopyTo(start, end - start, lineText_.data());
-  // A tab is drawn as the blank it advances over.
-  std::replace(lineText_.begin(), lineText_.end(), u'\t', u' ');
-  layout.Advances(line, start, end, advances_);
-
-  std::size_t selectedFrom = end;
-  std::size_t selectedTo = end;
-  if (focused_ && document_.HasSelection()) {
-    selectedFrom = std::clamp(document_.SelectionStart(), start, end);
-    selectedTo = std::clamp(document_.SelectionEnd(), start, end);
-  }
-  int x = area.left;
-  DrawRun(dc, start, selectedFrom, start, x, y, area, false);
-  DrawRun(dc, selectedFrom, selectedTo, start, x, y, area, true);
-  DrawRun(dc, selectedTo, end, start, x, y, area, false);
-}
-
-void TextView::DrawRun(HDC dc, std::size_t from, std::size_t to, std::size_t lineStart, int& x, int y,
-                       const RECT& area, bool selected) {
-  const int left = x;
-  if (from >= to || left >= area.right) return;
-  // Only the stretch of the run inside the box goes to GDI, so that no coordinate runs past the
-  // box however long the line (hanging blanks); a pair cut by the edge stays whole.
-  const std::size_t offset = from - lineStart;
-  const std::size_t count = to - from;
-  std::size_t shown = 0;
-  int right = left;
-  while (shown < count && right < area.right) right += advances_[offset + shown++];
-  if (shown < count && textview::IsHighSurrogate(lineText_[offset + shown - 1]))
-    right += advances_[offset + shown++];
-  x = right;
-  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  const RECT box{left, y, std::min<LONG>(right, area.right), std::min<LONG>(y + lineHeight_, area.bottom)};
-  ExtTextOutW(dc, left, y, ETO_CLIPPED | ETO_OPAQUE, &box, WidePtr(lineText_) + offset,
-              static_cast<UINT>(shown), advances_.data() + offset);
+  if (!hwnd_) return;
+  TextViewFrame frame;
+  GetClientRect(hwnd_, &frame.client);
+  frame.area = TextArea();
+  frame.lineHeight = lineHeight_;
+  frame.topLine = topLine_;
+  frame.visibleLines = static_cast<std::size_t>(VisibleLines());
+  frame.showSelection = focused_;
+  frame.font = font_;
+  frame.tabWidth = tabWidth_;
+  // A read-only edit box stands on the dialog's face, as a static text does.
+  frame.background = ReadOnly() ? COLOR_BTNFACE : COLOR_WINDOW;
+  painter_.Paint(target, document_, frame);
 }
 
 }  // namespace huesway::win

@@ -4,38 +4,42 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "CharWidths.h"
-#include "Control.h"
+#include "CustomControl.h"
 #include "Gdi.h"
 #include "TextDocument.h"
+#include "TextViewKeys.h"
+#include "TextViewPainter.h"
+#include "TextViewShaping.h"
 
 namespace huesway::win {
+
+// How many lines a drag's timer tick scrolls with the pointer `distance` pixels above or below
+// the lines: one near them, a few more only further away, as the system's controls do.
+int AutoScrollLines(int distance, int lineHeight);
 
 struct TextViewDesign {
   std::u16string text{};
   FontDesign font{};
 };
 
-// Advances of the font selected into a DC.
-class DcCharWidths : public textview::CharWidths {
- public:
-  void SetDc(HDC dc) { dc_ = dc; }
-  int Measure(std::u16string_view character) override;
-
- private:
-  HDC dc_ = nullptr;
-};
-
 // Wraps at its width as a multi-line edit does, with a vertical scroll bar; editable by
 // keyboard, mouse, clipboard, context menu and IME; one level of undo. Tab and Esc are left
 // to the form, Enter breaks the line. The selection shows only while the box has the focus.
-class TextView : public Control {
+//
+// The window procedure is a router: each message family goes to a named handler; the edit
+// box's protocol (EM_*, WM_GETTEXT and kin, the clipboard messages) is answered apart.
+class TextView : public CustomControl {
  public:
+  // The limit that EM_SETLIMITTEXT 0 sets, and the box's from the start: the markup box holds
+  // far more than an edit box's default.
+  static constexpr std::size_t kMostText = 0xFFFFFFFF;
+
   TextView(Form& form, TwipsRect place, TextViewDesign design = {});
   ~TextView() override;
 
@@ -44,20 +48,47 @@ class TextView : public Control {
   void SetText(std::u16string_view text);
 
   // Draws what the box shows onto dc: the repaint's work, also answering WM_PRINTCLIENT.
-  void PaintContent(HDC dc);
+  void PaintContent(HDC dc) override;
 
  private:
-  template <typename Owner>
-  friend LRESULT CALLBACK ThunkWindowProc(HWND, UINT, WPARAM, LPARAM);
-
   struct Hit {
     std::size_t position = 0;
-    bool atLineEnd = false;
+    // Upstream past the end of the upper of two wrapped lines.
+    textview::Affinity affinity = textview::Affinity::Downstream;
   };
 
   void Create() override;
   void OnDestroyed() override;
-  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // The router's handlers, one per message family.
+  std::optional<LRESULT> OnNcCreate(HWND hwnd);
+  std::optional<LRESULT> OnNcDestroy();
+  std::optional<LRESULT> OnSetFont(HFONT font);
+  std::optional<LRESULT> OnSize();
+  std::optional<LRESULT> OnSetFocus();
+  std::optional<LRESULT> OnKillFocus();
+  std::optional<LRESULT> OnGetDialogCode(const MSG* message);
+  std::optional<LRESULT> OnKeyDown(WPARAM key);
+  std::optional<LRESULT> OnSysKeyDown(WPARAM key, LPARAM lParam);
+  std::optional<LRESULT> OnChar(wchar_t c);
+  std::optional<LRESULT> OnImeComposition(HWND hwnd, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> OnImeStartComposition();
+  std::optional<LRESULT> OnButtonDown(WPARAM keys, POINT at);
+  std::optional<LRESULT> OnDoubleClick(POINT at);
+  std::optional<LRESULT> OnMouseMove(WPARAM keys, POINT at);
+  std::optional<LRESULT> OnTimer(WPARAM id);
+  std::optional<LRESULT> OnButtonUp();
+  std::optional<LRESULT> OnCaptureChanged();
+  std::optional<LRESULT> OnRightButtonDown();
+  std::optional<LRESULT> OnContextMenu(LPARAM lParam);
+  std::optional<LRESULT> OnVerticalScroll(WORD code);
+  std::optional<LRESULT> OnMouseWheel(int delta);
+  // The accessibility object's request; answered by the system's default until the box has
+  // an object of its own.
+  std::optional<LRESULT> OnGetObject(WPARAM wParam, LPARAM lParam);
+  // The edit box's protocol (TextViewEdit.cpp); no answer for any other message.
+  std::optional<LRESULT> OnEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void ApplyFont(HFONT font);
   RECT TextArea() const;
@@ -71,16 +102,26 @@ class TextView : public Control {
   // After the text, the selection or the view changed: scroll bar, caret, repaint.
   void Refresh(bool scrollToCaret);
   void Edited();
+  // Runs an edit that may change nothing (Backspace at the start): only a change is an edit.
+  void EditIfChanged(const std::function<void()>& edit);
   Hit HitTest(int x, int y) const;
 
-  bool OnKeyDown(WPARAM key);
-  void OnChar(wchar_t c);
-  void OnVerticalScroll(WORD code);
-  void OnMouseWheel(int delta);
+  void RunKey(const KeyAction& action);
+  // The user's typing, and EM_REPLACESEL: what fits under the limit replaces the selection.
+  void TypeText(std::u16string_view text);
+  void Replace(std::u16string_view text, bool typed);
+  // The part of text that fits in place of the selection under the limit; EN_MAXTEXT to the
+  // parent when that is not all of it.
+  std::u16string_view Fit(std::u16string_view text);
+  bool ReadOnly() const;
+  // Tells the parent, as an edit box does: WM_COMMAND with the control's id and the code.
+  void Notify(WORD code);
   // The IME's finished composition, typed in.
   void OnImeResult();
   void ShowContextMenu(int screenX, int screenY);
-  void DragTo(int x, int y);
+  // The pointer at (x, y) while the button is held: the selection follows it; a timer tick
+  // also scrolls the view when it is above or below the lines.
+  void DragTo(int x, int y, bool tick);
 
   void Copy();
   void Cut();
@@ -88,30 +129,39 @@ class TextView : public Control {
   void DeleteSelection();
   void Undo();
   LRESULT GetText(WPARAM size, wchar_t* buffer) const;
+  LRESULT GetLine(WPARAM line, wchar_t* buffer) const;
+  LRESULT Scroll(WPARAM code);
+  LRESULT SetReadOnly(bool on);
   LRESULT SetSelection(WPARAM start, LPARAM end);
-
-  void DrawLine(HDC dc, std::size_t line, int y, const RECT& area);
-  void DrawRun(HDC dc, std::size_t from, std::size_t to, std::size_t lineStart, int& x, int y,
-               const RECT& area, bool selected);
+  LRESULT LineFromChar(WPARAM position) const;
+  LRESULT LineLength(WPARAM position) const;
+  LRESULT PositionOf(WPARAM position) const;
 
   TextViewDesign design_;
   HWND hwnd_ = nullptr;
-  DcCharWidths widths_;
+  ShapedCharWidths widths_;
   textview::TextDocument document_;
+  TextViewPainter painter_;
   std::optional<MemoryDc> measureDc_;
   std::optional<SelectScope> measureFont_;
   HFONT font_ = nullptr;
   int lineHeight_ = 1;
+  int tabWidth_ = 32;
   std::size_t topLine_ = 0;
   bool focused_ = false;
   bool selecting_ = false;
   bool dragTimer_ = false;
+  // Where the double-click that started a drag by words was.
+  std::optional<std::size_t> wordAnchor_;
+  // The caret shows only on the lines in view.
+  bool caretShown_ = false;
   int wheelRemainder_ = 0;
+  // EM_GETMODIFY's flag: set by every edit but a new text.
+  bool modified_ = false;
+  // How many characters the user may bring the text to (EM_SETLIMITTEXT).
+  std::size_t limit_ = kMostText;
   // What the scroll bar was last given.
   std::optional<SCROLLINFO> scrollShown_;
-  // The text and advances of the line being drawn, kept between lines to save allocations.
-  std::u16string lineText_;
-  std::vector<int> advances_;
 };
 
 }  // namespace huesway::win

@@ -118,7 +118,27 @@ TEST(FadeProcess, VersionAndFormats) {
   const ProcessResult unknown = RunProcess({"--format", "rtf", "x"}, "");
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.out, "");
-  EXPECT_EQ(unknown.err, "huesway-fade: unknown format \"rtf\"; the formats are font, span, bbcode, ansi\n");
+  EXPECT_EQ(unknown.err,
+            "huesway-fade: unknown format \"rtf\"; the formats are font, span, bbcode, ansi, css, json, "
+            "minimessage, legacy\n");
+}
+
+// The contrast report reaches standard error, the fade standard output, and the status is 3.
+TEST(FadeProcess, ContrastCheckSetsTheExitStatus) {
+  const ProcessResult low = RunProcess(
+      {"--colors", "#FFFFFF,#FFFF00", "--background", "#FFFFFF", "--require-contrast", "4.5"}, "ab\n");
+  EXPECT_EQ(low.status, 3);
+  EXPECT_EQ(low.out, "<Font Color=#FFFF80>a</font><Font Color=#FFFF00>b</font>\n");
+  EXPECT_EQ(low.err,
+            "huesway-fade: contrast against #FFFFFF: lowest 1.05:1, character 1 \"a\" in #FFFF80; 2 of 2 "
+            "characters "
+            "below 4.5:1, 2 below 3:1\n"
+            "huesway-fade: 2 of 2 characters below the required 4.50:1\n");
+
+  const ProcessResult refused = RunProcess({"--colors", "#FFFFFF", "x"}, "");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "huesway-fade: --colors needs 2 to 64 colours, got 1\n");
 }
 
 }  // namespace

@@ -209,8 +209,8 @@ TEST(FadeTool, HelpPrintsTheUsage) {
     for (const char* mention :
          {"--preset NAME", "--stops VALUES", "--bold", "--italic", "--underline",
           "Yellow-Green, Blue-White, Orange-Yellow-Red, Blue-Violet-Blue", "--fade FILE",
-          "Only one of --preset, --stops and --fade may be given.", "--format NAME", "--list-presets",
-          "--version", "\n  font    ", "\n  span    ", "\n  bbcode  ", "\n  ansi    "}) {
+          "Only one of --preset, --stops, --fade and --colors may be given.", "--format NAME",
+          "--list-presets", "--version", "\n  font    ", "\n  span    ", "\n  bbcode  ", "\n  ansi    "}) {
       EXPECT_NE(r.out.find(mention), std::string::npos) << mention;
     }
   }
@@ -227,7 +227,7 @@ struct RefusalCase {
 
 const std::string kPresetList =
     "the presets are Yellow-Green, Blue-White, Orange-Yellow-Red, Blue-Violet-Blue";
-const std::string kFormatList = "the formats are font, span, bbcode, ansi";
+const std::string kFormatList = "the formats are font, span, bbcode, ansi, css, json, minimessage, legacy";
 const std::string kStopsRange = "; each value must be an integer 0..255";
 
 // clang-format off
@@ -542,7 +542,8 @@ TEST(FadeTool, VersionIsOneLineFromTheBuild) {
   EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
 }
 
-// Each listed line gives its caption and the values --stops takes for the same fade.
+// Each listed line gives its caption, the values --stops takes and the colours --colors takes,
+// all three for the same fade.
 TEST(FadeTool, ListedPresetsGiveTheirOwnFades) {
   const Result r = RunTool({"--list-presets"}, "unused");
   EXPECT_EQ(r.status, kExitOk);
@@ -557,18 +558,27 @@ TEST(FadeTool, ListedPresetsGiveTheirOwnFades) {
   ASSERT_EQ(lines.size(), kPresets.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i]);
-    const std::size_t blank = lines[i].find(' ');
-    ASSERT_NE(blank, std::string::npos);
-    const std::string caption = lines[i].substr(0, blank);
-    const std::string values = lines[i].substr(lines[i].find_last_of(' ') + 1);
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start < lines[i].size();) {
+      const std::size_t end = std::min(lines[i].find(' ', start), lines[i].size());
+      if (end > start) words.push_back(lines[i].substr(start, end - start));
+      start = end + 1;
+    }
+    ASSERT_EQ(words.size(), 4u);
+    const std::string& caption = words[0];
     EXPECT_EQ(caption, Utf16ToUtf8(kPresets[i].caption).value());
-    EXPECT_EQ(lines[i].find_first_not_of(' ', blank), lines[i].size() - values.size());
-    const Result fromStops = RunTool({"--stops", values, "Text To Fade..."});
+    EXPECT_EQ(words[2], "--colors");
+    const Result fromPreset = RunTool({"--preset", caption, "Text To Fade..."});
+    const Result fromStops = RunTool({"--stops", words[1], "Text To Fade..."});
+    const Result fromColors = RunTool({words[2], words[3], "Text To Fade..."});
     EXPECT_EQ(fromStops.status, kExitOk);
-    EXPECT_EQ(fromStops.out, RunTool({"--preset", caption, "Text To Fade..."}).out);
+    EXPECT_EQ(fromColors.status, kExitOk);
+    EXPECT_EQ(fromStops.out, fromPreset.out);
+    EXPECT_EQ(fromColors.out, fromPreset.out);
   }
-  // The values start in one column.
-  EXPECT_EQ(lines[0].find_last_of(' '), lines[2].find_last_of(' '));
+  // The values and the colours start in one column each.
+  EXPECT_EQ(lines[0].find_first_of("0123456789"), lines[2].find_first_of("0123456789"));
+  EXPECT_EQ(lines[0].find("--colors"), lines[3].find("--colors"));
 }
 
 }  // namespace

@@ -58,9 +58,61 @@ TEST(Manual, DescribesEveryOptionAndFormat) {
   for (const FadeFormatName& format : kFadeFormats) {
     EXPECT_NE(page.find("\n.TP\n.B " + std::string(format.name) + "\n"), std::string::npos) << format.name;
   }
-  for (const int status : {kExitOk, kExitIoFailure, kExitBadInput}) {
+  for (const std::string_view space : {"srgb", "linear", "oklab", "oklch", "hsl"}) {
+    EXPECT_NE(page.find("\n.TP\n.B " + std::string(space) + "\n"), std::string::npos) << space;
+  }
+  for (const int status : {kExitOk, kExitIoFailure, kExitBadInput, kExitLowContrast}) {
     EXPECT_NE(page.find("\n.TP\n.B " + std::to_string(status) + "\n"), std::string::npos) << status;
   }
+}
+
+// roff source of an example line as it is shown.
+std::string Shown(std::string line) {
+  const std::pair<std::string, std::string> escapes[] = {{"\\-", "-"}, {"\\(aq", "'"}, {"\\e", "\\"}};
+  for (const auto& [from, to] : escapes) {
+    for (std::size_t p = line.find(from); p != std::string::npos; p = line.find(from, p + to.size())) {
+      line.replace(p, from.size(), to);
+    }
+  }
+  return line;
+}
+
+// Every example that shows its output ("$ huesway-fade ..." and the lines after it) gives that
+// output, byte for byte.
+TEST(Manual, ExamplesShowWhatTheProgramWrites) {
+  std::vector<std::string> lines;
+  const std::string page = ManualPage();
+  for (std::size_t start = 0; start < page.size();) {
+    const std::size_t end = std::min(page.find('\n', start), page.size());
+    lines.push_back(page.substr(start, end - start));
+    start = end + 1;
+  }
+  int examples = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("$ huesway\\-fade ", 0) != 0) continue;
+    std::string command = lines[i];
+    while (command.ends_with(" \\e")) command = command.substr(0, command.size() - 3) + lines[++i];
+    std::vector<std::string> args;
+    const std::string shown = Shown(command.substr(std::string("$ huesway\\-fade ").size()));
+    for (std::size_t start = 0; start < shown.size();) {
+      const std::size_t end = std::min(shown.find(' ', start), shown.size());
+      if (end > start) args.push_back(shown.substr(start, end - start));
+      start = end + 1;
+    }
+    std::string expected;
+    while (i + 1 < lines.size() && lines[i + 1].rfind("$ ", 0) != 0 && lines[i + 1] != ".EE") {
+      std::string line = lines[++i];
+      const bool joined = line.ends_with("\\c");
+      if (joined) line.resize(line.size() - 2);
+      expected += Shown(line) + (joined ? "" : "\n");
+    }
+    SCOPED_TRACE(shown);
+    std::string out, err;
+    EXPECT_EQ(RunFadeTool(args, "", out, err), kExitOk);
+    EXPECT_EQ(out, expected);
+    ++examples;
+  }
+  EXPECT_GE(examples, 6);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace huesway {
@@ -80,6 +81,32 @@ TEST(Utf16ToUtf8, UnpairedSurrogatesAreRefused) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(Utf16ToUtf8(cases[i]), std::nullopt) << "case " << i;
   }
+}
+
+// The check that allocates nothing reads long input a piece at a time; it finds what the full
+// conversion finds, wherever the pieces end.
+TEST(Utf8, FindInvalidAgreesWithTheConversion) {
+  std::mt19937 random(8);
+  const char* pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  const char* faults[] = {"\x80",         "\xC3",
+                          "\xE2\x82",     "\xC0\xAF",
+                          "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                          "\xFF",         "\x80\x80\x80\x80\x80"};
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes;
+    const std::size_t length = 400 + random() % 1400;  // across several pieces
+    while (bytes.size() < length) bytes += pieces[random() % std::size(pieces)];
+    if (round % 4 != 0) bytes.insert(random() % bytes.size(), faults[random() % std::size(faults)]);
+    std::size_t invalidAt = 0;
+    const bool wellFormed = Utf8ToUtf16(bytes, &invalidAt).has_value();
+    const std::optional<std::size_t> found = FindInvalidUtf8(bytes);
+    ASSERT_EQ(found.has_value(), !wellFormed) << round;
+    if (found) {
+      ASSERT_EQ(*found, invalidAt) << round;
+    }
+  }
+  for (const IllFormedCase& c : kIllFormed) EXPECT_EQ(FindInvalidUtf8(c.utf8), c.invalidAt) << c.what;
+  EXPECT_EQ(FindInvalidUtf8(""), std::nullopt);
 }
 
 }  // namespace

@@ -414,6 +414,61 @@ TEST_F(AboutLinkTest, ClickOpensTheHomePageInAShownWindowAndClosesTheAboutWindow
       << "the browser was not started shown";
 }
 
+// How many pixels of the link's colour lie on the edge of the link's rectangle, where its focus
+// rectangle runs and its text reaches only here and there.
+int LinkEdgePixels(HWND link) {
+  RedrawWindow(GetParent(link), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const Pixels pixels(link);
+  const COLORREF blue = RGB(0, 0, 255);
+  const int width = pixels.Width();
+  const int height = pixels.Height();
+  return pixels.Count(blue, RECT{0, 0, width, 1}) + pixels.Count(blue, RECT{0, height - 1, width, height}) +
+         pixels.Count(blue, RECT{0, 0, 1, height}) + pixels.Count(blue, RECT{width - 1, 0, width, height});
+}
+
+class AboutLinkKeys : public AboutLinkTest, public ::testing::WithParamInterface<UINT> {};
+
+TEST_P(AboutLinkKeys, TabReachesTheLinkWhichShowsItsFocusAndTheKeyOpensIt) {
+  SchemeHandler handler(SchemeOf(kHomePageAddress), RecorderCommand());
+  ASSERT_TRUE(handler.Active());
+  OpenAbout();
+  const HWND link = about.Label2.Hwnd();
+  ASSERT_EQ(GetFocus(), about.Command1.Hwnd());
+  const int unfocused = LinkEdgePixels(link);
+
+  PostKey(KeyTarget(), VK_TAB);
+  DoEvents();
+  ASSERT_EQ(GetFocus(), link) << "Tab does not reach the link";
+  EXPECT_GT(LinkEdgePixels(link), unfocused + 8) << "no focus rectangle around the link";
+
+  PostKey(link, GetParam());
+  DoEvents();
+  ExpectMainBack(aboutWindow);
+  EXPECT_TRUE(PumpUntil([&] { return ReadRecord(record_).has_value(); }, std::chrono::seconds(30), DoEvents))
+      << "the URL handler was never started";
+  EXPECT_EQ(ReadRecord(record_).value_or(L"").substr(0, kHomePageAddress.size()), ToWide(kHomePageAddress));
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterAndSpace, AboutLinkKeys, ::testing::Values(UINT{VK_RETURN}, UINT{VK_SPACE}),
+                         [](const ::testing::TestParamInfo<UINT>& param) {
+                           return std::string(param.param == VK_RETURN ? "Enter" : "Space");
+                         });
+
+TEST_F(AboutLinkTest, EnterOnTheButtonClosesTheWindowWithoutOpeningTheLink) {
+  SchemeHandler handler(SchemeOf(kHomePageAddress), RecorderCommand());
+  OpenAbout();
+  // To the link and back: the button has the focus again.
+  PostKey(KeyTarget(), VK_TAB);
+  DoEvents();
+  PostKey(KeyTarget(), VK_TAB);
+  DoEvents();
+  ASSERT_EQ(GetFocus(), about.Command1.Hwnd());
+  PostKey(KeyTarget(), VK_RETURN);
+  DoEvents();
+  ExpectMainBack(aboutWindow);
+  EXPECT_FALSE(ReadRecord(record_).has_value()) << "Enter on the button opened the link";
+}
+
 TEST_F(AboutLinkTest, WhenTheHomePageCannotBeOpenedTheAddressIsShownAndTheAboutWindowStillCloses) {
   SchemeHandler handler(SchemeOf(kHomePageAddress),
                         L"\"C:\\huesway-no-such-folder\\no-such-browser.exe\" \"%1\"");

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "EventForm.h"
 #include "Pixels.h"
+#include "Text.h"
+#include "toolkit/FontFallback.h"
 #include "toolkit/PictureBox.h"
 #include "toolkit/Units.h"
 
@@ -277,6 +282,101 @@ TEST_F(PictureCanvas, NothingPrintedAtTheReachTouchesAPixel) {
   PrintAt(italic, 10, static_cast<int>(std::ceil(reach->bottom)), u"W");
   const Pixels pixels = Shown();
   EXPECT_EQ(CountNot(pixels, kBack, {0, 0, pixels.Width(), pixels.Height()}), 0);
+}
+
+std::string ToUtf8ForTrace(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+// What TextOutW draws of text in a font of its own, at (x, y) on the canvas's background.
+std::vector<COLORREF> InkOfFace(const FontDesign& design, int dpi, std::u16string_view text, int x, int y,
+                                int width, int height) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  Font font = CreateFontFromDesign(design, dpi);
+  HGDIOBJ oldFont = SelectObject(dc, font.Get());
+  HBRUSH back = CreateSolidBrush(kBack);
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, back);
+  DeleteObject(back);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kInk);
+  TextOutW(dc, x, y, WidePtr(text), static_cast<int>(text.size()));
+  std::vector<COLORREF> ink;
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) ink.push_back(GetPixel(dc, column, row));
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return ink;
+}
+
+std::vector<COLORREF> InkOf(const Pixels& pixels) {
+  std::vector<COLORREF> ink;
+  for (int row = 0; row < pixels.Height(); ++row)
+    for (int column = 0; column < pixels.Width(); ++column) ink.push_back(pixels.At(column, row));
+  return ink;
+}
+
+// A character the chosen face lacks is drawn, in its colour and styles, and measured in a face
+// that has it; one the face has stays in the face.
+TEST_F(PictureCanvas, CharactersTheFaceLacksComeFromAFallbackFace) {
+  const struct {
+    const char* what;
+    std::u16string character;
+  } cases[] = {
+      {"Hebrew", u"\u05D0"},
+      {"Arabic", u"\u0628"},
+      {"emoji", u"\U0001F600"},
+      {"CJK", u"\u4E16"},
+      {"Greek, which the face has", u"\u03B1"},
+  };
+  const Style styles[] = {Style{"Plain"}, Style{"Bold and underlined", true, false, true}};
+  // No face has a glyph for this one: what a missing glyph looks like.
+  const std::u16string nowhere = u"\U0010FFFD";
+  ASSERT_TRUE(FallbackFaceFor(nowhere).empty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HDC probe = CreateCompatibleDC(nullptr);
+    Font arial = CreateFontFromDesign({u"Arial", kPoints}, form_.Dpi());
+    HGDIOBJ old = SelectObject(probe, arial.Get());
+    const bool arialHasIt = FontHasGlyphs(probe, c.character);
+    SelectObject(probe, old);
+    DeleteDC(probe);
+    const std::u16string face = arialHasIt ? u"Arial" : FallbackFaceFor(c.character);
+    if (face.empty()) {
+      std::printf("no face in the prefix has the %s character; case skipped\n", c.what);
+      continue;
+    }
+    for (const Style& style : styles) {
+      SCOPED_TRACE(style.name);
+      box().Cls();
+      const int width = PrintAt(style, 10, 10, c.character);
+      const Pixels shown = Shown();
+      const FontDesign design{face, kPoints, style.bold, style.italic, style.underline, style.strikethru};
+      EXPECT_TRUE(InkOf(shown) ==
+                  InkOfFace(design, form_.Dpi(), c.character, 10, 10, shown.Width(), shown.Height()))
+          << "not drawn as " << ToUtf8ForTrace(face) << " draws it, in its colour and styles";
+      box().Cls();
+      PrintAt(style, 10, 10, nowhere);
+      EXPECT_FALSE(InkOf(Shown()) == InkOf(shown)) << "drawn as a missing glyph";
+
+      HDC dc = CreateCompatibleDC(nullptr);
+      Font font = CreateFontFromDesign(design, form_.Dpi());
+      HGDIOBJ previous = SelectObject(dc, font.Get());
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, WidePtr(c.character), static_cast<int>(c.character.size()), &extent);
+      SelectObject(dc, previous);
+      DeleteDC(dc);
+      EXPECT_EQ(width, extent.cx) << "the width is not the drawing face's";
+    }
+  }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,12 +20,14 @@
 #include "EventForm.h"
 #include "Keys.h"
 #include "Pixels.h"
+#include "Pump.h"
 #include "Text.h"
 #include "toolkit/Button.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/TextBox.h"
 #include "toolkit/TextView.h"
+#include "toolkit/TextViewKeys.h"
 
 namespace huesway::win {
 namespace {
@@ -207,6 +211,34 @@ TEST_F(TextViewTest, KeysEditAndMoveAsInTheEditBox) {
       {"Ctrl+Tab types a tab", u"ab", 1, 1, {Ctrl(VK_TAB)}, u"a\tb", {2, 2}},
       {"characters beyond the basic plane", u"", 0, 0, {Type(L"\U0001F600x")}, u"\U0001F600x", {3, 3}},
       {"Left steps over a pair", u"a\U0001F600", 3, 3, {Key(VK_LEFT)}, u"a\U0001F600", {1, 1}},
+      {"Ctrl+Backspace deletes back to the word's start",
+       u"one two three",
+       11,
+       11,
+       {Ctrl(VK_BACK)},
+       u"one two ee",
+       {8, 8}},
+      {"Ctrl+Delete deletes on to the next word",
+       u"one two three",
+       4,
+       4,
+       {Ctrl(VK_DELETE)},
+       u"one three",
+       {4, 4}},
+      {"Ctrl+Backspace takes the selection alone",
+       u"one two three",
+       4,
+       7,
+       {Ctrl(VK_BACK)},
+       u"one  three",
+       {4, 4}},
+      {"Ctrl+Backspaces undo as one step",
+       u"one two three",
+       13,
+       13,
+       {Ctrl(VK_BACK), Ctrl(VK_BACK), Ctrl('Z')},
+       u"one two three",
+       {4, 13}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -214,6 +246,74 @@ TEST_F(TextViewTest, KeysEditAndMoveAsInTheEditBox) {
     Play(box, c.strokes);
     EXPECT_EQ(Text(), c.after);
     EXPECT_EQ(Selection(), c.selection);
+  }
+}
+
+// The key table alone: the modifiers decide, and no key with any modifiers has two meanings.
+TEST(TextViewKeys, ModifiersPickTheActionAndNoBindingsOverlap) {
+  using textview::Motion;
+  const struct {
+    const char* what;
+    UINT key;
+    bool control;
+    bool shift;
+    std::optional<KeyAction> action;
+  } cases[] = {
+      {"Left", VK_LEFT, false, false, KeyAction{KeyCommand::Move, Motion::Left, false}},
+      {"Shift+Left extends", VK_LEFT, false, true, KeyAction{KeyCommand::Move, Motion::Left, true}},
+      {"Ctrl+Left goes by words", VK_LEFT, true, false, KeyAction{KeyCommand::Move, Motion::WordLeft, false}},
+      {"Ctrl+Shift+End", VK_END, true, true, KeyAction{KeyCommand::Move, Motion::TextEnd, true}},
+      {"Ctrl+Up is Up", VK_UP, true, false, KeyAction{KeyCommand::Move, Motion::Up, false}},
+      {"Page Down", VK_NEXT, false, false, KeyAction{KeyCommand::Move, Motion::PageDown, false}},
+      {"Delete", VK_DELETE, false, false, KeyAction{KeyCommand::DeleteForward}},
+      {"Shift+Delete cuts", VK_DELETE, false, true, KeyAction{KeyCommand::Cut}},
+      {"Ctrl+Shift+Delete cuts", VK_DELETE, true, true, KeyAction{KeyCommand::Cut}},
+      {"Shift+Insert pastes", VK_INSERT, false, true, KeyAction{KeyCommand::Paste}},
+      {"Ctrl+Insert copies", VK_INSERT, true, false, KeyAction{KeyCommand::Copy}},
+      {"Insert alone does nothing", VK_INSERT, false, false, std::nullopt},
+      {"Ctrl+Tab types a tab", VK_TAB, true, false, KeyAction{KeyCommand::TypeTab}},
+      {"Tab is the form's", VK_TAB, false, false, std::nullopt},
+      {"Esc is the form's", VK_ESCAPE, false, false, std::nullopt},
+      {"letters come as characters", 'A', true, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ActionForKey(c.key, c.control, c.shift), c.action);
+  }
+  for (const KeyBinding& binding : KeyBindings()) {
+    for (const bool control : {false, true}) {
+      for (const bool shift : {false, true}) {
+        int matching = 0;
+        for (const KeyBinding& other : KeyBindings()) {
+          const auto holds = [](Held wanted, bool held) {
+            return wanted == Held::Either || (wanted == Held::Yes) == held;
+          };
+          if (other.key == binding.key && holds(other.control, control) && holds(other.shift, shift))
+            ++matching;
+        }
+        EXPECT_LE(matching, 1) << "key " << binding.key << " control " << control << " shift " << shift;
+      }
+    }
+  }
+}
+
+TEST(TextViewKeys, CharactersTypeOrRunTheirCommand) {
+  const struct {
+    wchar_t c;
+    bool control;
+    CharCommand command;
+  } cases[] = {
+      {L'a', false, CharCommand::Type},    {L'\t', false, CharCommand::Type},
+      {L'\t', true, CharCommand::Ignore},  {L'\b', false, CharCommand::Backspace},
+      {L'\b', true, CharCommand::Ignore},  {L'\r', false, CharCommand::NewLine},
+      {L'\n', true, CharCommand::NewLine}, {0x01, true, CharCommand::SelectAll},
+      {0x1A, true, CharCommand::Undo},     {0x7F, true, CharCommand::Ignore},
+      {0x1B, false, CharCommand::Ignore},  {L'\u05D0', false, CharCommand::Type},
+      {0xD83D, false, CharCommand::Type},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.c));
+    EXPECT_EQ(CommandForChar(c.c, c.control), c.command);
   }
 }
 
@@ -373,6 +473,80 @@ TEST_F(TextViewTest, DraggingBelowTheBoxScrollsAndSelectsOn) {
   const auto selection = Selection();
   EXPECT_EQ(selection.first, 0u);
   EXPECT_GE(static_cast<int>(LineOf(selection.second)), FirstVisibleLine() + VisibleLines() - 1);
+}
+
+TEST_F(TextViewTest, ADoubleClickThenDragExtendsByWords) {
+  Start(u"one two three four", 0, 0);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, PointOf(5));
+  Mouse(WM_LBUTTONUP, 0, PointOf(5));
+  Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, PointOf(5));
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON, PointOf(10));
+  Pump();
+  EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{4, 13}))
+      << "forward to the end of the word under the pointer";
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON, PointOf(1));
+  Mouse(WM_LBUTTONUP, 0, PointOf(1));
+  Pump();
+  EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{0, 7}))
+      << "back to the start of the word under the pointer";
+  Mouse(WM_MOUSEMOVE, 0, PointOf(16));
+  Pump();
+  EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{0, 7})) << "the drag ended with the button";
+}
+
+TEST(TextViewAutoScroll, ALineATickNearTheEdgeAndAFewMoreOnlyFurtherAway) {
+  const int lineHeight = 13;
+  const struct {
+    int distance;
+    int lines;
+  } cases[] = {{0, 0},   {1, 1}, {12, 1}, {2 * lineHeight, 1}, {3 * lineHeight, 2}, {6 * lineHeight, 3},
+               {5000, 3}};
+  for (const auto& c : cases) EXPECT_EQ(AutoScrollLines(c.distance, lineHeight), c.lines) << c.distance;
+}
+
+// Dispatches this thread's messages for `duration`, counting the box's timer ticks.
+int PumpCountingTicks(HWND box, DWORD duration) {
+  int ticks = 0;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < duration) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_TIMER && msg.hwnd == box) ++ticks;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(5);
+  }
+  return ticks;
+}
+
+TEST_F(TextViewTest, DraggingPastTheEdgeScrollsByTheTimerAtASteadyRate) {
+  const struct {
+    const char* what;
+    int below;
+  } cases[] = {{"just below the lines", 2}, {"far below", 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(Words(20000), 0, 0);
+    const int linesBottom = PointOf(0).y - LineHeight() / 2 + VisibleLines() * LineHeight();
+    const POINT at{20, linesBottom - 1 + c.below};
+    POINT screen = at;
+    ClientToScreen(box, &screen);
+    SetCursorPos(screen.x, screen.y);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, PointOf(0));
+    for (int i = 0; i < 30; ++i) Mouse(WM_MOUSEMOVE, MK_LBUTTON, at);
+    // The moves alone, without the timer's messages.
+    MSG msg;
+    while (PeekMessageW(&msg, box, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) DispatchMessageW(&msg);
+    EXPECT_EQ(FirstVisibleLine(), 0) << "moving the pointer scrolled the view";
+    const int ticks = PumpCountingTicks(box, 450);
+    Mouse(WM_LBUTTONUP, 0, at);
+    Pump();
+    ASSERT_GT(ticks, 0);
+    EXPECT_EQ(FirstVisibleLine(), ticks * AutoScrollLines(c.below, LineHeight()));
+    EXPECT_EQ(static_cast<int>(LineOf(Selection().second)), FirstVisibleLine() + VisibleLines() - 1)
+        << "the selection reaches the last line in view";
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -797,6 +971,69 @@ TEST_F(TextViewTest, EveryVisibleLineShowsGlyphsAndTheSelectionOnlyWithTheFocus)
   DeleteDC(memory);
   ReleaseDC(box, screen);
   EXPECT_EQ(same, unfocused.Width() * unfocused.Height());
+}
+
+// Whether anything but the background shows in strip over a few phases of the caret's blink.
+bool InkSeenWhileBlinking(HWND box, const RECT& strip) {
+  const UINT half = std::max<UINT>(GetCaretBlinkTime(), 100) / 2 + 20;
+  for (int phase = 0; phase < 3; ++phase) {
+    test::PumpUntil([] { return false; }, std::chrono::milliseconds(half));
+    const Pixels shown(box);
+    if (shown.Count(GetSysColor(COLOR_WINDOW), strip) <
+        (strip.right - strip.left) * (strip.bottom - strip.top))
+      return true;
+  }
+  return false;
+}
+
+TEST_F(TextViewTest, NoCaretShowsOffTheLinesInView) {
+  std::u16string text;
+  for (int line = 0; line < 40; ++line) text += u"line\r\n";
+  Start(text, 0, 0);
+  const int visible = VisibleLines();
+  const int lineHeight = LineHeight();
+  RECT client{};
+  GetClientRect(box, &client);
+  // On the last whole line, after its text: the caret blinks in its own column.
+  const auto lastEnd = static_cast<WPARAM>(Send(EM_LINEINDEX, static_cast<WPARAM>(visible - 1)) + 4);
+  Send(EM_SETSEL, lastEnd, static_cast<LPARAM>(lastEnd));
+  POINT caret{};
+  GetCaretPos(&caret);
+  EXPECT_TRUE(InkSeenWhileBlinking(box, RECT{caret.x, caret.y, caret.x + 1, caret.y + lineHeight}))
+      << "no caret on the last line in view";
+  // On the first line below them: nothing in the strip under the last whole line.
+  const auto below = static_cast<WPARAM>(Send(EM_LINEINDEX, static_cast<WPARAM>(visible)));
+  Send(EM_SETSEL, below, static_cast<LPARAM>(below));
+  EXPECT_EQ(FirstVisibleLine(), 0) << "EM_SETSEL moved the view";
+  const RECT strip{0, visible * lineHeight, client.right, client.bottom};
+  ASSERT_GT(strip.bottom, strip.top);
+  EXPECT_FALSE(InkSeenWhileBlinking(box, strip)) << "a caret shows under the last whole line";
+}
+
+// Lone line feeds and carriage returns break the line on screen as CR LF does, drawing nothing
+// of their own.
+TEST_F(TextViewTest, LoneLineFeedsAndReturnsBreakTheLine) {
+  SetFocus(form.input.Hwnd());
+  const int lineHeight = LineHeight();
+  const auto lineImage = [&](std::u16string_view text, int line) {
+    form.view.SetText(text);
+    RepaintNow(box);
+    const Pixels shown(box);
+    std::vector<COLORREF> row;
+    for (int y = line * lineHeight; y < (line + 1) * lineHeight; ++y)
+      for (int x = 0; x < shown.Width(); ++x) row.push_back(shown.At(x, y));
+    return row;
+  };
+  const auto first = lineImage(u"ab", 0);
+  const auto second = lineImage(u"cd", 0);
+  for (const std::u16string breaks : {u"\n", u"\r", u"\r\n"}) {
+    SCOPED_TRACE(static_cast<int>(breaks.size()) * 100 + breaks[0]);
+    const std::u16string text = u"ab" + breaks + u"cd";
+    EXPECT_EQ(lineImage(text, 0), first);
+    EXPECT_EQ(lineImage(text, 1), second);
+    EXPECT_EQ(Send(EM_GETLINECOUNT), 2);
+    EXPECT_EQ(Text(), text) << "the text keeps its breaks as they are";
+  }
 }
 
 TEST_F(TextViewTest, TheCaretFollowsTheKeys) {

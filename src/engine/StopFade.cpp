@@ -1,0 +1,224 @@
+// The n-stop fade: boundaries, segment colours in each space, and the font markup.
+#include "StopFade.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace huesway {
+namespace {
+
+constexpr double kAchromaticChroma = 1e-4;
+
+// round(n x numerator / denominator), ties to even, in exact integer arithmetic.
+std::size_t RoundedProduct(std::size_t n, const StopPosition& p) {
+  const auto d = static_cast<std::uint64_t>(p.denominator);
+  const std::uint64_t x = static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(p.numerator);
+  std::uint64_t q = x / d;
+  const std::uint64_t twice = 2 * (x % d);
+  if (twice > d || (twice == d && (q & 1) != 0)) ++q;
+  return static_cast<std::size_t>(q);
+}
+
+// The window's single-precision channel of the i-th character (see the header).
+std::int16_t SrgbChannel(int s, float step, std::size_t i) {
+  const float p = static_cast<float>(static_cast<double>(i) * static_cast<double>(step));
+  const float v = static_cast<float>(static_cast<double>(p) + s);
+  // Adding and taking away 2^23 rounds a float in 0..2^22 half-even; channels lie in 0..255.
+  constexpr float kShift = 8388608.0f;
+  return static_cast<std::int16_t>(static_cast<int>((v + kShift) - kShift));
+}
+
+// Hues for the shorter arc, an achromatic stop's hue taken from the other stop.
+void FixHues(double& h1, double& h2, bool achromatic1, bool achromatic2) {
+  if (achromatic1 && !achromatic2) h1 = h2;
+  if (achromatic2 && !achromatic1) h2 = h1;
+  if (h2 - h1 > 180.0) {
+    h1 += 360.0;
+  } else if (h2 - h1 < -180.0) {
+    h2 += 360.0;
+  }
+}
+
+char16_t* Put(char16_t* out, std::u16string_view piece) {
+  std::memcpy(out, piece.data(), piece.size() * sizeof(char16_t));
+  return out + piece.size();
+}
+
+}  // namespace
+
+std::vector<StopPosition> EvenPositions(std::size_t count) {
+  std::vector<StopPosition> positions;
+  const auto last = static_cast<std::int64_t>(count > 1 ? count - 1 : 1);
+  for (std::size_t j = 0; j < count; ++j) positions.push_back({static_cast<std::int64_t>(j), last});
+  return positions;
+}
+
+StopFade StopFadeOf(const FadeSettings& settings) {
+  return {{settings.Stop(0), settings.Stop(1), settings.Stop(2)}, EvenPositions(3), ColorSpace::Srgb};
+}
+
+std::optional<std::string> CheckStopFade(const StopFade& fade) {
+  const std::size_t k = fade.colors.size();
+  if (k < kMinStops || k > kMaxStops) {
+    return "a fade takes " + std::to_string(kMinStops) + " to " + std::to_string(kMaxStops) +
+           " colours, got " + std::to_string(k);
+  }
+  for (const Rgb& c : fade.colors) {
+    for (const std::int16_t channel : {c.red, c.green, c.blue}) {
+      if (channel < 0 || channel > 255) return std::string("a colour channel lies outside 0..255");
+    }
+  }
+  if (fade.positions.size() != k) {
+    return std::to_string(k) + " colours need " + std::to_string(k) + " positions, got " +
+           std::to_string(fade.positions.size());
+  }
+  for (std::size_t j = 0; j < k; ++j) {
+    const StopPosition& p = fade.positions[j];
+    if (p.denominator <= 0 || p.numerator < 0 || p.numerator > p.denominator ||
+        p.denominator > (std::int64_t{1} << 31)) {
+      return "position " + std::to_string(j + 1) + " lies outside 0..1";
+    }
+    if (j > 0) {
+      const StopPosition& q = fade.positions[j - 1];
+      // Cross-multiplied; both denominators are at most 2^31, the numerators no larger.
+      if (p.numerator * q.denominator < q.numerator * p.denominator) {
+        return "position " + std::to_string(j + 1) + " comes before position " + std::to_string(j);
+      }
+    }
+  }
+  if (fade.positions.front().numerator != 0) return std::string("the first position must be 0");
+  if (fade.positions.back().numerator != fade.positions.back().denominator) {
+    return std::string("the last position must be 1");
+  }
+  return std::nullopt;
+}
+
+std::vector<std::size_t> StopBoundaries(const std::vector<StopPosition>& positions, std::size_t n) {
+  std::vector<std::size_t> bounds;
+  bounds.reserve(positions.size());
+  for (const StopPosition& p : positions) bounds.push_back(RoundedProduct(n, p));
+  return bounds;
+}
+
+SegmentColors::SegmentColors(const Rgb& from, const Rgb& to, std::size_t length, ColorSpace space)
+    : space_(space), from_(from), length_(static_cast<double>(length)) {
+  if (space == ColorSpace::Srgb) {
+    const int l = static_cast<int>(length);
+    const auto step = [l](int s, int e) {
+      const auto d = static_cast<std::int16_t>(e - s);
+      return static_cast<float>(static_cast<double>(d) / l);
+    };
+    steps_[0] = step(from.red, to.red);
+    steps_[1] = step(from.green, to.green);
+    steps_[2] = step(from.blue, to.blue);
+    return;
+  }
+  a_ = ToSpace(space, from.red, from.green, from.blue);
+  b_ = ToSpace(space, to.red, to.green, to.blue);
+  if (space == ColorSpace::Hsl) FixHues(a_.x, b_.x, a_.y == 0, b_.y == 0);
+  if (space == ColorSpace::Oklch) FixHues(a_.z, b_.z, a_.y < kAchromaticChroma, b_.y < kAchromaticChroma);
+}
+
+Rgb SegmentColors::Colour(std::size_t i) const {
+  if (space_ == ColorSpace::Srgb) {
+    return {SrgbChannel(from_.red, steps_[0], i), SrgbChannel(from_.green, steps_[1], i),
+            SrgbChannel(from_.blue, steps_[2], i)};
+  }
+  const double t = static_cast<double>(i) / length_;
+  const double u = 1.0 - t;
+  Components c{u * a_.x + t * b_.x, u * a_.y + t * b_.y, u * a_.z + t * b_.z};
+  const auto bytes = [](int r, int g, int b) {
+    return Rgb{static_cast<std::int16_t>(r), static_cast<std::int16_t>(g), static_cast<std::int16_t>(b)};
+  };
+  switch (space_) {
+    case ColorSpace::Hsl:
+      c = HslToSrgb(c);
+      return bytes(EncodedToByte(c.x), EncodedToByte(c.y), EncodedToByte(c.z));
+    case ColorSpace::Oklch:
+      c = OklabToLinearSrgb(OklchToOklab(c));
+      break;
+    case ColorSpace::Oklab:
+      c = OklabToLinearSrgb(c);
+      break;
+    default:
+      break;
+  }
+  return bytes(LinearToByte(c.x), LinearToByte(c.y), LinearToByte(c.z));
+}
+
+void SegmentColors::Fill(std::size_t first, std::size_t count, Rgb* out) const {
+  const auto rgb = [](int r, int g, int b) {
+    return Rgb{static_cast<std::int16_t>(r), static_cast<std::int16_t>(g), static_cast<std::int16_t>(b)};
+  };
+  switch (space_) {
+    case ColorSpace::Srgb:
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = first + k;
+        out[k] = {SrgbChannel(from_.red, steps_[0], i), SrgbChannel(from_.green, steps_[1], i),
+                  SrgbChannel(from_.blue, steps_[2], i)};
+      }
+      return;
+    case ColorSpace::Oklab: {
+      const LinearByteTable& table = LinearBytes();
+      for (std::size_t k = 0; k < count; ++k) {
+        const double t = static_cast<double>(first + k) / length_;
+        const double u = 1.0 - t;
+        const Components c =
+            OklabToLinearSrgb({u * a_.x + t * b_.x, u * a_.y + t * b_.y, u * a_.z + t * b_.z});
+        out[k] = rgb(LinearToByte(c.x, table), LinearToByte(c.y, table), LinearToByte(c.z, table));
+      }
+      return;
+    }
+    case ColorSpace::Linear: {
+      const LinearByteTable& table = LinearBytes();
+      for (std::size_t k = 0; k < count; ++k) {
+        const double t = static_cast<double>(first + k) / length_;
+        const double u = 1.0 - t;
+        out[k] = rgb(LinearToByte(u * a_.x + t * b_.x, table), LinearToByte(u * a_.y + t * b_.y, table),
+                     LinearToByte(u * a_.z + t * b_.z, table));
+      }
+      return;
+    }
+    default:
+      for (std::size_t k = 0; k < count; ++k) out[k] = Colour(first + k);
+  }
+}
+
+std::vector<FadeCharacter> StopFadeCharacters(const StopFade& fade, std::u16string_view text) {
+  std::vector<FadeCharacter> characters;
+  characters.reserve(text.size());
+  VisitStopFade(fade, text, [&characters](std::u16string_view character, const Rgb& color) {
+    characters.push_back({character, color});
+  });
+  return characters;
+}
+
+std::u16string StopFadeText(const StopFade& fade, std::u16string_view text, FadeStyle style) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  // Named once: a literal's length would be counted again for every character.
+  static constexpr std::u16string_view kOpen = u"<Font Color=#";
+  static constexpr std::u16string_view kClose = u"</font>";
+  std::u16string markup(FadeMarkupLength(text.size(), FadeCharacterCount(text), style), u'\0');
+  char16_t* out = markup.data();
+  if (style.bold) out = Put(out, u"<B>");
+  if (style.italic) out = Put(out, u"<I>");
+  if (style.underline) out = Put(out, u"<U>");
+  VisitStopFade(fade, text, [&out](std::u16string_view character, const Rgb& color) {
+    out = Put(out, kOpen);
+    for (const std::int16_t channel : {color.red, color.green, color.blue}) {
+      const auto c = static_cast<unsigned>(channel);
+      *out++ = kHex[c >> 4];
+      *out++ = kHex[c & 0xFu];
+    }
+    *out++ = u'>';
+    *out++ = character[0];
+    if (character.size() == 2) *out++ = character[1];
+    out = Put(out, kClose);
+  });
+  if (style.bold) out = Put(out, u"</B>");
+  if (style.italic) out = Put(out, u"</I>");
+  if (style.underline) Put(out, u"</U>");
+  return markup;
+}
+
+}  // namespace huesway

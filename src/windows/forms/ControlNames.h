@@ -1,0 +1,27 @@
+// The names that assistive technology reads for the controls of both windows.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace huesway::win {
+
+class Form1;
+class Form2;
+
+struct ControlName {
+  // The form's name for the control: "Text1", "red1", "Label2", ...
+  std::u16string_view control;
+  std::u16string_view name;
+  // An MSAA role (ROLE_SYSTEM_...), or 0 to keep the control's own.
+  long role = 0;
+};
+
+// Every name, both windows' controls in one table.
+std::span<const ControlName> ControlNames();
+
+// Gives the loaded window's controls their names from the table.
+void NameControls(Form1& form);
+void NameControls(Form2& form);
+
+}  // namespace huesway::win

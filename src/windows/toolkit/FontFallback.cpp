@@ -1,0 +1,105 @@
+// Looking up a face for characters the chosen font lacks.
+#include "FontFallback.h"
+
+#include <usp10.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "Gdi.h"
+#include "Text.h"
+
+namespace huesway::win {
+namespace {
+
+// Faces of wide coverage, tried before the rest in the order the system lists them.
+constexpr const char16_t* kPreferred[] = {
+    u"Tahoma",         u"Microsoft Sans Serif", u"Arial Unicode MS", u"Segoe UI", u"Segoe UI Symbol",
+    u"Segoe UI Emoji", u"DejaVu Sans",          u"Noto Sans",        u"SimSun",   u"MS Gothic",
+    u"Malgun Gothic",
+};
+
+std::vector<std::u16string> CollectOutlineFaces() {
+  std::vector<std::u16string> faces;
+  const WindowDc screen(nullptr, WindowDc::Area::Client);
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExW(
+      screen.Get(), &wanted,
+      [](const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM data) -> int {
+        auto& found = *reinterpret_cast<std::vector<std::u16string>*>(data);
+        const std::u16string face = FromWide(font->lfFaceName);
+        // Vertical forms of East Asian faces start with '@'.
+        if ((type & TRUETYPE_FONTTYPE) && !face.empty() && face[0] != u'@' &&
+            std::find(found.begin(), found.end(), face) == found.end()) {
+          found.push_back(face);
+        }
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&faces), 0);
+  std::vector<std::u16string> ordered;
+  for (const char16_t* preferred : kPreferred) {
+    const auto at = std::find(faces.begin(), faces.end(), std::u16string(preferred));
+    if (at == faces.end()) continue;
+    ordered.push_back(*at);
+    faces.erase(at);
+  }
+  ordered.insert(ordered.end(), faces.begin(), faces.end());
+  return ordered;
+}
+
+const std::vector<std::u16string>& OutlineFaces() {
+  static const std::vector<std::u16string> faces = CollectOutlineFaces();
+  return faces;
+}
+
+}  // namespace
+
+bool FontHasGlyphs(HDC dc, std::u16string_view text) {
+  if (!dc || text.empty()) return true;
+  const int length = static_cast<int>(text.size());
+  std::vector<SCRIPT_ITEM> items(text.size() + 1);
+  int itemCount = 0;
+  if (FAILED(ScriptItemize(WidePtr(text), length, static_cast<int>(items.size()), nullptr, nullptr,
+                           items.data(), &itemCount))) {
+    return false;
+  }
+  // Shaped rather than looked up per code unit, so that a pair is found as the one character
+  // it is: a glyph the font lacks comes back as its default glyph.
+  SCRIPT_CACHE cache = nullptr;
+  SCRIPT_FONTPROPERTIES properties{};
+  properties.cBytes = sizeof(properties);
+  bool all = SUCCEEDED(ScriptGetFontProperties(dc, &cache, &properties));
+  std::vector<WORD> glyphs(text.size() * 3 / 2 + 16);
+  std::vector<WORD> clusters(text.size());
+  std::vector<SCRIPT_VISATTR> attributes(glyphs.size());
+  for (int i = 0; all && i < itemCount; ++i) {
+    const int start = items[static_cast<std::size_t>(i)].iCharPos;
+    const int count = items[static_cast<std::size_t>(i) + 1].iCharPos - start;
+    int shaped = 0;
+    const HRESULT result = ScriptShape(dc, &cache, WidePtr(text) + start, count,
+                                       static_cast<int>(glyphs.size()), &items[static_cast<std::size_t>(i)].a,
+                                       glyphs.data(), clusters.data(), attributes.data(), &shaped);
+    all = SUCCEEDED(result) && std::none_of(glyphs.begin(), glyphs.begin() + shaped,
+                                            [&](WORD glyph) { return glyph == properties.wgDefault; });
+  }
+  ScriptFreeCache(&cache);
+  return all;
+}
+
+std::u16string FallbackFaceFor(std::u16string_view text) {
+  MemoryDc dc(nullptr);
+  for (const std::u16string& face : OutlineFaces()) {
+    LOGFONTW design{};
+    design.lfHeight = -16;
+    design.lfCharSet = DEFAULT_CHARSET;
+    const std::wstring name = ToWide(face);
+    name.copy(design.lfFaceName, LF_FACESIZE - 1);
+    Font font(CreateFontIndirectW(&design));
+    const SelectScope selected(dc.Get(), font.Get());
+    if (FontHasGlyphs(dc.Get(), text)) return face;
+  }
+  return {};
+}
+
+}  // namespace huesway::win

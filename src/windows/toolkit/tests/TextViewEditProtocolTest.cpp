@@ -1,0 +1,447 @@
+// The text view's edit protocol under Wine, message for message against Wine's own multi-line
+// EDIT: every expected value is the system edit's answer to the same message in the same state.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ClipboardText.h"
+#include "EventForm.h"
+#include "Keys.h"
+#include "Text.h"
+#include "toolkit/MessageLoop.h"
+#include "toolkit/TextView.h"
+
+namespace huesway::win {
+namespace {
+
+using test::EventForm;
+using test::TestFormDesign;
+
+void Pump() { DoEvents(); }
+
+class ProtocolForm : public EventForm {
+ public:
+  ProtocolForm() : EventForm(TestFormDesign()) {}
+  TextView view{*this, {1080, 1620, 2775, 1300}};
+};
+
+// The notifications the form's window receives, by sender.
+struct Notification {
+  HWND from;
+  WORD code;
+};
+std::vector<Notification>* gHeard = nullptr;
+WNDPROC gFormProcedure = nullptr;
+
+LRESULT CALLBACK Listening(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && lParam && gHeard)
+    gHeard->push_back({reinterpret_cast<HWND>(lParam), HIWORD(wParam)});
+  return CallWindowProcW(gFormProcedure, hwnd, message, wParam, lParam);
+}
+
+const char* CodeName(WORD code) {
+  switch (code) {
+    case EN_CHANGE:
+      return "EN_CHANGE";
+    case EN_UPDATE:
+      return "EN_UPDATE";
+    case EN_SETFOCUS:
+      return "EN_SETFOCUS";
+    case EN_KILLFOCUS:
+      return "EN_KILLFOCUS";
+    case EN_VSCROLL:
+      return "EN_VSCROLL";
+    case EN_HSCROLL:
+      return "EN_HSCROLL";
+    case EN_MAXTEXT:
+      return "EN_MAXTEXT";
+    default:
+      return "other";
+  }
+}
+
+// The box and a system EDIT of the same size and font on the same form; the form's window
+// procedure listens to what both tell it.
+class TextViewEditProtocolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.Show();
+    Pump();
+    box = form.view.Hwnd();
+    RECT place{};
+    GetWindowRect(box, &place);
+    MapWindowPoints(nullptr, form.Hwnd(), reinterpret_cast<POINT*>(&place), 2);
+    edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+        place.left, 4, place.right - place.left, place.bottom - place.top, form.Hwnd(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(4242)), GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, WM_SETFONT, SendMessageW(box, WM_GETFONT, 0, 0), TRUE);
+    gFormProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(form.Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Listening)));
+    gHeard = &heard;
+  }
+  void TearDown() override {
+    gHeard = nullptr;
+    SetWindowLongPtrW(form.Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gFormProcedure));
+    if (edit) DestroyWindow(edit);
+  }
+
+  // What the form heard from one window while action ran on it.
+  std::vector<std::string> Heard(HWND window, const std::function<void(HWND)>& action) {
+    Pump();
+    heard.clear();
+    action(window);
+    Pump();
+    std::vector<std::string> codes;
+    for (const Notification& n : heard) {
+      if (n.from == window) codes.push_back(CodeName(n.code));
+    }
+    return codes;
+  }
+  static std::u16string TextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return FromWide(text);
+  }
+  static void Reset(HWND window, std::u16string_view text) {
+    SendMessageW(window, EM_SETREADONLY, FALSE, 0);
+    SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WidePtr(std::u16string(text))));
+    SendMessageW(window, EM_SETSEL, 0, 0);
+    SendMessageW(window, EM_SCROLLCARET, 0, 0);
+  }
+
+  ProtocolForm form;
+  HWND box = nullptr;
+  HWND edit = nullptr;
+  std::vector<Notification> heard;
+};
+
+std::u16string Lines(int count) {
+  std::u16string text;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += u"\r\n";
+    text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+  }
+  return text;
+}
+
+// One step on a box in a known state: what it answers is compared between the two boxes.
+struct Step {
+  const char* what;
+  std::u16string text;
+  std::function<LRESULT(HWND)> action;
+};
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  return SendMessageW(window, message, wParam, lParam);
+}
+
+LRESULT Type(HWND window, std::u16string_view text) {
+  for (char16_t c : text) Send(window, WM_CHAR, c, 1);
+  return 0;
+}
+
+// EM_GETLINE into a buffer of `size` characters: the count and the characters copied.
+std::function<LRESULT(HWND)> GetLine(WPARAM line, WORD size, std::u16string* copied) {
+  return [=](HWND window) {
+    std::vector<wchar_t> buffer(std::max<std::size_t>(size, 1) + 4, L'#');
+    std::memcpy(buffer.data(), &size, sizeof(size));
+    const LRESULT count = Send(window, EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
+    *copied =
+        FromWide(std::wstring_view(buffer.data(), static_cast<std::size_t>(std::max<LRESULT>(count, 0))));
+    return count;
+  };
+}
+
+TEST_F(TextViewEditProtocolTest, MessagesAnswerAsTheSystemEditAnswers) {
+  std::u16string line;
+  const std::u16string threeLines = u"first\r\nsecond line\r\n\r\nlast";
+  const Step steps[] = {
+      {"EM_GETLINE of the first line", threeLines, GetLine(0, 64, &line)},
+      {"EM_GETLINE of the second line", threeLines, GetLine(1, 64, &line)},
+      {"EM_GETLINE of an empty line", threeLines, GetLine(2, 64, &line)},
+      {"EM_GETLINE of the last line", threeLines, GetLine(3, 64, &line)},
+      {"EM_GETLINE past the last line", threeLines, GetLine(4, 64, &line)},
+      {"EM_GETLINE into a short buffer", threeLines, GetLine(1, 3, &line)},
+      {"EM_GETLINE of an empty text", u"", GetLine(0, 64, &line)},
+      {"EM_GETMODIFY of a new text", threeLines, [](HWND w) { return Send(w, EM_GETMODIFY); }},
+      {"EM_GETMODIFY after typing", threeLines,
+       [](HWND w) {
+         Type(w, u"x");
+         return Send(w, EM_GETMODIFY);
+       }},
+      {"EM_GETMODIFY after EM_REPLACESEL", threeLines,
+       [](HWND w) {
+         Send(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"yz"));
+         return Send(w, EM_GETMODIFY);
+       }},
+      {"EM_GETMODIFY after EM_SETMODIFY", threeLines,
+       [](HWND w) {
+         Send(w, EM_SETMODIFY, TRUE);
+         return Send(w, EM_GETMODIFY);
+       }},
+      {"EM_GETMODIFY after typing and EM_SETMODIFY FALSE", threeLines,
+       [](HWND w) {
+         Type(w, u"x");
+         Send(w, EM_SETMODIFY, FALSE);
+         return Send(w, EM_GETMODIFY);
+       }},
+      {"EM_GETMODIFY after a new text", threeLines,
+       [](HWND w) {
+         Type(w, u"x");
+         Send(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"new"));
+         return Send(w, EM_GETMODIFY);
+       }},
+      {"EM_SETLIMITTEXT then EM_GETLIMITTEXT", threeLines,
+       [](HWND w) {
+         Send(w, EM_SETLIMITTEXT, 40);
+         return Send(w, EM_GETLIMITTEXT);
+       }},
+      {"EM_LIMITTEXT then EM_GETLIMITTEXT", threeLines,
+       [](HWND w) {
+         Send(w, EM_LIMITTEXT, 7);
+         return Send(w, EM_GETLIMITTEXT);
+       }},
+      {"EM_SETLIMITTEXT 0 is the most there is", threeLines,
+       [](HWND w) {
+         Send(w, EM_SETLIMITTEXT, 5);
+         Send(w, EM_SETLIMITTEXT, 0);
+         return Send(w, EM_GETLIMITTEXT);
+       }},
+      {"typing past the limit", u"abc",
+       [](HWND w) {
+         Send(w, EM_SETLIMITTEXT, 5);
+         Send(w, EM_SETSEL, 3, 3);
+         Type(w, u"defg");
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
+      {"EM_REPLACESEL past the limit", u"abc",
+       [](HWND w) {
+         Send(w, EM_SETLIMITTEXT, 5);
+         Send(w, EM_SETSEL, 1, 1);
+         Send(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"wxyz"));
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
+      {"a new text is not limited", u"abc",
+       [](HWND w) {
+         Send(w, EM_SETLIMITTEXT, 2);
+         Send(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"longer text"));
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
+      {"EM_SETREADONLY answers", threeLines, [](HWND w) { return Send(w, EM_SETREADONLY, TRUE); }},
+      {"EM_SETREADONLY sets the style", threeLines,
+       [](HWND w) {
+         Send(w, EM_SETREADONLY, TRUE);
+         return static_cast<LRESULT>(GetWindowLongW(w, GWL_STYLE) & ES_READONLY);
+       }},
+      {"EM_SETREADONLY FALSE clears the style", threeLines,
+       [](HWND w) {
+         Send(w, EM_SETREADONLY, TRUE);
+         Send(w, EM_SETREADONLY, FALSE);
+         return static_cast<LRESULT>(GetWindowLongW(w, GWL_STYLE) & ES_READONLY);
+       }},
+      {"a read-only box takes no typing", threeLines,
+       [](HWND w) {
+         Send(w, EM_SETREADONLY, TRUE);
+         Type(w, u"xy\b");
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
+      {"a read-only box takes no Delete", threeLines,
+       [](HWND w) {
+         Send(w, EM_SETREADONLY, TRUE);
+         Send(w, EM_SETSEL, 0, 3);
+         Send(w, WM_KEYDOWN, VK_DELETE, 1);
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
+      {"a read-only box takes no WM_CLEAR", threeLines,
+       [](HWND w) {
+         Send(w, EM_SETREADONLY, TRUE);
+         Send(w, EM_SETSEL, 0, 3);
+         Send(w, WM_CLEAR);
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
+      {"a read-only box takes EM_REPLACESEL", threeLines,
+       [](HWND w) {
+         Send(w, EM_SETREADONLY, TRUE);
+         Send(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"ab"));
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
+      {"EM_SCROLL a line down", Lines(40), [](HWND w) { return Send(w, EM_SCROLL, SB_LINEDOWN); }},
+      {"EM_SCROLL a page down", Lines(40), [](HWND w) { return Send(w, EM_SCROLL, SB_PAGEDOWN); }},
+      {"EM_SCROLL a line up at the top", Lines(40), [](HWND w) { return Send(w, EM_SCROLL, SB_LINEUP); }},
+      {"EM_SCROLL a page up", Lines(40),
+       [](HWND w) {
+         Send(w, EM_LINESCROLL, 0, 10);
+         return Send(w, EM_SCROLL, SB_PAGEUP);
+       }},
+      {"EM_SCROLL moves the view", Lines(40),
+       [](HWND w) {
+         Send(w, EM_SCROLL, SB_PAGEDOWN);
+         Send(w, EM_SCROLL, SB_LINEDOWN);
+         return Send(w, EM_GETFIRSTVISIBLELINE);
+       }},
+      {"EM_SCROLL with another code", Lines(40), [](HWND w) { return Send(w, EM_SCROLL, SB_TOP); }},
+      {"EM_SCROLL when everything shows", u"one line",
+       [](HWND w) { return Send(w, EM_SCROLL, SB_LINEDOWN); }},
+      {"EM_GETTHUMB at the top", Lines(40), [](HWND w) { return Send(w, EM_GETTHUMB); }},
+      {"EM_GETTHUMB after scrolling", Lines(40),
+       [](HWND w) {
+         Send(w, EM_LINESCROLL, 0, 5);
+         return Send(w, EM_GETTHUMB);
+       }},
+      {"a read-only box takes no Undo", threeLines,
+       [](HWND w) {
+         Type(w, u"x");
+         Send(w, EM_SETREADONLY, TRUE);
+         Send(w, WM_UNDO);
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
+      {"a read-only box takes no paste", threeLines,
+       [](HWND w) {
+         test::PutOnClipboard(L"clip", GetParent(w));
+         Send(w, EM_SETREADONLY, TRUE);
+         Send(w, WM_PASTE);
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Reset(edit, step.text);
+    const LRESULT expected = step.action(edit);
+    const std::u16string expectedLine = line;
+    const std::u16string expectedText = TextOf(edit);
+    line.clear();
+    Reset(box, step.text);
+    EXPECT_EQ(step.action(box), expected);
+    EXPECT_EQ(line, expectedLine);
+    EXPECT_EQ(TextOf(box), expectedText);
+  }
+}
+
+// The notifications a multi-line edit sends its parent, step by step, against the system edit.
+TEST_F(TextViewEditProtocolTest, NotificationsReachTheParentAsFromTheSystemEdit) {
+  const std::function<void(HWND)> steps[] = {
+      [](HWND w) { SetFocus(w); },
+      [](HWND w) {
+        SetFocus(w);
+        SetFocus(nullptr);
+      },
+      [](HWND w) { Type(w, u"a"); },
+      [](HWND w) { Type(w, u"\b"); },
+      [](HWND w) { Send(w, WM_KEYDOWN, VK_DELETE, 1); },
+      [](HWND w) { Send(w, WM_KEYDOWN, VK_RIGHT, 1); },
+      [](HWND w) { Send(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"new text")); },
+      [](HWND w) { Send(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"more")); },
+      [](HWND w) { Send(w, EM_SETSEL, 0, 3); },
+      [](HWND w) {
+        Send(w, EM_SETSEL, 0, 3);
+        Send(w, WM_CUT);
+      },
+      [](HWND w) {
+        test::PutOnClipboard(L"clip", GetParent(w));
+        Send(w, WM_PASTE);
+      },
+      [](HWND w) {
+        Type(w, u"xy");
+        Send(w, WM_UNDO);
+      },
+      [](HWND w) { Send(w, WM_VSCROLL, SB_LINEDOWN); },
+      [](HWND w) { Send(w, WM_VSCROLL, SB_PAGEDOWN); },
+      [](HWND w) { Send(w, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA))); },
+      [](HWND w) { Send(w, EM_SCROLL, SB_LINEDOWN); },
+      [](HWND w) { Send(w, EM_LINESCROLL, 0, 2); },
+      [](HWND w) {
+        Send(w, EM_SETLIMITTEXT, static_cast<WPARAM>(GetWindowTextLengthW(w) + 1));
+        Type(w, u"abc");
+      },
+      [](HWND w) {
+        Send(w, EM_SETLIMITTEXT, static_cast<WPARAM>(GetWindowTextLengthW(w)));
+        Send(w, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"xy"));
+      },
+      [](HWND w) {
+        Send(w, EM_SETREADONLY, TRUE);
+        Type(w, u"a");
+      },
+  };
+  int index = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(index++);
+    Reset(edit, Lines(40));
+    SetFocus(nullptr);
+    const std::vector<std::string> expected = Heard(edit, step);
+    const std::u16string expectedText = TextOf(edit);
+    Reset(box, Lines(40));
+    SetFocus(nullptr);
+    EXPECT_EQ(Heard(box, step), expected);
+    EXPECT_EQ(TextOf(box), expectedText);
+  }
+}
+
+// Keys pressed with modifiers held, through the message loop's translation.
+void Press(HWND window, UINT key, std::initializer_list<BYTE> held = {}) {
+  const test::HeldKeys holding(held);
+  test::PostKey(window, key);
+  Pump();
+}
+
+// Editing keys in both boxes from the same text and caret: the same text and selection after.
+TEST_F(TextViewEditProtocolTest, EditingKeysLeaveWhatTheSystemEditLeaves) {
+  const std::u16string markup = u"<Font Color=#000000>H</font><Font Color=#0A0B0C>i</font>";
+  const struct {
+    const char* what;
+    std::u16string text;
+    DWORD caret;
+    std::function<void(HWND)> keys;
+  } cases[] = {
+      {"Backspaces then Ctrl+Z", u"base text", 9,
+       [](HWND w) {
+         test::PostTyping(w, L"hello");
+         Pump();
+         for (int i = 0; i < 3; ++i) Press(w, VK_BACK);
+         Press(w, 'Z', {VK_CONTROL});
+       }},
+      {"Deletes then Ctrl+Z", u"base text", 2,
+       [](HWND w) {
+         for (int i = 0; i < 3; ++i) Press(w, VK_DELETE);
+         Press(w, 'Z', {VK_CONTROL});
+       }},
+      {"Ctrl+Right through markup", markup, 0,
+       [](HWND w) {
+         for (int i = 0; i < 3; ++i) Press(w, VK_RIGHT, {VK_CONTROL});
+       }},
+      {"Ctrl+Left through markup", markup, static_cast<DWORD>(markup.size()),
+       [](HWND w) { Press(w, VK_LEFT, {VK_CONTROL}); }},
+      {"Ctrl+Right over a path", u"see a/b/c-d now", 0,
+       [](HWND w) {
+         for (int i = 0; i < 4; ++i) Press(w, VK_RIGHT, {VK_CONTROL});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::pair<DWORD, DWORD> selections[2];
+    std::u16string texts[2];
+    const HWND windows[2] = {edit, box};
+    for (int i = 0; i < 2; ++i) {
+      Reset(windows[i], c.text);
+      SetFocus(windows[i]);
+      Send(windows[i], EM_SETSEL, c.caret, static_cast<LPARAM>(c.caret));
+      c.keys(windows[i]);
+      Send(windows[i], EM_GETSEL, reinterpret_cast<WPARAM>(&selections[i].first),
+           reinterpret_cast<LPARAM>(&selections[i].second));
+      texts[i] = TextOf(windows[i]);
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(selections[1], selections[0]);
+  }
+}
+
+}  // namespace
+}  // namespace huesway::win

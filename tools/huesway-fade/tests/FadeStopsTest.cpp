@@ -1,0 +1,595 @@
+// huesway-fade's stops, spaces, new formats and contrast check through RunFadeTool: literal
+// outputs, the CSS and JSON forms read back, the contrast report recomputed, every refusal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "FadeFormats.h"
+#include "FadeText.h"
+#include "FadeTool.h"
+#include "Utf8.h"
+
+namespace huesway {
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Result RunTool(const std::vector<std::string>& args, std::string_view input = "") {
+  Result r;
+  r.status = RunFadeTool(args, input, r.out, r.err);
+  return r;
+}
+
+std::string Hex6(const Rgb& c) { return HexColor(c).substr(1); }
+
+// --colors with a preset's three colours is the preset, in every format and with styles.
+TEST(FadeStops, ThreeColoursOfAPresetAreThePreset) {
+  for (const Preset& preset : kPresets) {
+    const std::string caption = Utf16ToUtf8(preset.caption).value();
+    const std::string colors = Hex6(preset.settings.Stop(0)) + ",#" + Hex6(preset.settings.Stop(1)) + "," +
+                               Hex6(preset.settings.Stop(2));
+    for (const FadeFormatName& format : kFadeFormats) {
+      SCOPED_TRACE(caption + " " + std::string(format.name));
+      const std::string name(format.name);
+      const Result fromPreset = RunTool({"--preset", caption, "--format", name, "--bold", "Text To Fade..."});
+      const Result fromColors = RunTool({"--colors", colors, "--format", name, "--bold", "--space", "srgb",
+                                         "--positions", "0,0.5,1", "Text To Fade..."});
+      EXPECT_EQ(fromPreset.status, kExitOk);
+      EXPECT_EQ(fromColors.status, kExitOk);
+      EXPECT_EQ(fromColors.out, fromPreset.out);
+    }
+    // And the font form is the window's FadeText.
+    EXPECT_EQ(RunTool({"--colors", colors, "Text To Fade..."}).out,
+              Utf16ToUtf8(FadeText(preset.settings, u"Text To Fade...", {})).value() + "\n");
+  }
+}
+
+// Outputs worked out by hand from the rule and the formats' written forms.
+TEST(FadeStops, LiteralOutputs) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--colors", "#000,#FFF", "abcd"},
+       "<Font Color=#404040>a</font><Font Color=#808080>b</font><Font Color=#BFBFBF>c</font>"
+       "<Font Color=#FFFFFF>d</font>"},
+      {{"--colors", "ff0000,#00ff00,#0000FF,FFFFFF", "--format", "bbcode", "abcdefg"},
+       "[color=#808000]a[/color][color=#00FF00]b[/color][color=#00AA55]c[/color][color=#0055AA]d[/color]"
+       "[color=#0000FF]e[/color][color=#8080FF]f[/color][color=#FFFFFF]g[/color]"},
+      {{"--colors", " #F00 , #00F ", "--space", "hsl", "--format", "ansi", "ab"},
+       "\x1B[38;2;255;0;255ma\x1B[38;2;0;0;255mb\x1B[0m"},
+      {{"--stops", "0,0,0,255,255,255,0,0,0", "--positions", "0,.25,1", "abcd"},
+       "<Font Color=#FFFFFF>a</font><Font Color=#AAAAAA>b</font><Font Color=#555555>c</font>"
+       "<Font Color=#000000>d</font>"},
+      {{"--colors", "000000,FFFFFF", "--space", "oklab", "--format", "span", "a<"},
+       "<span style=\"color:#636363\">a</span><span style=\"color:#FFFFFF\">&lt;</span>"},
+      {{"--colors", "FF0000,0000FF", "--format", "minimessage", "--bold", "--italic", "--underline", "<\\"},
+       "<b><i><u><#800080>\\<<#0000FF>\\\\<reset>"},
+      {{"--colors", "FF0000,0000FF", "--format", "legacy", "--italic", "--underline", "&x"},
+       "&#800080&o&n&&#0000FF&o&nx&r"},
+      {{"--colors", "FF0000,0000FF", "--format", "legacy", ""}, "&r"},
+      {{"--colors", "FF0000,0000FF", "--format", "minimessage", ""}, "<reset>"},
+      {{"--colors", "FF0000,00FF00,0000FF", "--positions", "0,0.125,1", "--space", "linear", "--format",
+        "css", "--italic", "--underline", "A&B"},
+       "<span style=\"background:linear-gradient(90deg in srgb-linear,#FF0000 0%,#00FF00 12.5%,#0000FF 100%);"
+       "-webkit-background-clip:text;background-clip:text;color:transparent;font-style:italic;"
+       "text-decoration:underline\">A&amp;B</span>"},
+      {{"--colors", "000000,FFFFFF", "--format", "json", "--bold", "a\"\x01\xF0\x9F\x98\x80"},
+       "{\"stops\":[\"#000000\",\"#FFFFFF\"],\"positions\":[0,1],\"space\":\"srgb\",\"bold\":true,"
+       "\"italic\":false,\"underline\":false,\"characters\":[{\"text\":\"a\",\"color\":\"#404040\"},"
+       "{\"text\":\"\\\"\",\"color\":\"#808080\"},{\"text\":\"\\u0001\",\"color\":\"#BFBFBF\"},"
+       "{\"text\":\"\xF0\x9F\x98\x80\",\"color\":\"#FFFFFF\"}]}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Result r = RunTool(c.args);
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out, c.out + "\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// The CSS form read back: the gradient's interpolation, stops and positions.
+struct Gradient {
+  std::string interpolation;
+  std::vector<std::string> colors;
+  std::vector<double> percents;
+  std::string rest;  // what follows the gradient in the style attribute
+  std::string text;
+};
+
+Gradient ParseCss(const std::string& css) {
+  Gradient g;
+  const std::string open = "<span style=\"background:linear-gradient(90deg";
+  EXPECT_EQ(css.rfind(open, 0), 0u) << css;
+  std::size_t p = open.size();
+  const std::size_t comma = css.find(',', p);
+  g.interpolation = css.substr(p, comma - p);
+  p = comma;
+  while (css[p] == ',') {
+    const std::size_t blank = css.find(' ', p);
+    g.colors.push_back(css.substr(p + 1, blank - p - 1));
+    const std::size_t percent = css.find('%', blank);
+    g.percents.push_back(std::stod(css.substr(blank + 1, percent - blank - 1)));
+    p = percent + 1;
+  }
+  EXPECT_EQ(css[p], ')');
+  const std::size_t quote = css.find("\">", p);
+  g.rest = css.substr(p + 1, quote - p - 1);
+  g.text = css.substr(quote + 2, css.rfind("</span>") - quote - 2);
+  return g;
+}
+
+TEST(FadeStops, CssReadsBackAsItsOptions) {
+  const std::string clip = ";-webkit-background-clip:text;background-clip:text;color:transparent";
+  const struct {
+    std::vector<std::string> args;
+    std::string interpolation;
+    std::vector<std::string> colors;
+    std::vector<double> percents;
+    std::string styles;
+    std::string text;
+  } cases[] = {
+      {{"--preset", "Blue-White", "x"}, "", {"#0000B2", "#0064FF", "#00BAFF"}, {0, 50, 100}, "", "x"},
+      {{"--colors", "#abc,123456", "--space", "oklab", "--bold", "<b>"},
+       " in oklab",
+       {"#AABBCC", "#123456"},
+       {0, 100},
+       ";font-weight:bold",
+       "&lt;b&gt;"},
+      {{"--colors", "F00000,00F000,0000F0,FFFFFF", "--space", "oklch", "x"},
+       " in oklch shorter hue",
+       {"#F00000", "#00F000", "#0000F0", "#FFFFFF"},
+       {0, 100.0 / 3, 200.0 / 3, 100},
+       "",
+       "x"},
+      {{"--colors", "000000,FF0000,00FF00,FFFFFF", "--positions", "0,0.333,0.333,1", "--space", "hsl",
+        "--underline", "--italic", ""},
+       " in hsl shorter hue",
+       {"#000000", "#FF0000", "#00FF00", "#FFFFFF"},
+       {0, 33.3, 33.3, 100},
+       ";font-style:italic;text-decoration:underline",
+       ""},
+      {{"--colors", "000000,FFFFFF", "--positions", "0.0,1.000000000", "--space", "linear", "caf\xC3\xA9"},
+       " in srgb-linear",
+       {"#000000", "#FFFFFF"},
+       {0, 100},
+       "",
+       "caf\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {"--format", "css"});
+    const Result r = RunTool(args);
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const Gradient g = ParseCss(r.out.substr(0, r.out.size() - 1));
+    EXPECT_EQ(g.interpolation, c.interpolation);
+    EXPECT_EQ(g.colors, c.colors);
+    ASSERT_EQ(g.percents.size(), c.percents.size());
+    for (std::size_t j = 0; j < g.percents.size(); ++j) EXPECT_NEAR(g.percents[j], c.percents[j], 1e-6);
+    EXPECT_EQ(g.rest, clip + c.styles);
+    EXPECT_EQ(g.text, c.text);
+  }
+}
+
+// Just enough JSON for the companion's output: objects, arrays, strings, numbers, true, false.
+struct Json {
+  enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
+  bool boolean = false;
+  double number = 0;
+  std::string string;
+  std::vector<Json> items;
+  std::map<std::string, Json> fields;
+
+  const Json& operator[](const std::string& key) const { return fields.at(key); }
+};
+
+class JsonReader {
+ public:
+  explicit JsonReader(std::string_view s) : s_(s) {}
+  Json Read() {
+    Json v = Value();
+    EXPECT_EQ(p_, s_.size()) << "trailing bytes";
+    return v;
+  }
+
+ private:
+  Json Value() {
+    Json v;
+    if (p_ >= s_.size()) {
+      ADD_FAILURE() << "JSON ends early";
+      return v;
+    }
+    const char c = s_[p_];
+    if (c == '{') {
+      v.kind = Json::Object;
+      ++p_;
+      while (s_[p_] != '}') {
+        const std::string key = Value().string;
+        EXPECT_EQ(s_[p_++], ':');
+        v.fields[key] = Value();
+        if (s_[p_] == ',') ++p_;
+      }
+      ++p_;
+    } else if (c == '[') {
+      v.kind = Json::Array;
+      ++p_;
+      while (s_[p_] != ']') {
+        v.items.push_back(Value());
+        if (s_[p_] == ',') ++p_;
+      }
+      ++p_;
+    } else if (c == '"') {
+      v.kind = Json::String;
+      for (++p_; s_[p_] != '"'; ++p_) {
+        if (s_[p_] != '\\') {
+          v.string += s_[p_];
+          continue;
+        }
+        const char e = s_[++p_];
+        if (e == 'u') {
+          v.string += static_cast<char>(std::stoi(std::string(s_.substr(p_ + 1, 4)), nullptr, 16));
+          p_ += 4;
+        } else {
+          v.string += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+        }
+      }
+      ++p_;
+    } else if (s_.substr(p_, 4) == "true" || s_.substr(p_, 5) == "false") {
+      v.kind = Json::Bool;
+      v.boolean = c == 't';
+      p_ += v.boolean ? 4 : 5;
+    } else {
+      v.kind = Json::Number;
+      std::size_t used = 0;
+      v.number = std::stod(std::string(s_.substr(p_, 32)), &used);
+      p_ += used;
+    }
+    return v;
+  }
+
+  std::string_view s_;
+  std::size_t p_ = 0;
+};
+
+std::string RandomUtf8Text(std::mt19937& random, std::size_t length) {
+  const char* pieces[] = {"a",
+                          "Z",
+                          " ",
+                          "<",
+                          "&",
+                          "\"",
+                          "\\",
+                          "\n",
+                          "\t",
+                          "\x01",
+                          "\xC3\xA9",
+                          "\xE2\x82\xAC",
+                          "\xF0\x9F\x98\x80"};
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += pieces[random() % std::size(pieces)];
+  return text;
+}
+
+std::string RandomColors(std::mt19937& random, std::size_t count) {
+  std::string colors;
+  for (std::size_t j = 0; j < count; ++j) {
+    if (j > 0) colors += ",";
+    const Rgb c{static_cast<std::int16_t>(random() % 256), static_cast<std::int16_t>(random() % 256),
+                static_cast<std::int16_t>(random() % 256)};
+    colors += HexColor(c);
+  }
+  return colors;
+}
+
+// The font form's colours and characters, read off its markup.
+std::vector<std::pair<std::string, std::string>> FontElements(const std::string& markup) {
+  std::vector<std::pair<std::string, std::string>> elements;
+  const std::string open = "<Font Color=#";
+  for (std::size_t p = markup.find(open); p != std::string::npos; p = markup.find(open, p + 1)) {
+    const std::size_t start = p + open.size() + 7;
+    // A character may itself be "<", so the closing tag is looked for after it.
+    const std::size_t end = markup.find("</font>", start + 1);
+    elements.emplace_back("#" + markup.substr(p + open.size(), 6), markup.substr(start, end - start));
+    p = end;
+  }
+  return elements;
+}
+
+TEST(FadeStops, JsonReadsBackAsTheFontFormsColours) {
+  std::mt19937 random(21);
+  const char* spaces[] = {"srgb", "linear", "oklab", "oklch", "hsl"};
+  for (int round = 0; round < 40; ++round) {
+    const std::size_t k = 2 + random() % 9;
+    const std::string colors = RandomColors(random, k);
+    const std::string text = RandomUtf8Text(random, random() % 40);
+    const std::string space = spaces[round % 5];
+    std::vector<std::string> args = {"--colors", colors, "--space", space, "--", text};
+    if (round % 2 == 1) args.insert(args.begin(), "--italic");
+    const Result font = RunTool(args);
+    args.insert(args.begin(), {"--format", "json"});
+    const Result json = RunTool(args);
+    ASSERT_EQ(json.status, kExitOk) << json.err;
+    ASSERT_EQ(json.out.back(), '\n');
+    const Json doc = JsonReader(std::string_view(json.out).substr(0, json.out.size() - 1)).Read();
+    ASSERT_EQ(doc.kind, Json::Object);
+    EXPECT_EQ(doc["space"].string, space);
+    EXPECT_EQ(doc["italic"].boolean, round % 2 == 1);
+    EXPECT_FALSE(doc["bold"].boolean);
+    EXPECT_FALSE(doc["underline"].boolean);
+    std::string stops;
+    for (const Json& stop : doc["stops"].items) stops += (stops.empty() ? "" : ",") + stop.string;
+    EXPECT_EQ(stops, colors);
+    ASSERT_EQ(doc["positions"].items.size(), k);
+    for (std::size_t j = 0; j < k; ++j) {
+      EXPECT_NEAR(doc["positions"].items[j].number, static_cast<double>(j) / static_cast<double>(k - 1),
+                  1e-9);
+    }
+    const auto elements = FontElements(font.out);
+    const std::vector<Json>& characters = doc["characters"].items;
+    ASSERT_EQ(characters.size(), elements.size());
+    std::string joined;
+    for (std::size_t m = 0; m < characters.size(); ++m) {
+      EXPECT_EQ(characters[m]["color"].string, elements[m].first) << m;
+      EXPECT_EQ(characters[m]["text"].string, elements[m].second) << m;
+      joined += characters[m]["text"].string;
+    }
+    EXPECT_EQ(joined, text);
+  }
+}
+
+// WCAG 2, written again here.
+double Luminance(const std::string& hex) {
+  double l = 0;
+  const double weights[] = {0.2126, 0.7152, 0.0722};
+  for (int k = 0; k < 3; ++k) {
+    const double c = std::stoi(hex.substr(1 + 2 * static_cast<std::size_t>(k), 2), nullptr, 16) / 255.0;
+    l += weights[k] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  return l;
+}
+
+TEST(FadeStops, ContrastReportLiteral) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      // #808080 on white is 3.949...:1, shown cut to 3.94:1; the white character is 1:1.
+      {{"--colors", "000000,FFFFFF", "--background", "#FFF", "ab"},
+       kExitOk,
+       "huesway-fade: contrast against #FFFFFF: lowest 1.00:1, character 2 \"b\" in #FFFFFF; 2 of 2 "
+       "characters "
+       "below 4.5:1, 1 below 3:1\n"},
+      // #808080 on black: (0.2159 + 0.05) / 0.05 = 5.317.
+      {{"--colors", "000000,FFFFFF", "--background", "000000", "--require-contrast", "6", "ab"},
+       kExitLowContrast,
+       "huesway-fade: contrast against #000000: lowest 5.31:1, character 1 \"a\" in #808080; 0 of 2 "
+       "characters "
+       "below 4.5:1, 0 below 3:1\n"
+       "huesway-fade: 1 of 2 characters below the required 6.00:1\n"},
+      {{"--background", "FFFFFF", "--require-contrast", "4.5", ""},
+       kExitOk,
+       "huesway-fade: contrast against #FFFFFF: the text has no characters\n"},
+      {{"--colors", "000000,000000", "--background", "FFFFFF", "--require-contrast", "20.99", "a\nb"},
+       kExitOk,
+       "huesway-fade: contrast against #FFFFFF: lowest 21.00:1, character 1 \"a\" in #000000; 0 of 3 "
+       "characters "
+       "below 4.5:1, 0 below 3:1\n"},
+      // A line end in the text is shown escaped. #25FF6C on white: 1.05 / 0.7800 = 1.346; #00FF00:
+      // 1.05 / 0.7652 = 1.372.
+      {{"--preset", "Yellow-Green", "--background", "FFFFFF", "--require-contrast", "1.35", "\na"},
+       kExitLowContrast,
+       "huesway-fade: contrast against #FFFFFF: lowest 1.34:1, character 1 \"\\x0A\" in #25FF6C; 2 of 2 "
+       "characters below 4.5:1, 2 below 3:1\n"
+       "huesway-fade: 1 of 2 characters below the required 1.35:1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Result r = RunTool(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    // The fade itself is written whatever the contrast, and is the fade without the check.
+    std::vector<std::string> plain = c.args;
+    for (const char* option : {"--background", "--require-contrast"}) {
+      const auto at = std::find(plain.begin(), plain.end(), option);
+      if (at != plain.end()) plain.erase(at, at + 2);
+    }
+    EXPECT_EQ(r.out, RunTool(plain).out);
+  }
+}
+
+TEST(FadeStops, ContrastReportAgreesWithTheColours) {
+  std::mt19937 random(45);
+  for (int round = 0; round < 30; ++round) {
+    const std::string colors = RandomColors(random, 2 + random() % 6);
+    const std::string background = RandomColors(random, 1);
+    const std::string text = RandomUtf8Text(random, 1 + random() % 30);
+    const Result json = RunTool({"--format", "json", "--colors", colors, "--space", "oklab", "--", text});
+    const Json doc = JsonReader(std::string_view(json.out).substr(0, json.out.size() - 1)).Read();
+    const double bg = Luminance(background);
+    double lowest = 100;
+    std::size_t at = 0, below45 = 0, below3 = 0;
+    const std::vector<Json>& characters = doc["characters"].items;
+    for (std::size_t m = 0; m < characters.size(); ++m) {
+      const double l = Luminance(characters[m]["color"].string);
+      const double ratio = (std::max(l, bg) + 0.05) / (std::min(l, bg) + 0.05);
+      if (ratio < lowest) {
+        lowest = ratio;
+        at = m + 1;
+      }
+      below45 += ratio < 4.5;
+      below3 += ratio < 3;
+    }
+    const Result r =
+        RunTool({"--background", background, "--colors", colors, "--space", "oklab", "--", text});
+    EXPECT_EQ(r.status, kExitOk);
+    const std::string line = r.err;
+    const std::string expectedEnd = "; " + std::to_string(below45) + " of " +
+                                    std::to_string(characters.size()) + " characters below 4.5:1, " +
+                                    std::to_string(below3) + " below 3:1\n";
+    EXPECT_TRUE(line.ends_with(expectedEnd)) << line << expectedEnd;
+    EXPECT_NE(line.find(", character " + std::to_string(at) + " "), std::string::npos) << line << at;
+    const std::size_t ratioAt = line.find("lowest ") + 7;
+    EXPECT_NEAR(std::stod(line.substr(ratioAt)), lowest, 0.01) << line;
+    EXPECT_LE(std::stod(line.substr(ratioAt)), lowest);
+  }
+}
+
+// The output in pieces: together they are the gathered output, each ends between characters
+// (whole UTF-8 sequences) and is bounded; a failing write ends the run with status 1.
+TEST(FadeStops, OutputInPiecesIsTheSameOutput) {
+  std::string text;
+  while (text.size() < 32000) text += "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80<&";
+  const std::string input = text.substr(0, 32000 - 32000 % 13) + "\n";
+  for (const FadeFormatName& format : kFadeFormats) {
+    SCOPED_TRACE(std::string(format.name));
+    const std::vector<std::string> args = {"--format", std::string(format.name), "--colors", "#F00,#0F0,#00F",
+                                           "--bold"};
+    const Result gathered = RunTool(args, input);
+    std::vector<std::string> pieces;
+    std::string err;
+    const InputReader reader = [&input](std::size_t) -> std::optional<std::string> { return input; };
+    const int status = RunFadeTool(
+        args, reader,
+        [&pieces](std::string_view piece) {
+          pieces.emplace_back(piece);
+          return true;
+        },
+        err);
+    EXPECT_EQ(status, kExitOk);
+    EXPECT_EQ(err, "");
+    std::string joined;
+    for (const std::string& piece : pieces) {
+      EXPECT_LE(piece.size(), 70u * 1024);
+      ASSERT_FALSE(piece.empty());
+      EXPECT_NE(static_cast<unsigned char>(piece.front()) & 0xC0, 0x80u)
+          << "a piece starts inside a character";
+      joined += piece;
+    }
+    EXPECT_EQ(joined, gathered.out);
+    if (gathered.out.size() > 200000) {
+      EXPECT_GT(pieces.size(), 3u);
+    }
+
+    int calls = 0;
+    const int failed = RunFadeTool(
+        args, reader,
+        [&calls](std::string_view) {
+          ++calls;
+          return false;
+        },
+        err);
+    EXPECT_EQ(failed, kExitIoFailure);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(err, "huesway-fade: cannot write standard output\n");
+  }
+}
+
+struct RefusalCase {
+  const char* what;
+  std::vector<std::string> args;
+  std::string message;  // without the program prefix and line end
+};
+
+const std::string kColorForms = "; each colour must be #RRGGBB, RRGGBB or #RGB";
+const std::string kPositionForm = "; each position must be a decimal 0..1 with at most 9 decimal places";
+
+std::string Colors(std::size_t count) {
+  std::string s;
+  for (std::size_t i = 0; i < count; ++i) s += (i ? ",#" : "#") + std::string("123456");
+  return s;
+}
+
+// clang-format off
+const RefusalCase kRefusals[] = {
+    {"one colour", {"--colors", "#FF0000", "x"}, "--colors needs 2 to 64 colours, got 1"},
+    {"65 colours", {"--colors", Colors(65), "x"}, "--colors needs 2 to 64 colours, got 65"},
+    {"no colours", {"--colors=", "x"}, "--colors needs 2 to 64 colours, got 0"},
+    {"bad hex digit", {"--colors", "#FF0000,#GG0000", "x"}, "--colors value 2 is \"#GG0000\"" + kColorForms},
+    {"five digits", {"--colors", "#FF000,#000000", "x"}, "--colors value 1 is \"#FF000\"" + kColorForms},
+    {"three digits need the hash", {"--colors", "F00,00F", "x"}, "--colors value 1 is \"F00\"" + kColorForms},
+    {"a colour name", {"--colors", "red,blue", "x"}, "--colors value 1 is \"red\"" + kColorForms},
+    {"empty colour", {"--colors", "#000000,,#FFFFFF", "x"}, "--colors value 2 is \"\"" + kColorForms},
+    {"colors with a preset", {"--preset", "Blue-White", "--colors", "#000,#FFF", "x"},
+     "--preset and --colors cannot be used together"},
+    {"colors with stops", {"--colors", "#000,#FFF", "--stops", "0,0,0,0,0,0,0,0,0", "x"},
+     "--colors and --stops cannot be used together"},
+    {"positions out of order", {"--colors", "#000,#888,#FFF", "--positions", "0,0.6,0.5", "x"},
+     "--positions: position 3 comes before position 2"},
+    {"positions fewer than colours", {"--colors", "#000,#888,#FFF", "--positions", "0,1", "x"},
+     "--positions: 3 colours need 3 positions, got 2"},
+    {"positions more than the preset's three", {"--preset", "Blue-White", "--positions", "0,0.2,0.8,1", "x"},
+     "--positions: 3 colours need 3 positions, got 4"},
+    {"first position not 0", {"--colors", "#000,#FFF", "--positions", "0.1,1", "x"},
+     "--positions: the first position must be 0"},
+    {"last position not 1", {"--colors", "#000,#FFF", "--positions", "0,0.9", "x"},
+     "--positions: the last position must be 1"},
+    {"position above 1", {"--colors", "#000,#FFF", "--positions", "0,1.5", "x"}, "--positions value 2 is \"1.5\"" + kPositionForm},
+    {"negative position", {"--colors", "#000,#FFF", "--positions", "-0,1", "x"}, "--positions value 1 is \"-0\"" + kPositionForm},
+    {"ten decimal places", {"--colors", "#000,#FFF", "--positions", "0,0.9999999999", "x"},
+     "--positions value 2 is \"0.9999999999\"" + kPositionForm},
+    {"position as a percentage", {"--colors", "#000,#FFF", "--positions", "0,100%", "x"}, "--positions value 2 is \"100%\"" + kPositionForm},
+    {"lone point", {"--colors", "#000,#FFF", "--positions", "0,.", "x"}, "--positions value 2 is \".\"" + kPositionForm},
+    {"no positions", {"--colors", "#000,#FFF", "--positions=", "x"}, "--positions needs one position for each colour, got none"},
+    {"unknown space", {"--space", "hsv", "x"}, "unknown space \"hsv\"; the spaces are srgb, linear, oklab, oklch, hsl"},
+    {"space names are exact", {"--space", "OKLab", "x"}, "unknown space \"OKLab\"; the spaces are srgb, linear, oklab, oklch, hsl"},
+    {"space twice", {"--space", "hsl", "--space=hsl", "x"}, "--space given more than once"},
+    {"require-contrast without background", {"--require-contrast", "4.5", "x"}, "--require-contrast needs --background"},
+    {"bad background", {"--background", "white", "x"}, "--background is \"white\"; a colour must be #RRGGBB, RRGGBB or #RGB"},
+    {"ratio below 1", {"--background", "#FFF", "--require-contrast", "0.5", "x"},
+     "--require-contrast is \"0.5\"; it must be a contrast ratio from 1 to 21, such as 4.5"},
+    {"ratio above 21", {"--background", "#FFF", "--require-contrast", "22", "x"},
+     "--require-contrast is \"22\"; it must be a contrast ratio from 1 to 21, such as 4.5"},
+    {"ratio written as a ratio", {"--background", "#FFF", "--require-contrast", "4.5:1", "x"},
+     "--require-contrast is \"4.5:1\"; it must be a contrast ratio from 1 to 21, such as 4.5"},
+    {"new format names are exact", {"--format", "JSON", "x"},
+     "unknown format \"JSON\"; the formats are font, span, bbcode, ansi, css, json, minimessage, legacy"},
+};
+// clang-format on
+
+TEST(FadeStops, BadInputIsRefusedWithOneLine) {
+  for (const RefusalCase& c : kRefusals) {
+    SCOPED_TRACE(c.what);
+    const Result r = RunTool(c.args, "unused");
+    EXPECT_EQ(r.status, kExitBadInput);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "huesway-fade: " + c.message + "\n");
+  }
+  // The limits themselves are taken.
+  EXPECT_EQ(RunTool({"--colors", Colors(64), "x"}).status, kExitOk);
+  EXPECT_EQ(RunTool({"--colors", Colors(2), "--positions", "0,1.000000000", "x"}).status, kExitOk);
+  EXPECT_EQ(RunTool({"--background", "#FFF", "--require-contrast", "21", ""}).status, kExitOk);
+}
+
+TEST(FadeStops, HelpNamesEveryNewOptionSpaceAndFormat) {
+  const Result r = RunTool({"--help"});
+  for (const char* mention :
+       {"--colors LIST", "--positions LIST", "--space NAME", "--background COLOR", "--require-contrast RATIO",
+        "\n  srgb ", "\n  linear ", "\n  oklab ", "\n  oklch ", "\n  hsl ", "\n  css ", "\n  json ",
+        "\n  minimessage ", "\n  legacy ", "3 a character below"}) {
+    EXPECT_NE(r.out.find(mention), std::string::npos) << mention;
+  }
+  // One example for each format and each space, each of them runnable.
+  for (const FadeFormatName& format : kFadeFormats) {
+    if (format.format == FadeFormat::Font) continue;
+    EXPECT_NE(r.out.find("huesway-fade --format " + std::string(format.name) + " "), std::string::npos)
+        << format.name;
+  }
+  for (const char* space : {"linear", "oklab", "oklch", "hsl"}) {
+    EXPECT_NE(r.out.find("--space " + std::string(space) + " "), std::string::npos) << space;
+  }
+}
+
+}  // namespace
+}  // namespace huesway
