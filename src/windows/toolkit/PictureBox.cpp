@@ -195,12 +195,12 @@ void PictureBox::Cls() {
 
 void PictureBox::SetCurrentX(float x) {
   EnsureLoaded();
-  currentX_ = ToPixelsX(x);
+  currentX_ = ToPixels(x);
 }
 
 void PictureBox::SetCurrentY(float y) {
   EnsureLoaded();
-  currentY_ = ToPixelsY(y);
+  currentY_ = ToPixels(y);
 }
 
 void PictureBox::Print(std::u16string_view text) {
@@ -406,11 +406,7 @@ HFONT PictureBox::FontFor(std::u16string_view text) {
   return fallback ? fallback.Get() : chosen;
 }
 
-double PictureBox::ToPixelsX(float value) const {
-  return scaleMode_ == ScaleUnit::Pixels ? value : value * Parent().Dpi() / kTwipsPerInch;
-}
-
-double PictureBox::ToPixelsY(float value) const {
+double PictureBox::ToPixels(float value) const {
   return scaleMode_ == ScaleUnit::Pixels ? value : value * Parent().Dpi() / kTwipsPerInch;
 }
 

@@ -97,8 +97,8 @@ class PictureBox : public CustomControl, public Canvas {
   // The current font, or a fallback face in the same size and styles when it lacks text.
   HFONT FontFor(std::u16string_view text);
   void ChangeFont(bool FontDesign::*flag, bool on);
-  double ToPixelsX(float value) const;
-  double ToPixelsY(float value) const;
+  // A drawing coordinate in the scale mode's unit as pixels, the same across and down.
+  double ToPixels(float value) const;
 
   PictureBoxDesign design_;
   std::uint32_t backColor_ = kButtonFaceColor;
