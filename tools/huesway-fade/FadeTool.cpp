@@ -483,7 +483,7 @@ std::string Usage() {
       "Usage: huesway-fade [OPTION]... [--] [TEXT]\n"
       "Writes the fade markup of TEXT to standard output. Without TEXT the text is read from\n"
       "standard input, less one trailing line end. Text is UTF-8, at most " +
-      std::to_string(kMaxTextUnits) + " UTF-16 code units.\n\nOptions:\n";
+      std::to_string(kMaxFadeTextUnits) + " UTF-16 code units.\n\nOptions:\n";
   for (const auto& [label, help] : rows) {
     usage += "  " + label + std::string(width + 2 - label.size(), ' ') + std::string(help) + "\n";
   }
@@ -703,7 +703,7 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
     const std::optional<std::string> input = readInput ? readInput(kMaxInputBytes + 1) : std::nullopt;
     if (!input) return Fail(err, "cannot read standard input", kExitIoFailure);
     if (input->size() > kMaxInputBytes) {
-      return Fail(err, "standard input is longer than " + std::to_string(kMaxTextUnits) + " characters");
+      return Fail(err, "standard input is longer than " + std::to_string(kMaxFadeTextUnits) + " characters");
     }
     std::size_t invalidAt = 0;
     text = Utf8ToUtf16(WithoutLineEnd(*input), &invalidAt);
@@ -711,9 +711,9 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
       return Fail(err, "standard input is not valid UTF-8 (byte " + std::to_string(invalidAt + 1) + ")");
     }
   }
-  if (text->size() > kMaxTextUnits) {
+  if (text->size() > kMaxFadeTextUnits) {
     return Fail(err, "the text is " + std::to_string(text->size()) + " UTF-16 code units long; at most " +
-                         std::to_string(kMaxTextUnits) + " are allowed");
+                         std::to_string(kMaxFadeTextUnits) + " are allowed");
   }
 
   if (!WriteFade(request.format, fade, *text, request.style, write) || !write("\n"))

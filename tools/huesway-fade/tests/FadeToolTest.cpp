@@ -447,8 +447,8 @@ TEST(FadeTool, TextLimitCountsUtf16CodeUnits) {
     std::size_t characters;  // 0: refused
   };
   const LimitCase cases[] = {
-      {"32767 ASCII", std::string(32767, 'a'), false, 32767},
-      {"32767 ASCII and a line end", std::string(32767, 'a') + "\r\n", true, 32767},
+      {"32767 ASCII", std::string(kMaxFadeTextUnits, 'a'), false, kMaxFadeTextUnits},
+      {"32767 ASCII and a line end", std::string(kMaxFadeTextUnits, 'a') + "\r\n", true, kMaxFadeTextUnits},
       {"16383 pairs and one ASCII", repeat(grin, 16383) + "a", true, 16384},
       {"32768 ASCII", std::string(32768, 'a'), false, 0},
       {"32768 ASCII from input", std::string(32768, 'a') + "\n", true, 0},
@@ -485,22 +485,22 @@ TEST(FadeTool, StandardInputIsReadOnlyUpToWhatTheLongestTextTakes) {
 
   // The most input that can still be a text: 32767 three-byte characters and a CR LF.
   std::string widest;
-  for (std::size_t i = 0; i < kMaxTextUnits; ++i) widest += "\xE2\x82\xAC";  // U+20AC
+  for (std::size_t i = 0; i < kMaxFadeTextUnits; ++i) widest += "\xE2\x82\xAC";  // U+20AC
   widest += "\r\n";
   ASSERT_EQ(widest.size(), kMaxInputBytes);
   const Result taken = RunTool({}, widest);
   EXPECT_EQ(taken.status, kExitOk);
   EXPECT_EQ(taken.err, "");
-  EXPECT_EQ(taken.out.size(), 30 * kMaxTextUnits + 1);
+  EXPECT_EQ(taken.out.size(), 30 * kMaxFadeTextUnits + 1);
   const Result refused = RunTool({}, widest + "\n");
   EXPECT_EQ(refused.status, kExitBadInput);
   EXPECT_EQ(refused.err, "huesway-fade: standard input is longer than 32767 characters\n");
 }
 
 TEST(FadeTool, LongestMarkupHasAllThreeStyles) {
-  const Result r = RunTool({"--bold", "--italic", "--underline", std::string(kMaxTextUnits, 'a')});
+  const Result r = RunTool({"--bold", "--italic", "--underline", std::string(kMaxFadeTextUnits, 'a')});
   EXPECT_EQ(r.status, kExitOk);
-  EXPECT_EQ(r.out.size(), 917497u + 1);
+  EXPECT_EQ(r.out.size(), kMaxFadeMarkupLength + 1);
   EXPECT_EQ(r.out.rfind("<B><I><U><Font Color=#000000>a</font>", 0), 0u);
   EXPECT_EQ(r.out.substr(r.out.size() - 13), "</B></I></U>\n");
 }
