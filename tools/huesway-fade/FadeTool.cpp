@@ -583,9 +583,20 @@ bool ParseArguments(const std::vector<std::string>& args, Request& request, std:
       request.stopsOption = option->name;
     }
     if (!option->apply(request, value, error)) return false;
-    if (request.action != Action::Fade) return true;  // nothing after --help and its kind matters
+    if (request.action == Action::Help) return true;  // nothing after --help matters
+  }
+  // --version and --list-presets print what they print; a text beside them is a mistake, said so.
+  if (request.text && request.action != Action::Fade) {
+    error = "unexpected TEXT argument " + Quoted(*request.text) + "; " +
+            std::string(request.action == Action::Version ? "--version" : "--list-presets") + " takes none";
+    return false;
   }
   return true;
+}
+
+// The one wording of the length limit, whether standard input or the text itself says so.
+std::string TooLong() {
+  return "the text is longer than " + std::to_string(kMaxFadeTextUnits) + " UTF-16 code units";
 }
 
 int Fail(std::string& err, std::string_view message, int status = kExitBadInput) {
@@ -703,7 +714,7 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
     const std::optional<std::string> input = readInput ? readInput(kMaxInputBytes + 1) : std::nullopt;
     if (!input) return Fail(err, "cannot read standard input", kExitIoFailure);
     if (input->size() > kMaxInputBytes) {
-      return Fail(err, "standard input is longer than " + std::to_string(kMaxFadeTextUnits) + " characters");
+      return Fail(err, TooLong());
     }
     std::size_t invalidAt = 0;
     text = Utf8ToUtf16(WithoutLineEnd(*input), &invalidAt);
@@ -711,10 +722,7 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
       return Fail(err, "standard input is not valid UTF-8 (byte " + std::to_string(invalidAt + 1) + ")");
     }
   }
-  if (text->size() > kMaxFadeTextUnits) {
-    return Fail(err, "the text is " + std::to_string(text->size()) + " UTF-16 code units long; at most " +
-                         std::to_string(kMaxFadeTextUnits) + " are allowed");
-  }
+  if (text->size() > kMaxFadeTextUnits) return Fail(err, TooLong());
 
   if (!WriteFade(request.format, fade, *text, request.style, write) || !write("\n"))
     return Written(false, err);

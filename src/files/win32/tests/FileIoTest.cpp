@@ -77,7 +77,7 @@ TEST(FadeCommands, EmptyFileLoadsNothingSilently) {
   EXPECT_TRUE(records->empty());
 }
 
-TEST(FadeCommands, BadFileIsNamedWithLineAndField) {
+TEST(FadeCommands, BadFileIsNamedWithLineAndValue) {
   TempFolder dir;
   TempFolder::Write(dir / L"bad.hsw", "1,2,3,4,5,6,7,8,9\r\n1,2,x,4,5,6,7,8,9\r\n");
   std::optional<std::vector<FadeSettings>> records;
@@ -85,8 +85,7 @@ TEST(FadeCommands, BadFileIsNamedWithLineAndField) {
       MessageOf(L"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir.U16(L"bad.hsw")); });
   EXPECT_FALSE(records.has_value());
   EXPECT_NE(text.find(dir / L"bad.hsw"), std::wstring::npos) << text;
-  EXPECT_NE(text.find(L"line 2"), std::wstring::npos) << text;
-  EXPECT_NE(text.find(L"field 3"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L"line 2, value 3"), std::wstring::npos) << text;
 }
 
 TEST(FadeCommands, UnreadableFileIsReported) {
