@@ -18,10 +18,8 @@ constexpr std::size_t CharacterUnits(std::u16string_view text, std::size_t i) {
 }
 
 // A space or a tab, in bytes and in UTF-16 alike.
-template <typename Char>
-constexpr bool IsBlank(Char c) {
-  return c == Char(' ') || c == Char('\t');
-}
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // The text without the blanks around it.
 constexpr std::string_view TrimBlanks(std::string_view text) {

@@ -8,19 +8,14 @@
 #include <cstdint>
 #include <system_error>
 
+#include "Characters.h"
+
 namespace huesway {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // Reads [+-] (digits [. [digits]] | . digits) [(e|E) [+-] digits] and nothing else, so that
 // "inf", "nan", hexadecimal and anything the C library would take from the locale are refused

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Characters.h"
 #include "FadeFile.h"
 #include "FadeFormats.h"
 #include "FadeSettings.h"
@@ -141,12 +142,6 @@ std::string PresetTable() {
              std::string(kStopCount * 12 - values.size(), ' ') + "--colors " + PresetColors(preset) + "\n";
   }
   return table;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 // A decimal integer 0..255, blanks around it allowed ("255, 0, 0" reads naturally).
