@@ -12,6 +12,7 @@
 #include "Control.h"
 #include "CustomControl.h"
 #include "Gdi.h"
+#include "Handles.h"
 #include "OffscreenBitmap.h"
 #include "Units.h"
 
@@ -111,7 +112,8 @@ class PictureBox : public CustomControl, public Canvas {
   bool fontDirty_ = true;
   int lineHeight_ = 0;
   bool mouseDown_ = false;
-  HWND toolTip_ = nullptr;
+  // Destroyed with the control, or with the form's window that owns it.
+  win::Window toolTip_;
 
   // Selected into a DC only for the length of one call.
   Font font_;
