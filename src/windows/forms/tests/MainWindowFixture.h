@@ -165,18 +165,13 @@ class MainWindowTest : public ::testing::Test {
   }
 
   std::array<ScrollBar*, kChannelCount> Bars() {
-    return {&main.red1,  &main.green1, &main.blue1,  &main.red2, &main.green2,
-            &main.blue2, &main.red3,   &main.green3, &main.blue3};
+    std::array<ScrollBar*, kChannelCount> bars{};
+    for (std::size_t channel = 0; channel < kChannelCount; ++channel) bars[channel] = &main.Bar(channel);
+    return bars;
   }
   // The value label of a channel in canonical order.
-  Label& ValueLabel(std::size_t channel) {
-    std::array<Label, 3>* rows[3] = {&main.Label1, &main.Label2, &main.Label3};
-    return (*rows[channel % 3])[channel / 3];
-  }
-  PictureBox& Swatch(std::size_t stop) {
-    PictureBox* swatches[kStopCount] = {&main.Picture1, &main.Picture2, &main.Picture3};
-    return *swatches[stop];
-  }
+  Label& ValueLabel(std::size_t channel) { return main.ChannelLabel(channel); }
+  PictureBox& Swatch(std::size_t stop) { return main.Swatch(stop); }
 
   FadeSettings BarValues() {
     FadeSettings settings;
