@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FadeRatio.h"
+#include "FadeText.h"
 #include "accessibility/AutomationInterfaces.h"
 #include "accessibility/EditWindow.h"
 #include "accessibility/Guids.h"
@@ -25,7 +26,7 @@ namespace {
 using huesway::bench::MarkupOfLength;
 using namespace huesway::win;
 
-constexpr std::int64_t kLongestMarkup = 917497;
+constexpr auto kLongestMarkup = static_cast<std::int64_t>(huesway::kMaxFadeMarkupLength);
 
 const bool kReference = huesway::bench::RegisterFadeTextReference({kLongestMarkup});
 

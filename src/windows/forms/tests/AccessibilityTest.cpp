@@ -114,7 +114,7 @@ TEST_F(AccessibilityTest, TheMarkupBoxIsReadAsEditableTextAtEveryLength) {
   ASSERT_GT(main.Text2.Text().size(), 15u);
   ExpectMarkupBoxReads("generated from 15 characters");
 
-  main.Text1.SetText(std::u16string(32767, u'w'));
+  main.Text1.SetText(std::u16string(kMaxFadeTextUnits, u'w'));
   Click(main.Command1.Hwnd());
   ASSERT_GT(main.Text2.Text().size(), 800000u);
   ExpectMarkupBoxReads("generated from 32,767 characters");
