@@ -13,6 +13,7 @@
 
 #include "FadeRatio.h"
 #include "FadeText.h"
+#include "accessibility/AccessibleBase.h"
 #include "accessibility/AutomationInterfaces.h"
 #include "accessibility/EditWindow.h"
 #include "accessibility/Guids.h"
@@ -59,14 +60,6 @@ IAccessible* ObjectOf(HWND box, LONG id) {
   IAccessible* object = nullptr;
   AccessibleObjectFromWindow(box, static_cast<DWORD>(id), kIidAccessible, reinterpret_cast<void**>(&object));
   return object;
-}
-
-VARIANT Self() {
-  VARIANT self;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  return self;
 }
 
 void BM_AccessibleValue(benchmark::State& state) {

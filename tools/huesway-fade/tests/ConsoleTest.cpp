@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Handles.h"
 #include "SystemIo.h"
 
@@ -18,13 +19,7 @@
 
 namespace {
 
-std::wstring ProgramPath() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  path.erase(path.find_last_of(L"\\/") + 1);
-  for (const wchar_t c : std::wstring_view(HUESWAY_FADE_EXE)) path += c == L'/' ? L'\\' : c;
-  return path;
-}
+std::wstring ProgramPath() { return huesway::test::PathBesideThisProgram(HUESWAY_FADE_EXE); }
 
 // One cell of the screen buffer.
 struct Cell {
@@ -99,12 +94,8 @@ class Console {
     if (!keys.empty())
       WriteConsoleInputW(input_.Get(), keys.data(), static_cast<DWORD>(keys.size()), &typedCount);
 
-    std::wstring command = L"\"" + ProgramPath() + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    if (!huesway::test::StartProcess(L"\"" + ProgramPath() + L"\" " + arguments, process)) {
       ADD_FAILURE() << "cannot start huesway-fade.exe, error " << GetLastError();
       return run;
     }

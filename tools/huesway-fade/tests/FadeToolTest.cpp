@@ -5,6 +5,7 @@
 
 #include "FadeFile.h"
 #include "FadeText.h"
+#include "RunToolResult.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -17,18 +18,6 @@
 
 namespace huesway {
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Result RunTool(const std::vector<std::string>& args, std::string_view input = "") {
-  Result r;
-  r.status = RunFadeTool(args, input, r.out, r.err);
-  return r;
-}
 
 std::string Element(std::string_view hex, std::string_view ch) {
   return "<Font Color=#" + std::string(hex) + ">" + std::string(ch) + "</font>";
