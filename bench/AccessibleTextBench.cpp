@@ -12,6 +12,8 @@
 #include <string>
 
 #include "FadeRatio.h"
+#include "FadeText.h"
+#include "accessibility/AccessibleBase.h"
 #include "accessibility/AutomationInterfaces.h"
 #include "accessibility/EditWindow.h"
 #include "accessibility/Guids.h"
@@ -25,7 +27,7 @@ namespace {
 using huesway::bench::MarkupOfLength;
 using namespace huesway::win;
 
-constexpr std::int64_t kLongestMarkup = 917497;
+constexpr auto kLongestMarkup = static_cast<std::int64_t>(huesway::kMaxFadeMarkupLength);
 
 const bool kReference = huesway::bench::RegisterFadeTextReference({kLongestMarkup});
 
@@ -58,14 +60,6 @@ IAccessible* ObjectOf(HWND box, LONG id) {
   IAccessible* object = nullptr;
   AccessibleObjectFromWindow(box, static_cast<DWORD>(id), kIidAccessible, reinterpret_cast<void**>(&object));
   return object;
-}
-
-VARIANT Self() {
-  VARIANT self;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  return self;
 }
 
 void BM_AccessibleValue(benchmark::State& state) {

@@ -28,7 +28,7 @@ class PreviewForm : public Form {
 std::u16string LongestMarkup() {
   std::u16string text;
   const std::u16string_view words = u"Text To Fade... ";
-  while (text.size() < 32767) text.push_back(words[text.size() % words.size()]);
+  while (text.size() < huesway::kMaxFadeTextUnits) text.push_back(words[text.size() % words.size()]);
   return FadeText(kPresets[0].settings, text, {});
 }
 

@@ -42,7 +42,7 @@ const std::vector<std::vector<std::string>>& FormatArgs() {
 std::string LongText() {
   std::string text;
   const std::string words = "Text To Fade... <&> ";
-  while (text.size() < huesway::kMaxTextUnits) text += words[text.size() % words.size()];
+  while (text.size() < huesway::kMaxFadeTextUnits) text += words[text.size() % words.size()];
   return text;
 }
 

@@ -27,7 +27,7 @@ void BM_FadeText(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_FadeText)->Arg(1000)->Arg(32767);
+BENCHMARK(BM_FadeText)->Arg(1000)->Arg(static_cast<std::int64_t>(huesway::kMaxFadeTextUnits));
 
 // The floor FadeText is held against: producing an output of the same size by copying.
 void BM_CopyOutput(benchmark::State& state) {
@@ -39,6 +39,6 @@ void BM_CopyOutput(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * markup.size() * sizeof(char16_t)));
 }
-BENCHMARK(BM_CopyOutput)->Arg(1000)->Arg(32767);
+BENCHMARK(BM_CopyOutput)->Arg(1000)->Arg(static_cast<std::int64_t>(huesway::kMaxFadeTextUnits));
 
 }  // namespace

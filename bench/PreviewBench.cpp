@@ -94,10 +94,11 @@ BENCHMARK(BM_ReplaceAllChain)
     ->Arg(1'000'000)
     ->Complexity(benchmark::oN);
 
-// The 917,476-character markup of a 32767-character Yellow-Green fade. Arg 0: a canvas with
+// The 917,476-character markup of a Yellow-Green fade of the longest text. Arg 0: a canvas with
 // no reach (every character printed and measured); arg 1: a 249 x 22-pixel strip.
 void BM_RenderPreview(benchmark::State& state) {
-  const std::u16string markup = huesway::FadeText(huesway::kPresets[0].settings, SampleText(32767), {});
+  const std::u16string markup =
+      huesway::FadeText(huesway::kPresets[0].settings, SampleText(huesway::kMaxFadeTextUnits), {});
   CountingCanvas canvas;
   if (state.range(0) != 0) canvas.reach = Canvas::Reach{249.0f + 2.0f, 22.0f};
   for (auto _ : state) {

@@ -15,7 +15,7 @@ namespace {
 
 using namespace huesway;
 
-constexpr std::size_t kLength = 32767;
+constexpr std::size_t kLength = huesway::kMaxFadeTextUnits;
 
 std::u16string SampleText() {
   std::u16string text;

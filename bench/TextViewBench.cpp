@@ -12,6 +12,7 @@
 
 #include "Clipboard.h"
 #include "FadeRatio.h"
+#include "FadeText.h"
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "toolkit/MessageLoop.h"
@@ -21,12 +22,12 @@ namespace {
 using huesway::bench::MarkupOfLength;
 using namespace huesway::win;
 
-constexpr std::int64_t kLongestMarkup = 917497;
+constexpr auto kLongestMarkup = static_cast<std::int64_t>(huesway::kMaxFadeMarkupLength);
 // Generate's markup of the longest input without styles.
 constexpr std::int64_t kGeneratedMarkup = 917476;
-constexpr std::size_t kLongestInput = 32767;
+constexpr std::size_t kLongestInput = huesway::kMaxFadeTextUnits;
 
-constexpr std::int64_t kLongestText = 32767;
+constexpr auto kLongestText = static_cast<std::int64_t>(huesway::kMaxFadeTextUnits);
 
 const bool kReference = huesway::bench::RegisterFadeTextReference(
     {kLongestMarkup, kGeneratedMarkup, 900000, 50000, kLongestText});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FadeRatio.h"
+#include "FadeText.h"
 #include "TextDocument.h"
 #include "tests/FakeShaper.h"
 
@@ -15,10 +16,10 @@ namespace {
 using huesway::bench::MarkupOfLength;
 using namespace huesway::textview;
 
-constexpr std::int64_t kLongestMarkup = 917497;
+constexpr auto kLongestMarkup = static_cast<std::int64_t>(huesway::kMaxFadeMarkupLength);
 constexpr std::int64_t kPasted = 900000;
 // The longest text the input box takes.
-constexpr std::int64_t kLongestInput = 32767;
+constexpr auto kLongestInput = static_cast<std::int64_t>(huesway::kMaxFadeTextUnits);
 // The markup box's text width in pixels at 96 dpi, its scroll bar taken off.
 constexpr int kBoxWidth = 164;
 

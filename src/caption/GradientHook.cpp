@@ -15,8 +15,6 @@ namespace {
 
 CaptionPainterState state;
 
-// The off-screen caption is as wide as the window and this many rows high.
-
 // The record as it was before iPaddedBorderWidth was appended, which every system version accepts.
 constexpr UINT kNonClientMetricsSize = offsetof(NONCLIENTMETRICSW, lfMessageFont) + sizeof(LOGFONTW);
 

@@ -6,20 +6,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "Characters.h"
+
 namespace huesway {
 namespace {
 
 constexpr std::u16string_view kOpenElement = u"<Font Color=#";
 constexpr std::u16string_view kCloseElement = u"</font>";
 constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Code units of the character that starts at index i.
-std::size_t CharacterLength(std::u16string_view text, std::size_t i) {
-  return (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ? 2 : 1;
-}
 
 // Whether text holds any surrogate code unit, looked for in blocks of a fixed size, which
 // compilers turn into vector code: most texts have none.
@@ -133,7 +127,7 @@ void VisitFadeCharacters(const FadeSettings& settings, std::u16string_view text,
       ColorsOf(run, first + 1, block);
       const std::size_t count = std::min(kBlock, length - first);
       for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t units = CharacterLength(text, pos);
+        const std::size_t units = CharacterUnits(text, pos);
         visit(text.data() + pos, units,
               Rgb{static_cast<std::int16_t>(block.red[k]), static_cast<std::int16_t>(block.green[k]),
                   static_cast<std::int16_t>(block.blue[k])});

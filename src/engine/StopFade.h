@@ -75,7 +75,8 @@ std::vector<std::size_t> StopBoundaries(const std::vector<StopPosition>& positio
 inline std::size_t CountCharacters(std::u16string_view text) {
   std::size_t pairs = 0;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    pairs += static_cast<std::size_t>(((text[i] & 0xFC00) == 0xD800) & ((text[i + 1] & 0xFC00) == 0xDC00));
+    pairs += static_cast<std::size_t>(static_cast<unsigned>((text[i] & 0xFC00) == 0xD800) &
+                                      static_cast<unsigned>((text[i + 1] & 0xFC00) == 0xDC00));
   }
   return text.size() - pairs;
 }

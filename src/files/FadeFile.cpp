@@ -8,19 +8,14 @@
 #include <cstdint>
 #include <system_error>
 
+#include "Characters.h"
+
 namespace huesway {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // Reads [+-] (digits [. [digits]] | . digits) [(e|E) [+-] digits] and nothing else, so that
 // "inf", "nan", hexadecimal and anything the C library would take from the locale are refused
@@ -156,16 +151,6 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void AppendField(std::string& out, int field) {
-  out += "field ";
-  out += std::to_string(field);
-  if (field >= 1 && field <= static_cast<int>(kChannelCount)) {
-    out += " (";
-    out += kFadeFieldNames[static_cast<std::size_t>(field - 1)];
-    out += ')';
-  }
-}
-
 // The field at `start` of a line when it is what the program writes, one to three digits
 // ended by a comma or the line's end, and its value lies in 0..255: that value, with `comma`
 // set to where the field ends (npos at the line's end). Anything else is left to the general
@@ -186,11 +171,22 @@ std::optional<int> PlainChannelAt(std::string_view line, std::size_t start, std:
   return value;
 }
 
-FadeFileContents Failed(FadeFileError::Kind kind, int line, std::size_t field, std::string_view text) {
+// Where a field stands: its line, its place in the line, its record and its position there.
+struct FieldPlace {
+  int line;
+  int value;
+  int record;
+  std::size_t field;
+};
+
+FadeFileContents Failed(FadeFileError::Kind kind, const FieldPlace& at, std::string_view text) {
   FadeFileContents contents;
-  contents.error = FadeFileError{kind, line, static_cast<int>(field), ShownFieldText(text)};
+  contents.error =
+      FadeFileError{kind, at.line, at.value, at.record, static_cast<int>(at.field), ShownFieldText(text)};
   return contents;
 }
+
+int Counted(std::size_t count) { return count < INT_MAX ? static_cast<int>(count) : INT_MAX; }
 
 }  // namespace
 
@@ -228,7 +224,9 @@ FadeFileContents ReadFadeFile(std::string_view bytes) {
 
     // Every comma separates two fields, so a line of n commas holds n + 1 fields, empty or not.
     std::size_t fieldStart = 0;
+    std::size_t valueInLine = 0;
     for (;;) {
+      ++valueInLine;
       std::size_t comma = std::string_view::npos;
       const std::optional<int> plain = PlainChannelAt(text, fieldStart, comma);
       if (plain) {
@@ -237,9 +235,10 @@ FadeFileContents ReadFadeFile(std::string_view bytes) {
         comma = text.find(',', fieldStart);
         const std::string_view field = TrimBlanks(text.substr(fieldStart, comma - fieldStart));
         const std::optional<double> number = ParseDecimal(field);
-        if (!number) return Failed(FadeFileError::Kind::NotANumber, line, filled + 1, field);
+        const FieldPlace at{line, Counted(valueInLine), Counted(contents.records.size() + 1), filled + 1};
+        if (!number) return Failed(FadeFileError::Kind::NotANumber, at, field);
         const std::optional<std::int16_t> channel = ChannelFromNumber(*number);
-        if (!channel) return Failed(FadeFileError::Kind::OutOfRange, line, filled + 1, field);
+        if (!channel) return Failed(FadeFileError::Kind::OutOfRange, at, field);
         record[filled] = *channel;
       }
       if (++filled == kChannelCount) {
@@ -250,24 +249,27 @@ FadeFileContents ReadFadeFile(std::string_view bytes) {
       fieldStart = comma + 1;
     }
   }
-  if (filled != 0) return Failed(FadeFileError::Kind::CutShort, line, filled + 1, {});
+  if (filled != 0) {
+    return Failed(FadeFileError::Kind::CutShort, {line, 0, Counted(contents.records.size() + 1), filled + 1},
+                  {});
+  }
   return contents;
 }
 
 std::string DescribeFadeFileError(const FadeFileError& error) {
   std::string out = "line " + std::to_string(error.line);
   if (error.kind == FadeFileError::Kind::CutShort) {
-    out += ": the record ends after ";
+    out += ": record ";
+    out += std::to_string(error.record);
+    out += " ends after ";
     out += std::to_string(error.field - 1);
     out += " of its ";
     out += std::to_string(kChannelCount);
-    out += " values, ";
-    AppendField(out, error.field);
-    out += " is missing";
+    out += " values";
     return out;
   }
-  out += ", ";
-  AppendField(out, error.field);
+  out += ", value ";
+  out += std::to_string(error.value);
   out += ": ";
   if (error.kind == FadeFileError::Kind::NotANumber && error.text.empty()) {
     out += "an empty field is not a number";

@@ -12,13 +12,6 @@
 
 namespace huesway {
 
-// What each field of a record holds, field 1 first, in the words the messages use.
-inline constexpr std::array<std::string_view, kChannelCount> kFadeFieldNames{
-    "start colour, red",  "start colour, green",  "start colour, blue",
-    "middle colour, red", "middle colour, green", "middle colour, blue",
-    "end colour, red",    "end colour, green",    "end colour, blue",
-};
-
 // The largest fade file any reader takes. A fade file is one short line; anything near this
 // size is not one, and reading stops here instead of following an endless source.
 inline constexpr std::size_t kMaxFadeFileBytes = 16 * 1024 * 1024;
@@ -36,6 +29,12 @@ struct FadeFileError {
   // 1-based line of the offending field; for CutShort the last line of the file, where a final
   // line end does not start a new line.
   int line = 0;
+  // 1-based place of the field in its line, counted over every field the line holds whatever
+  // record it belongs to; 0 for CutShort, whose missing field has no place.
+  int value = 0;
+  // 1-based number of the record the field belongs to, counted from the file's start; for CutShort
+  // the record that the file cuts short.
+  int record = 0;
   // 1-based position in its record, 1..9; for CutShort the first missing field.
   int field = 0;
   // The field as written, without the blanks around it and cut after kMaxShownFieldBytes bytes
@@ -62,7 +61,8 @@ std::string FormatFadeRecord(const FadeSettings& settings);
 FadeFileContents ReadFadeFile(std::string_view bytes);
 
 // One English line (UTF-8, no line break) saying where the error is and what is wrong, to be
-// put after the file's name. Bytes of the field that are not printable UTF-8 appear as \xNN.
+// put after the file's name: the field by its line and its place there ("line 1, value 10"), a
+// record cut short by its number. Bytes of the field that are not printable UTF-8 appear as \xNN.
 std::string DescribeFadeFileError(const FadeFileError& error);
 
 }  // namespace huesway

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "Characters.h"
 #include "FadeSettings.h"
 #include "HexDigits.h"
 #include "ReplaceAll.h"
@@ -102,9 +103,6 @@ struct Token {
   std::u16string_view tagText;  // Tag: the units between "<" and ">", not lower-cased
 };
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Splits the working text into the scan's steps. Asked at increasing indices, an instance
 // answers from its last search for ">", which keeps a whole scan linear, also over many
 // unterminated "<".
@@ -121,8 +119,7 @@ class Scanner {
     } else if (c == u'+' && text_.substr(i, kLineBreakMarker.size()) == kLineBreakMarker) {
       return {Token::Kind::LineBreak, i + kLineBreakMarker.size(), {}};
     }
-    const bool pair = IsHighSurrogate(c) && i + 1 < text_.size() && IsLowSurrogate(text_[i + 1]);
-    return {Token::Kind::Character, i + (pair ? 2 : 1), {}};
+    return {Token::Kind::Character, i + CharacterUnits(text_, i), {}};
   }
 
  private:

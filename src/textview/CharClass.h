@@ -2,14 +2,16 @@
 // line breaks, the blanks, and the punctuation after which a word starts.
 #pragma once
 
+#include "Characters.h"
+
 namespace huesway::textview {
 
-inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-inline bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+using huesway::IsHighSurrogate;
+using huesway::IsLowSurrogate;
+using huesway::IsSurrogate;
 
 // Spaces and tabs: a line may break after a run of them, and they separate words.
-inline bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+using huesway::IsBlank;
 // CR and LF each end a line; CR LF together is one break.
 inline bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 inline bool IsBlankOrBreak(char16_t c) { return IsBlank(c) || IsLineBreak(c); }

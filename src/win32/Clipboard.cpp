@@ -38,48 +38,64 @@ std::string HtmlFormatData(std::string_view utf8Fragment) {
   return data;
 }
 
+namespace {
+
+ClipboardResult LastError() { return ClipboardResult::Failure(SystemErrorText(GetLastError())); }
+
+}  // namespace
+
 Clipboard::Clipboard(HWND owner) {
   for (int attempt = 0; attempt < 10 && !(open_ = OpenClipboard(owner) != 0); ++attempt) Sleep(20);
+  if (!open_) openError_ = GetLastError();
 }
 
 Clipboard::~Clipboard() {
   if (open_) CloseClipboard();
 }
 
-bool Clipboard::Empty() { return open_ && EmptyClipboard() != 0; }
+ClipboardResult Clipboard::NotOpen() const { return ClipboardResult::Failure(SystemErrorText(openError_)); }
 
-bool Clipboard::SetText(std::u16string_view text) {
+ClipboardResult Clipboard::Empty() {
+  if (!open_) return NotOpen();
+  if (!EmptyClipboard()) return LastError();
+  return {};
+}
+
+ClipboardResult Clipboard::SetText(std::u16string_view text) {
   std::u16string terminated(text);
   return SetMemory(CF_UNICODETEXT, terminated.c_str(), (terminated.size() + 1) * sizeof(char16_t));
 }
 
-bool Clipboard::SetBytes(UINT format, std::string_view bytes) {
+ClipboardResult Clipboard::SetBytes(UINT format, std::string_view bytes) {
   std::string terminated(bytes);
   return SetMemory(format, terminated.c_str(), terminated.size() + 1);
 }
 
-bool Clipboard::SetMemory(UINT format, const void* data, std::size_t size) {
-  if (!open_) return false;
+ClipboardResult Clipboard::SetMemory(UINT format, const void* data, std::size_t size) {
+  if (!open_) return NotOpen();
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!memory) return false;
+  if (!memory) return LastError();
   void* target = GlobalLock(memory);
   if (!target) {
+    const ClipboardResult failure = LastError();
     GlobalFree(memory);
-    return false;
+    return failure;
   }
   std::memcpy(target, data, size);
   GlobalUnlock(memory);
   // Once set, the memory belongs to the clipboard.
   if (!SetClipboardData(format, memory)) {
+    const ClipboardResult failure = LastError();
     GlobalFree(memory);
-    return false;
+    return failure;
   }
-  return true;
+  return {};
 }
 
-bool Clipboard::SetHtml(std::u16string_view fragment) {
+ClipboardResult Clipboard::SetHtml(std::u16string_view fragment) {
   const UINT format = HtmlClipboardFormat();
-  return format != 0 && SetBytes(format, HtmlFormatData(ToUtf8(fragment)));
+  if (format == 0) return LastError();
+  return SetBytes(format, HtmlFormatData(ToUtf8(fragment)));
 }
 
 std::optional<std::u16string> Clipboard::Text() const {

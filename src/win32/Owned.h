@@ -23,6 +23,9 @@ class Owned {
 
   Handle Get() const { return handle_; }
   explicit operator bool() const { return handle_ != nullptr; }
+  // Hands the handle over to whoever takes it from here (a window that adopts a menu, a close
+  // whose result matters) and forgets it.
+  Handle Release() { return std::exchange(handle_, nullptr); }
   void Reset(Handle handle = nullptr) {
     if (handle_) Destroy{}(handle_);
     handle_ = handle;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "Gdi.h"
+
 namespace huesway::win {
 namespace {
 
@@ -63,12 +65,14 @@ FunctionFinder SetFunctionFinder(FunctionFinder finder) {
 
 FARPROC FindFunction(const wchar_t* library, const char* name) { return finderInUse(library, name); }
 
-UINT SystemDpi() {
-  static const UINT dpi = [] {
-    HDC screen = GetDC(nullptr);
-    const int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen) ReleaseDC(nullptr, screen);
-    return value > 0 ? static_cast<UINT>(value) : UINT{USER_DEFAULT_SCREEN_DPI};
+const ScreenDpi& SystemScreenDpi() {
+  static const ScreenDpi dpi = [] {
+    const WindowDc screen(nullptr, WindowDc::Area::Client);
+    const auto read = [&screen](int axis) {
+      const int value = screen.Get() ? GetDeviceCaps(screen.Get(), axis) : 0;
+      return value > 0 ? static_cast<UINT>(value) : UINT{USER_DEFAULT_SCREEN_DPI};
+    };
+    return ScreenDpi{read(LOGPIXELSX), read(LOGPIXELSY)};
   }();
   return dpi;
 }

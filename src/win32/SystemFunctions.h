@@ -28,8 +28,15 @@ Function FindSystemFunction(const wchar_t* library, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(FindFunction(library, name)));
 }
 
-// The DPI every window has until its monitor says otherwise, fixed for the process.
-UINT SystemDpi();
+// The DPI every window has until its monitor says otherwise, across and down, fixed for the
+// process and so read once; 96 where the screen gives none.
+struct ScreenDpi {
+  UINT x;
+  UINT y;
+};
+const ScreenDpi& SystemScreenDpi();
+// The vertical one, which is what the DPI-aware calls below take.
+inline UINT SystemDpi() { return SystemScreenDpi().y; }
 
 // The window's DPI (GetDpiForWindow, Windows 10 1607), else the system's.
 UINT DpiForWindow(HWND window);

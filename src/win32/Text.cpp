@@ -1,5 +1,7 @@
-// UTF-8 both ways and window text through the W functions.
+// UTF-8 both ways, window text and the system's error text through the W functions.
 #include "Text.h"
+
+#include <string>
 
 namespace huesway::win {
 
@@ -30,6 +32,24 @@ std::u16string WindowText(HWND hwnd) {
   const int copied = GetWindowTextW(hwnd, WidePtr(buffer), length + 1);
   buffer.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
   return buffer;
+}
+
+std::u16string SystemErrorText(unsigned long code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::u16string text;
+  if (length != 0 && buffer) text = FromWide(std::wstring_view(buffer, length));
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) {
+    const std::string number = std::to_string(code);
+    text = u"system error " + std::u16string(number.begin(), number.end());
+  }
+  return text;
 }
 
 }  // namespace huesway::win

@@ -1,4 +1,5 @@
-// Text as the W functions take it: UTF-16 seen as wchar_t, UTF-8 both ways, a window's text.
+// Text as the W functions take it: UTF-16 seen as wchar_t, UTF-8 both ways, a window's text, the
+// system's error text.
 #pragma once
 
 #include <windows.h>
@@ -32,5 +33,8 @@ std::string ToUtf8(std::u16string_view text);
 
 // The whole text of a window (or control), however long.
 std::u16string WindowText(HWND hwnd);
+
+// The system's text for an error code (GetLastError), without the trailing line end.
+std::u16string SystemErrorText(unsigned long code);
 
 }  // namespace huesway::win

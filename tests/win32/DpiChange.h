@@ -7,6 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "Gdi.h"
+#include "Twips.h"
+
 namespace huesway::test {
 
 // What the system sends a per-monitor aware window that has moved to a screen of `dpi`.
@@ -24,15 +27,6 @@ inline RECT ScaledWindowRect(HWND window, int fromDpi, int toDpi) {
   };
   return RECT{now.left, now.top, now.left + scale(now.right - now.left),
               now.top + scale(now.bottom - now.top)};
-}
-
-inline int PixelsAt(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
-
-// A control's place in twips as pixels at `dpi`: left and top, width and height, each rounded.
-inline RECT PixelsAt(int left, int top, int width, int height, int dpi) {
-  const int x = PixelsAt(left, dpi);
-  const int y = PixelsAt(top, dpi);
-  return RECT{x, y, x + PixelsAt(width, dpi), y + PixelsAt(height, dpi)};
 }
 
 // A child window's rectangle in its parent's client coordinates.
@@ -63,14 +57,15 @@ inline TextFont TextFontOf(HWND window) {
   const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
   LOGFONTW logical{};
   if (font && GetObjectW(font, sizeof(logical), &logical)) result.requestedHeight = logical.lfHeight;
-  HDC dc = GetDC(window);
-  const HGDIOBJ previous = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
   TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
   wchar_t face[LF_FACESIZE]{};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, previous);
-  ReleaseDC(window, dc);
+  {
+    const win::WindowDc dc(window, win::WindowDc::Area::Client);
+    const win::SelectScope selected(dc.Get(),
+                                    font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    GetTextMetricsW(dc.Get(), &metrics);
+    GetTextFaceW(dc.Get(), LF_FACESIZE, face);
+  }
   result.characterHeight = metrics.tmHeight - metrics.tmInternalLeading;
   result.cellHeight = metrics.tmHeight;
   result.face = face;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Gdi.h"
+#include "Handles.h"
 #include "Pixels.h"
 
 namespace {
@@ -13,6 +14,7 @@ using huesway::test::Pixels;
 using huesway::test::Surface;
 using huesway::win::Brush;
 using huesway::win::PaintScope;
+using huesway::win::Window;
 using huesway::win::WindowDc;
 
 constexpr COLORREF kClientColor = RGB(200, 30, 40);
@@ -50,8 +52,9 @@ TEST(Harness, PaintsAndReadsBackClientAndNonClientAreas) {
   wc.lpszClassName = L"HueswayHarnessTest";
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   ASSERT_NE(RegisterClassW(&wc), 0);
-  HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Harness", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200,
-                              nullptr, nullptr, wc.hInstance, nullptr);
+  Window window(CreateWindowExW(0, wc.lpszClassName, L"Harness", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200,
+                                nullptr, nullptr, wc.hInstance, nullptr));
+  const HWND hwnd = window.Get();
   ASSERT_NE(hwnd, nullptr);
   previousProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameProc)));
@@ -62,7 +65,7 @@ TEST(Harness, PaintsAndReadsBackClientAndNonClientAreas) {
   EXPECT_EQ(Pixels(hwnd).Centre(), kClientColor);
   EXPECT_EQ(Pixels(hwnd, Surface::Whole, RECT{40, 5, 41, 6}).At(40, 5), kFrameColor);
 
-  DestroyWindow(hwnd);
+  window.Reset();
   UnregisterClassW(wc.lpszClassName, wc.hInstance);
 }
 

@@ -12,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "Characters.h"
 #include "FadeFile.h"
 #include "FadeFormats.h"
 #include "FadeSettings.h"
 #include "FadeText.h"
+#include "Result.h"
 #include "StopFade.h"
 #include "SystemIo.h"
 #include "Utf8.h"
@@ -50,8 +52,13 @@ struct Request {
   Action action = Action::Fade;
 };
 
-// Carries out one option; returns false, with the reason in error, to reject its value.
-using ApplyOption = bool (*)(Request& request, std::string_view value, std::string& error);
+// Nothing, or why the arguments are refused.
+using Refusal = Result<void, std::string>;
+
+Refusal Refused(std::string why) { return Refusal::Failure(std::move(why)); }
+
+// Carries out one option, or says why its value is refused.
+using ApplyOption = Refusal (*)(Request& request, std::string_view value);
 
 struct Option {
   std::string_view name;
@@ -143,12 +150,6 @@ std::string PresetTable() {
   return table;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // A decimal integer 0..255, blanks around it allowed ("255, 0, 0" reads naturally).
 std::optional<std::int16_t> ParseChannel(std::string_view field) {
   std::string_view digits = TrimBlanks(field);
@@ -232,42 +233,38 @@ std::optional<StopPosition> ParsePosition(std::string_view field) {
   return StopPosition{numerator, denominator};
 }
 
-bool ApplyColors(Request& request, std::string_view value, std::string& error) {
+Refusal ApplyColors(Request& request, std::string_view value) {
   const std::vector<std::string_view> fields = SplitCommas(value);
   if (fields.size() < kMinStops || fields.size() > kMaxStops) {
-    error = "--colors needs " + std::to_string(kMinStops) + " to " + std::to_string(kMaxStops) +
-            " colours, got " + std::to_string(fields.size());
-    return false;
+    return Refused("--colors needs " + std::to_string(kMinStops) + " to " + std::to_string(kMaxStops) +
+                   " colours, got " + std::to_string(fields.size()));
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::optional<Rgb> color = ParseColor(fields[i]);
     if (!color) {
-      error = "--colors value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) +
-              "; each colour must be " + std::string(kColorForms);
-      return false;
+      return Refused("--colors value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) +
+                     "; each colour must be " + std::string(kColorForms));
     }
     request.colors.push_back(*color);
   }
-  return true;
+  return {};
 }
 
-bool ApplyPositions(Request& request, std::string_view value, std::string& error) {
+Refusal ApplyPositions(Request& request, std::string_view value) {
   const std::vector<std::string_view> fields = SplitCommas(value);
   if (fields.empty()) {
-    error = "--positions needs one position for each colour, got none";
-    return false;
+    return Refused("--positions needs one position for each colour, got none");
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::optional<StopPosition> position = ParsePosition(fields[i]);
     if (!position) {
-      error = "--positions value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) +
-              "; each position must be a decimal 0..1 with at most " + std::to_string(kMaxPositionDigits) +
-              " decimal places";
-      return false;
+      return Refused("--positions value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) +
+                     "; each position must be a decimal 0..1 with at most " +
+                     std::to_string(kMaxPositionDigits) + " decimal places");
     }
     request.positions.push_back(*position);
   }
-  return true;
+  return {};
 }
 
 std::string SpaceList() {
@@ -280,26 +277,24 @@ std::string SpaceList() {
   return list;
 }
 
-bool ApplySpace(Request& request, std::string_view value, std::string& error) {
+Refusal ApplySpace(Request& request, std::string_view value) {
   const std::optional<ColorSpace> space = FindColorSpace(value);
   if (!space) {
-    error = "unknown space " + Quoted(value) + "; the spaces are " + SpaceList();
-    return false;
+    return Refused("unknown space " + Quoted(value) + "; the spaces are " + SpaceList());
   }
   request.space = *space;
-  return true;
+  return {};
 }
 
-bool ApplyBackground(Request& request, std::string_view value, std::string& error) {
+Refusal ApplyBackground(Request& request, std::string_view value) {
   request.background = ParseColor(value);
   if (!request.background) {
-    error = "--background is " + Quoted(value) + "; a colour must be " + std::string(kColorForms);
-    return false;
+    return Refused("--background is " + Quoted(value) + "; a colour must be " + std::string(kColorForms));
   }
-  return true;
+  return {};
 }
 
-bool ApplyRequiredContrast(Request& request, std::string_view value, std::string& error) {
+Refusal ApplyRequiredContrast(Request& request, std::string_view value) {
   const std::string_view s = TrimBlanks(value);
   const std::size_t point = s.find('.');
   const std::string_view whole = s.substr(0, point);
@@ -318,77 +313,68 @@ bool ApplyRequiredContrast(Request& request, std::string_view value, std::string
     ratio += (ch - '0') * unit;
   }
   if (!ok || ratio < 1 || ratio > 21) {
-    error =
-        "--require-contrast is " + Quoted(value) + "; it must be a contrast ratio from 1 to 21, such as 4.5";
-    return false;
+    return Refused("--require-contrast is " + Quoted(value) +
+                   "; it must be a contrast ratio from 1 to 21, such as 4.5");
   }
   request.requiredContrast = ratio;
-  return true;
+  return {};
 }
 
-bool ApplyPreset(Request& request, std::string_view value, std::string& error) {
+Refusal ApplyPreset(Request& request, std::string_view value) {
   const std::optional<std::u16string> caption = Utf8ToUtf16(value);
   const Preset* preset = caption ? FindPreset(*caption) : nullptr;
   if (preset == nullptr) {
-    error = "unknown preset " + Quoted(value) + "; the presets are " + PresetList();
-    return false;
+    return Refused("unknown preset " + Quoted(value) + "; the presets are " + PresetList());
   }
   request.settings = preset->settings;
-  return true;
+  return {};
 }
 
-bool ApplyStops(Request& request, std::string_view value, std::string& error) {
+Refusal ApplyStops(Request& request, std::string_view value) {
   const std::vector<std::string_view> fields = SplitCommas(value);
   if (fields.size() != kChannelCount) {
-    error =
-        "--stops needs " + std::to_string(kChannelCount) + " values, got " + std::to_string(fields.size());
-    return false;
+    return Refused("--stops needs " + std::to_string(kChannelCount) + " values, got " +
+                   std::to_string(fields.size()));
   }
   for (std::size_t i = 0; i < kChannelCount; ++i) {
     const std::optional<std::int16_t> channel = ParseChannel(fields[i]);
     if (!channel) {
-      error = "--stops value " + std::to_string(i + 1) + " (" + std::string(kChannelNames[i]) + ") is " +
-              Quoted(fields[i]) + "; each value must be an integer 0..255";
-      return false;
+      return Refused("--stops value " + std::to_string(i + 1) + " (" + std::string(kChannelNames[i]) +
+                     ") is " + Quoted(fields[i]) + "; each value must be an integer 0..255");
     }
     request.settings[i] = *channel;
   }
-  return true;
+  return {};
 }
 
 // Takes the stops from the last record of a fade file, read exactly as the window loads it.
-bool ApplyFadeFile(Request& request, std::string_view value, std::string& error) {
+Refusal ApplyFadeFile(Request& request, std::string_view value) {
   // One byte past the limit tells a file at the limit from a longer one.
   const ReadResult file = ReadFilePrefix(value, kMaxFadeFileBytes + 1);
   if (file.error) {
-    error = FileName(value) + ": " + *file.error;
-    return false;
+    return Refused(FileName(value) + ": " + *file.error);
   }
-  if (file.bytes.size() > kMaxFadeFileBytes) {
-    error = FileName(value) + ": the file is too large to be a fade file";
-    return false;
+  if (file.value.size() > kMaxFadeFileBytes) {
+    return Refused(FileName(value) + ": the file is too large to be a fade file");
   }
-  const FadeFileContents contents = ReadFadeFile(file.bytes);
+  const FadeFileContents contents = ReadFadeFile(file.value);
   if (contents.error) {
-    error = FileName(value) + ": " + DescribeFadeFileError(*contents.error);
-    return false;
+    return Refused(FileName(value) + ": " + DescribeFadeFileError(*contents.error));
   }
   if (contents.records.empty()) {
-    error = FileName(value) + ": the file holds no fade";
-    return false;
+    return Refused(FileName(value) + ": the file holds no fade");
   }
   request.settings = contents.records.back();
-  return true;
+  return {};
 }
 
-bool ApplyFormat(Request& request, std::string_view value, std::string& error) {
+Refusal ApplyFormat(Request& request, std::string_view value) {
   const FadeFormatName* format = FindFadeFormat(value);
   if (format == nullptr) {
-    error = "unknown format " + Quoted(value) + "; the formats are " + FormatList();
-    return false;
+    return Refused("unknown format " + Quoted(value) + "; the formats are " + FormatList());
   }
   request.format = format->format;
-  return true;
+  return {};
 }
 
 #ifdef _WIN32
@@ -412,38 +398,38 @@ constexpr std::array kOptions{
            ApplySpace},
     Option{"--format", "NAME", "write the fade in this format (listed below)", false, ApplyFormat},
     Option{"--bold", "", "set the text in bold, in the form of the format", false,
-           [](Request& request, std::string_view, std::string&) {
+           [](Request& request, std::string_view) -> Refusal {
              request.style.bold = true;
-             return true;
+             return {};
            }},
     Option{"--italic", "", "set the text in italics, in the form of the format", false,
-           [](Request& request, std::string_view, std::string&) {
+           [](Request& request, std::string_view) -> Refusal {
              request.style.italic = true;
-             return true;
+             return {};
            }},
     Option{"--underline", "", "underline the text, in the form of the format", false,
-           [](Request& request, std::string_view, std::string&) {
+           [](Request& request, std::string_view) -> Refusal {
              request.style.underline = true;
-             return true;
+             return {};
            }},
     Option{"--background", "COLOR", "after the output, report the text's contrast against this colour", false,
            ApplyBackground},
     Option{"--require-contrast", "RATIO", "with --background: exit 3 if a character is below RATIO:1", false,
            ApplyRequiredContrast},
     Option{"--list-presets", "", "list the presets, their nine values and their --colors, and exit", false,
-           [](Request& request, std::string_view, std::string&) {
+           [](Request& request, std::string_view) -> Refusal {
              request.action = Action::ListPresets;
-             return true;
+             return {};
            }},
     Option{"--help", "", kHelpHelp, false,
-           [](Request& request, std::string_view, std::string&) {
+           [](Request& request, std::string_view) -> Refusal {
              request.action = Action::Help;
-             return true;
+             return {};
            }},
     Option{"--version", "", "show the version and exit", false,
-           [](Request& request, std::string_view, std::string&) {
+           [](Request& request, std::string_view) -> Refusal {
              request.action = Action::Version;
-             return true;
+             return {};
            }},
 };
 
@@ -483,7 +469,7 @@ std::string Usage() {
       "Usage: huesway-fade [OPTION]... [--] [TEXT]\n"
       "Writes the fade markup of TEXT to standard output. Without TEXT the text is read from\n"
       "standard input, less one trailing line end. Text is UTF-8, at most " +
-      std::to_string(kMaxTextUnits) + " UTF-16 code units.\n\nOptions:\n";
+      std::to_string(kMaxFadeTextUnits) + " UTF-16 code units.\n\nOptions:\n";
   for (const auto& [label, help] : rows) {
     usage += "  " + label + std::string(width + 2 - label.size(), ' ') + std::string(help) + "\n";
   }
@@ -521,9 +507,9 @@ bool IsHelpAlias(std::string_view arg) {
   return arg == "-h";
 }
 
-// Fills request from args; returns false, with the reason in error, on bad usage.
+// Fills request from args, or says why the usage is bad.
 // Options may come before or after TEXT; "--" ends them.
-bool ParseArguments(const std::vector<std::string>& args, Request& request, std::string& error) {
+Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
   bool optionsEnded = false;
   std::array<bool, kOptions.size()> given{};
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -534,14 +520,13 @@ bool ParseArguments(const std::vector<std::string>& args, Request& request, std:
     }
     if (!optionsEnded && IsHelpAlias(arg)) {
       request.action = Action::Help;
-      return true;
+      return {};
     }
     // A lone "-" is text, not an option.
     if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
       if (request.text) {
-        error =
-            "unexpected second TEXT argument " + Quoted(arg) + "; quote a text with blanks to pass it as one";
-        return false;
+        return Refused("unexpected second TEXT argument " + Quoted(arg) +
+                       "; quote a text with blanks to pass it as one");
       }
       request.text = arg;
       continue;
@@ -551,41 +536,48 @@ bool ParseArguments(const std::vector<std::string>& args, Request& request, std:
     const std::string_view name = arg.substr(0, equals);
     const Option* option = FindOption(name);
     if (option == nullptr) {
-      error = "unknown option " + Quoted(name) + " (see huesway-fade --help)";
-      return false;
+      return Refused("unknown option " + Quoted(name) + " (see huesway-fade --help)");
     }
     std::string_view value;
     if (option->valueName.empty()) {
       if (equals != std::string_view::npos) {
-        error = std::string(name) + " takes no value";
-        return false;
+        return Refused(std::string(name) + " takes no value");
       }
     } else if (equals != std::string_view::npos) {
       value = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      error = std::string(name) + " needs a value";
-      return false;
+      return Refused(std::string(name) + " needs a value");
     }
 
     const auto index = static_cast<std::size_t>(option - kOptions.data());
     if (given[index] && !option->valueName.empty()) {
-      error = std::string(name) + " given more than once";
-      return false;
+      return Refused(std::string(name) + " given more than once");
     }
     given[index] = true;
     if (option->choosesStops) {
       if (!request.stopsOption.empty()) {
-        error = std::string(request.stopsOption) + " and " + std::string(name) + " cannot be used together";
-        return false;
+        return Refused(std::string(request.stopsOption) + " and " + std::string(name) +
+                       " cannot be used together");
       }
       request.stopsOption = option->name;
     }
-    if (!option->apply(request, value, error)) return false;
-    if (request.action != Action::Fade) return true;  // nothing after --help and its kind matters
+    if (Refusal applied = option->apply(request, value); !applied) return applied;
+    if (request.action == Action::Help) return {};  // nothing after --help matters
   }
-  return true;
+  // --version and --list-presets print what they print; a text beside them is a mistake, said so.
+  if (request.text && request.action != Action::Fade) {
+    return Refused("unexpected TEXT argument " + Quoted(*request.text) + "; " +
+                   std::string(request.action == Action::Version ? "--version" : "--list-presets") +
+                   " takes none");
+  }
+  return {};
+}
+
+// The one wording of the length limit, whether standard input or the text itself says so.
+std::string TooLong() {
+  return "the text is longer than " + std::to_string(kMaxFadeTextUnits) + " UTF-16 code units";
 }
 
 int Fail(std::string& err, std::string_view message, int status = kExitBadInput) {
@@ -671,8 +663,7 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
   }
 
   Request request;
-  std::string error;
-  if (!ParseArguments(args, request, error)) return Fail(err, error);
+  if (const Refusal parsed = ParseArguments(args, request); !parsed) return Fail(err, *parsed.error);
   switch (request.action) {
     case Action::Help:
       return Written(write(Usage()), err);
@@ -703,7 +694,7 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
     const std::optional<std::string> input = readInput ? readInput(kMaxInputBytes + 1) : std::nullopt;
     if (!input) return Fail(err, "cannot read standard input", kExitIoFailure);
     if (input->size() > kMaxInputBytes) {
-      return Fail(err, "standard input is longer than " + std::to_string(kMaxTextUnits) + " characters");
+      return Fail(err, TooLong());
     }
     std::size_t invalidAt = 0;
     text = Utf8ToUtf16(WithoutLineEnd(*input), &invalidAt);
@@ -711,10 +702,7 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
       return Fail(err, "standard input is not valid UTF-8 (byte " + std::to_string(invalidAt + 1) + ")");
     }
   }
-  if (text->size() > kMaxTextUnits) {
-    return Fail(err, "the text is " + std::to_string(text->size()) + " UTF-16 code units long; at most " +
-                         std::to_string(kMaxTextUnits) + " are allowed");
-  }
+  if (text->size() > kMaxFadeTextUnits) return Fail(err, TooLong());
 
   if (!WriteFade(request.format, fade, *text, request.style, write) || !write("\n"))
     return Written(false, err);
@@ -754,8 +742,7 @@ int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInp
 bool AsksForTerminalEscapes(const std::vector<std::string>& args) {
   try {
     Request request;
-    std::string error;
-    return ParseArguments(args, request, error) && request.action == Action::Fade &&
+    return ParseArguments(args, request) && request.action == Action::Fade &&
            request.format == FadeFormat::Ansi;
   } catch (const std::exception&) {
     return false;

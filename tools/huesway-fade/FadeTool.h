@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FadeText.h"
+
 namespace huesway {
 
 // Exit statuses of huesway-fade.
@@ -16,13 +18,10 @@ inline constexpr int kExitIoFailure = 1;    // standard input or output failed, 
 inline constexpr int kExitBadInput = 2;     // bad usage, option value, text or fade file
 inline constexpr int kExitLowContrast = 3;  // with --require-contrast, a character below the ratio
 
-// Longest text, in UTF-16 code units: the main window's input box holds no more.
-inline constexpr std::size_t kMaxTextUnits = 32767;
-
-// The most standard input a text of kMaxTextUnits can take: three bytes of UTF-8 per code unit
+// The most standard input a text of kMaxFadeTextUnits can take: three bytes of UTF-8 per code unit
 // at most (a pair takes four for two), and the line end that is cut off. More than this is too
 // long whatever it holds, so no more is ever read.
-inline constexpr std::size_t kMaxInputBytes = kMaxTextUnits * 3 + 2;
+inline constexpr std::size_t kMaxInputBytes = kMaxFadeTextUnits * 3 + 2;
 
 // Supplies at most maxBytes bytes of standard input, or nothing when reading fails. Called at
 // most once, and only when no TEXT argument was given, so a terminal is never waited on

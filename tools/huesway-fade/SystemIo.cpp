@@ -8,6 +8,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "Characters.h"
+#include "Handles.h"
 #include "Utf8.h"
 #else
 #include <fcntl.h>
@@ -29,8 +31,8 @@ template <typename Reader>
 ReadResult WithoutByteOrderMark(std::size_t maxBytes, Reader read) {
   ReadResult result = read(maxBytes + kByteOrderMark.size());
   if (result.error) return result;
-  if (result.bytes.starts_with(kByteOrderMark)) result.bytes.erase(0, kByteOrderMark.size());
-  if (result.bytes.size() > maxBytes) result.bytes.resize(maxBytes);
+  if (result.value.starts_with(kByteOrderMark)) result.value.erase(0, kByteOrderMark.size());
+  if (result.value.size() > maxBytes) result.value.resize(maxBytes);
   return result;
 }
 // Worded as the POSIX systems word it, so that a folder is refused alike on every platform.
@@ -64,37 +66,22 @@ ReadResult Failure(std::string text) { return {{}, std::move(text)}; }
 // ERROR_BROKEN_PIPE, which is its end and no failure.
 ReadResult ReadHandle(HANDLE handle, std::size_t maxBytes) {
   ReadResult result;
-  while (result.bytes.size() < maxBytes) {
-    const std::size_t done = result.bytes.size();
+  while (result.value.size() < maxBytes) {
+    const std::size_t done = result.value.size();
     const auto want = static_cast<DWORD>(std::min(kChunkBytes, maxBytes - done));
-    result.bytes.resize(done + want);
+    result.value.resize(done + want);
     DWORD got = 0;
-    if (!ReadFile(handle, result.bytes.data() + done, want, &got, nullptr)) {
+    if (!ReadFile(handle, result.value.data() + done, want, &got, nullptr)) {
       const DWORD code = GetLastError();
-      result.bytes.resize(done);
+      result.value.resize(done);
       if (code == ERROR_BROKEN_PIPE) break;
       return Failure(ErrorText(code));
     }
-    result.bytes.resize(done + got);
+    result.value.resize(done + got);
     if (got == 0) break;
   }
   return result;
 }
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() {
-    if (Valid()) CloseHandle(handle_);
-  }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -107,7 +94,7 @@ bool WriteConsoleText(HANDLE console, std::u16string_view text) {
   constexpr std::size_t kChunkUnits = 16 * 1024;
   while (!text.empty()) {
     std::size_t want = std::min(kChunkUnits, text.size());
-    if (want < text.size() && text[want - 1] >= 0xD800 && text[want - 1] <= 0xDBFF) --want;
+    if (want < text.size() && IsHighSurrogate(text[want - 1])) --want;
     DWORD written = 0;
     if (!WriteConsoleW(console, text.data(), static_cast<DWORD>(want), &written, nullptr) || written == 0)
       return false;
@@ -161,19 +148,19 @@ ReadResult Failure(int code) { return {{}, std::string(std::strerror(code))}; }
 
 ReadResult ReadDescriptor(int fd, std::size_t maxBytes) {
   ReadResult result;
-  while (result.bytes.size() < maxBytes) {
-    const std::size_t done = result.bytes.size();
+  while (result.value.size() < maxBytes) {
+    const std::size_t done = result.value.size();
     const std::size_t want = std::min(kChunkBytes, maxBytes - done);
-    result.bytes.resize(done + want);
-    const ssize_t got = read(fd, result.bytes.data() + done, want);
+    result.value.resize(done + want);
+    const ssize_t got = read(fd, result.value.data() + done, want);
     if (got < 0) {
       if (errno == EINTR) {
-        result.bytes.resize(done);
+        result.value.resize(done);
         continue;
       }
       return Failure(errno);
     }
-    result.bytes.resize(done + static_cast<std::size_t>(got));
+    result.value.resize(done + static_cast<std::size_t>(got));
     if (got == 0) break;
   }
   return result;
@@ -213,9 +200,9 @@ ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes) {
   const std::optional<std::u16string> widePath = Utf8ToUtf16(path);
   if (!widePath) return Failure(ErrorText(ERROR_INVALID_NAME));
   const auto* name = reinterpret_cast<const wchar_t*>(widePath->c_str());
-  FileHandle file(CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) {
+  const win::File file(CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     const DWORD code = GetLastError();
     // A folder cannot be opened as a file; say so instead of "access denied".
     const DWORD attributes = GetFileAttributesW(name);

@@ -3,18 +3,16 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "Result.h"
+
 namespace huesway {
 
-struct ReadResult {
-  // At most the bytes asked for; when it holds exactly that many, more may have followed.
-  std::string bytes;
-  // Why reading failed, as one line of UTF-8; bytes is then empty.
-  std::optional<std::string> error;
-};
+// The bytes read: at most those asked for, and when exactly that many, more may have followed. The
+// error, why reading failed, is one line of UTF-8.
+using ReadResult = Result<std::string, std::string>;
 
 // The first maxBytes bytes of the file named by path (UTF-8), or fewer when it is shorter.
 // Reading stops there, so an endless source such as a device costs no more than maxBytes.

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <iterator>
 
+#include "Characters.h"
+
 namespace huesway {
 namespace {
-
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // How one lead byte constrains the sequence it starts. Restricting the second byte's range
 // is what rules out overlong forms (E0, F0), encoded surrogates (ED) and code points past

@@ -52,7 +52,7 @@ bool CommandArguments(int argc, char** argv, std::vector<std::string>& args, std
 std::optional<std::string> ReadStandardInput(std::size_t maxBytes) {
   huesway::ReadResult input = huesway::ReadStandardInputPrefix(maxBytes);
   if (input.error) return std::nullopt;
-  return std::move(input.bytes);
+  return std::move(input.value);
 }
 
 int Main(int argc, char** argv) {

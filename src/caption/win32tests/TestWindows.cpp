@@ -39,30 +39,31 @@ TestWindow::TestWindow(const WindowOptions& options) {
   win::RegisterClassOnce({.name = kClassName,
                           .cursor = LoadCursorW(nullptr, IDC_ARROW),
                           .background = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)});
-  hwnd_ = CreateWindowExW(0, kClassName, options.title.c_str(), options.style, options.x, options.y,
-                          options.width, options.height, options.parent, nullptr, GetModuleHandleW(nullptr),
-                          nullptr);
-  if (!hwnd_) return;
-  if (options.proc) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(options.proc));
+  window_.Reset(CreateWindowExW(0, kClassName, options.title.c_str(), options.style, options.x, options.y,
+                                options.width, options.height, options.parent, nullptr,
+                                GetModuleHandleW(nullptr), nullptr));
+  const HWND hwnd = window_.Get();
+  if (!hwnd) return;
+  if (options.proc) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(options.proc));
   ownProc_ = CurrentProc();
   if (options.icon) {
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(options.icon));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(options.icon));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(options.icon));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(options.icon));
   }
-  ShowWindow(hwnd_, SW_SHOWNORMAL);
-  UpdateWindow(hwnd_);
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  UpdateWindow(hwnd);
   PumpMessages();
 }
 
 TestWindow::~TestWindow() {
-  if (!hwnd_) return;
-  if (GetCaptionPainterState().HookedWindow == hwnd_) RemoveCaptionPainter();
-  DestroyWindow(hwnd_);
+  if (!window_) return;
+  if (GetCaptionPainterState().HookedWindow == window_.Get()) RemoveCaptionPainter();
+  window_.Reset();
   PumpMessages();
 }
 
 WNDPROC TestWindow::CurrentProc() const {
-  return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd_, GWLP_WNDPROC));
+  return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window_.Get(), GWLP_WNDPROC));
 }
 
 bool Activate(HWND hwnd) {

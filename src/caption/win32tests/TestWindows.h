@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CaptionGeometry.h"
+#include "Handles.h"
 #include "Icons.h"
 #include "Pixels.h"
 
@@ -42,13 +43,13 @@ class TestWindow {
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
   ~TestWindow();
-  HWND Get() const { return hwnd_; }
+  HWND Get() const { return window_.Get(); }
   // The procedure the window had before any painter touched it.
   WNDPROC OwnProc() const { return ownProc_; }
   WNDPROC CurrentProc() const;
 
  private:
-  HWND hwnd_ = nullptr;
+  win::Window window_;
   WNDPROC ownProc_ = nullptr;
 };
 

@@ -166,7 +166,8 @@ TEST(FadeText, MarkupLengthMatchesTheGenerator) {
   const FadeStyle style{true, false, true};
   EXPECT_EQ(FadeText(kRgb, text, style).size(),
             FadeMarkupLength(text.size(), FadeCharacterCount(text), style));
-  EXPECT_EQ(FadeMarkupLength(32767, 32767, {}), 917476u);
+  EXPECT_EQ(FadeMarkupLength(kMaxFadeTextUnits, kMaxFadeTextUnits, {}), 917476u);
+  EXPECT_EQ(FadeMarkupLength(kMaxFadeTextUnits, kMaxFadeTextUnits, {true, true, true}), kMaxFadeMarkupLength);
 }
 
 // A channel exactly as the generator's arithmetic is defined: a 16-bit difference, the step

@@ -17,22 +17,22 @@ void ShowError(HWND owner, const std::u16string& text, const wchar_t* caption) {
 }  // namespace
 
 bool SaveFadeTo(HWND owner, const std::u16string& path, const FadeSettings& settings) {
-  const auto failure = WriteFileReplacing(path, FormatFadeRecord(settings));
-  if (!failure) return true;
+  const FileResult<void> written = WriteFileReplacing(path, FormatFadeRecord(settings));
+  if (written) return true;
   ShowError(owner,
-            u"The fade could not be saved to " + path + u".\r\n\r\n" + *failure +
+            u"The fade could not be saved to " + path + u".\r\n\r\n" + *written.error +
                 u"\r\n\r\nAny file of that name is as it was.",
             L"Save Fade");
   return false;
 }
 
 std::optional<std::vector<FadeSettings>> LoadFadeFrom(HWND owner, const std::u16string& path) {
-  std::string bytes;
-  if (const auto failure = ReadWholeFile(path, bytes)) {
-    ShowError(owner, u"The fade file " + path + u" could not be read.\r\n\r\n" + *failure, L"Load Fade");
+  const FileResult<std::string> read = ReadWholeFile(path);
+  if (!read) {
+    ShowError(owner, u"The fade file " + path + u" could not be read.\r\n\r\n" + *read.error, L"Load Fade");
     return std::nullopt;
   }
-  FadeFileContents contents = ReadFadeFile(bytes);
+  FadeFileContents contents = ReadFadeFile(read.value);
   if (contents.error) {
     ShowError(owner,
               u"The fade file " + path + u" was not loaded: " +

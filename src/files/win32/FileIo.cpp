@@ -4,9 +4,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "FadeFile.h"
+#include "Handles.h"
 #include "Text.h"
 
 namespace huesway::win {
@@ -20,25 +22,6 @@ constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 constexpr std::u16string_view kReadOnlyReason = u"The file is read-only.";
 
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE h) : handle_(h) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() { Close(); }
-  HANDLE Get() const { return handle_; }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  bool Close() {
-    if (!Valid()) return true;
-    const bool ok = CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-
- private:
-  HANDLE handle_;
-};
-
 // The folder part of path without its trailing separator, which callers put back before a name.
 std::u16string FolderOf(const std::u16string& path) {
   const std::size_t slash = path.find_last_of(u"\\/");
@@ -51,23 +34,21 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
 
 std::u16string LastError() { return SystemErrorText(GetLastError()); }
 
+template <typename Value>
+FileResult<Value> Failed(std::u16string why) {
+  return FileResult<Value>::Failure(std::move(why));
+}
+
 // The absolute form of path in the \\?\ namespace, which no call below limits to MAX_PATH.
-std::optional<std::u16string> ExtendedPath(const std::u16string& path, std::u16string& extended) {
-  if (StartsWith(path, u"\\\\?\\") || StartsWith(path, u"\\\\.\\")) {
-    extended = path;
-    return std::nullopt;
-  }
+FileResult<std::u16string> ExtendedPath(const std::u16string& path) {
+  if (StartsWith(path, u"\\\\?\\") || StartsWith(path, u"\\\\.\\")) return {path};
   std::vector<wchar_t> full(kMaxPathUnits, L'\0');
   const DWORD length = GetFullPathNameW(WidePtr(path), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length == 0) return LastError();
-  if (length >= full.size()) return SystemErrorText(ERROR_FILENAME_EXCED_RANGE);
+  if (length == 0) return Failed<std::u16string>(LastError());
+  if (length >= full.size()) return Failed<std::u16string>(SystemErrorText(ERROR_FILENAME_EXCED_RANGE));
   const std::u16string_view absolute(Utf16Ptr(full.data()), length);
-  if (StartsWith(absolute, u"\\\\")) {
-    extended = u"\\\\?\\UNC\\" + std::u16string(absolute.substr(2));
-  } else {
-    extended = u"\\\\?\\" + std::u16string(absolute);
-  }
-  return std::nullopt;
+  if (StartsWith(absolute, u"\\\\")) return {u"\\\\?\\UNC\\" + std::u16string(absolute.substr(2))};
+  return {u"\\\\?\\" + std::u16string(absolute)};
 }
 
 // Where a save lands: the file that the name reaches once every link on the way is followed.
@@ -77,21 +58,23 @@ struct Target {
   DWORD attributes = 0;
 };
 
-std::optional<std::u16string> FindTarget(const std::u16string& path, Target& target) {
-  if (auto failure = ExtendedPath(path, target.path)) return failure;
+FileResult<Target> FindTarget(const std::u16string& path) {
+  FileResult<std::u16string> extended = ExtendedPath(path);
+  if (!extended) return Failed<Target>(std::move(*extended.error));
+  Target target{std::move(extended.value)};
   std::u16string finalPath;
   {
     // Reading attributes meets no sharing conflict, and the open follows links.
-    FileHandle file(CreateFileW(WidePtr(target.path), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) {
+    File file(CreateFileW(WidePtr(target.path), FILE_READ_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
       const DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
-      return SystemErrorText(error);
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {std::move(target)};
+      return Failed<Target>(SystemErrorText(error));
     }
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(file.Get(), &information)) return LastError();
+    if (!GetFileInformationByHandle(file.Get(), &information)) return Failed<Target>(LastError());
     target.exists = true;
     target.attributes = information.dwFileAttributes;
     std::vector<wchar_t> name(kMaxPathUnits, L'\0');
@@ -105,16 +88,16 @@ std::optional<std::u16string> FindTarget(const std::u16string& path, Target& tar
   if (!finalPath.empty()) target.path = finalPath;
   // Meets what would keep ReplaceFileW from opening the file before anything is written:
   // failing there, Wine's ReplaceFileW leaves a temporary file of its own beside the target.
-  FileHandle probe(CreateFileW(WidePtr(target.path), GENERIC_READ | DELETE | SYNCHRONIZE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!probe.Valid()) return LastError();
-  return std::nullopt;
+  File probe(CreateFileW(WidePtr(target.path), GENERIC_READ | DELETE | SYNCHRONIZE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!probe) return Failed<Target>(LastError());
+  return {std::move(target)};
 }
 
 // Creates a hidden, empty file of a fresh name in folder, open for writing, and names it in
 // path. CREATE_NEW makes the name this call's alone; a taken name is passed over.
-HANDLE CreateTemporaryFile(const std::u16string& folder, std::u16string& path) {
+File CreateTemporaryFile(const std::u16string& folder, std::u16string& path) {
   static unsigned serial = 0;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     LARGE_INTEGER now{};
@@ -124,54 +107,38 @@ HANDLE CreateTemporaryFile(const std::u16string& folder, std::u16string& path) {
     wchar_t digits[9] = {};
     for (int i = 7; i >= 0; --i) digits[7 - i] = L"0123456789abcdef"[(mixed >> (4 * i)) & 0xF];
     path = folder + u"\\~hsw" + FromWide(std::wstring_view(digits, 8)) + u".tmp";
-    const HANDLE file =
-        CreateFileW(WidePtr(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (file != INVALID_HANDLE_VALUE) return file;
+    File file(
+        CreateFileW(WidePtr(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    if (file) return file;
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return {};
   }
   SetLastError(ERROR_FILE_EXISTS);
-  return INVALID_HANDLE_VALUE;
+  return {};
 }
 
 }  // namespace
 
-std::u16string SystemErrorText(unsigned long code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::u16string text;
-  if (length != 0 && buffer) text = FromWide(std::wstring_view(buffer, length));
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) {
-    text.pop_back();
-  }
-  if (text.empty()) {
-    const std::string number = std::to_string(code);
-    text = u"system error " + std::u16string(number.begin(), number.end());
-  }
-  return text;
-}
-
-std::optional<std::u16string> WriteFileReplacing(const std::u16string& path, std::string_view bytes) {
-  Target target;
-  if (auto failure = FindTarget(path, target)) return failure;
+FileResult<void> WriteFileReplacing(const std::u16string& path, std::string_view bytes) {
+  FileResult<Target> found = FindTarget(path);
+  if (!found) return Failed<void>(std::move(*found.error));
+  const Target& target = found.value;
   // Wine running as root writes through the read-only attribute that Windows honours.
   if (target.exists && (target.attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return std::u16string(kReadOnlyReason);
+    return Failed<void>(std::u16string(kReadOnlyReason));
   }
 
   std::u16string tempPath;
-  FileHandle file(CreateTemporaryFile(FolderOf(target.path), tempPath));
-  if (!file.Valid()) return LastError();
+  File file = CreateTemporaryFile(FolderOf(target.path), tempPath);
+  if (!file) return Failed<void>(LastError());
   std::optional<std::u16string> failure;
   DWORD written = 0;
   if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
       written != bytes.size() || !FlushFileBuffers(file.Get())) {
     failure = LastError();
   }
-  if (!file.Close() && !failure) failure = LastError();
+  // Closing is the last write: its failure is the save's.
+  if (!CloseHandle(file.Release()) && !failure) failure = LastError();
 
   // The temporary file is hidden only while it is incomplete. Wine's ReplaceFileW gives the
   // result the replacement's attributes, so the target's own are put on it first.
@@ -192,32 +159,31 @@ std::optional<std::u16string> WriteFileReplacing(const std::u16string& path, std
     }
   }
   if (failure) DeleteFileW(WidePtr(tempPath));
-  return failure;
+  return {std::move(failure)};
 }
 
-std::optional<std::u16string> ReadWholeFile(const std::u16string& path, std::string& bytes) {
-  bytes.clear();
-  std::u16string extended;
-  if (auto failure = ExtendedPath(path, extended)) return failure;
-  FileHandle file(CreateFileW(WidePtr(extended), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return LastError();
+FileResult<std::string> ReadWholeFile(const std::u16string& path) {
+  const FileResult<std::u16string> extended = ExtendedPath(path);
+  if (!extended) return Failed<std::string>(*extended.error);
+  File file(CreateFileW(WidePtr(extended.value), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return Failed<std::string>(LastError());
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size)) return LastError();
+  if (!GetFileSizeEx(file.Get(), &size)) return Failed<std::string>(LastError());
   if (size.QuadPart > static_cast<LONGLONG>(kMaxFadeFileBytes))
-    return u"the file is too large to be a fade file";
-  bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    return Failed<std::string>(u"the file is too large to be a fade file");
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD got = 0;
     if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
-      return LastError();
+      return Failed<std::string>(LastError());
     }
     if (got == 0) break;
     done += got;
   }
   bytes.resize(done);
-  return std::nullopt;
+  return {std::move(bytes)};
 }
 
 }  // namespace huesway::win

@@ -93,10 +93,10 @@ std::u16string SampleText(std::size_t length) {
 }
 
 TEST(SkippingRender, LongestFade) {
-  const std::u16string markup = FadeText(kPresets[0].settings, SampleText(32767), {});
+  const std::u16string markup = FadeText(kPresets[0].settings, SampleText(kMaxFadeTextUnits), {});
   ASSERT_EQ(markup.size(), 917'476u);
   const Comparison c = Compare(markup);
-  EXPECT_EQ(c.fullPrints, 32767);
+  EXPECT_EQ(c.fullPrints, static_cast<int>(kMaxFadeTextUnits));
   EXPECT_GT(c.visiblePrints, 30);
   EXPECT_LT(c.visiblePrints, 60);
   // Past the right edge nothing more is printed or measured.
@@ -106,10 +106,10 @@ TEST(SkippingRender, LongestFade) {
 
 TEST(SkippingRender, LongestFadeWithAllStyles) {
   // The closing style tags stand at the very end, with no character after them on the line.
-  const std::u16string markup =
-      FadeText(kPresets[1].settings, SampleText(32767), {.bold = true, .italic = true, .underline = true});
+  const std::u16string markup = FadeText(kPresets[1].settings, SampleText(kMaxFadeTextUnits),
+                                         {.bold = true, .italic = true, .underline = true});
   const Comparison c = Compare(markup);
-  EXPECT_EQ(c.fullPrints, 32767);
+  EXPECT_EQ(c.fullPrints, static_cast<int>(kMaxFadeTextUnits));
   EXPECT_EQ(c.skipWidths, c.visiblePrints);
 }
 

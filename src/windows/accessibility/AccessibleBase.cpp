@@ -3,11 +3,29 @@
 
 #include <oleauto.h>
 
+#include "AccessibleNames.h"
 #include "Guids.h"
 
 namespace huesway::win {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+VARIANT Self() {
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
+
+HRESULT AnswerRole(const VARIANT& child, VARIANT* role, long value) {
+  if (!role) return E_POINTER;
+  VariantInit(role);
+  if (!IsSelf(child)) return E_INVALIDARG;
+  role->vt = VT_I4;
+  role->lVal = value;
+  return S_OK;
+}
 
 BSTR MakeBstr(std::u16string_view text) {
   if (text.empty()) return nullptr;
@@ -190,6 +208,31 @@ HRESULT AccessibleBase::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
 
 HRESULT AccessibleBase::put_accValue(VARIANT child, BSTR) {
   return IsSelf(child) ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
+}
+
+HRESULT WindowAccessible::get_accName(VARIANT child, BSTR* name) {
+  if (!name) return E_POINTER;
+  *name = nullptr;
+  if (!IsSelf(child)) return E_INVALIDARG;
+  if (Gone()) return RPC_E_DISCONNECTED;
+  *name = MakeBstr(AccessibleName(hwnd_));
+  return *name ? S_OK : S_FALSE;
+}
+
+HRESULT WindowAccessible::get_accFocus(VARIANT* focus) {
+  if (!focus) return E_POINTER;
+  VariantInit(focus);
+  if (GetFocus() != hwnd_) return S_FALSE;
+  focus->vt = VT_I4;
+  focus->lVal = CHILDID_SELF;
+  return S_OK;
+}
+
+HRESULT WindowAccessible::accSelect(long flags, VARIANT child) {
+  if (!IsSelf(child)) return E_INVALIDARG;
+  if (Gone()) return RPC_E_DISCONNECTED;
+  if (flags & SELFLAG_TAKEFOCUS) SetFocus(hwnd_);
+  return S_OK;
 }
 
 }  // namespace huesway::win

@@ -9,10 +9,17 @@
 #include <atomic>
 #include <string_view>
 
+#include "Com.h"
+#include "Guids.h"
+
 namespace huesway::win {
 
 // Whether a VARIANT names the object itself.
 bool IsSelf(const VARIANT& child);
+// The VARIANT that names the object itself, as a client passes it.
+VARIANT Self();
+// A role's answer for the object itself: the role as VT_I4; for a child, E_INVALIDARG.
+HRESULT AnswerRole(const VARIANT& child, VARIANT* role, long value);
 // A BSTR of the text, or null for an empty one.
 BSTR MakeBstr(std::u16string_view text);
 
@@ -70,5 +77,27 @@ class AccessibleBase : public IAccessible {
  private:
   std::atomic<ULONG> references_{1};
 };
+
+// The object of a whole focusable window: its name from the name store, the focus while the
+// window has it, and selection as taking the focus.
+class WindowAccessible : public AccessibleBase {
+ public:
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override;
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override;
+
+ protected:
+  using AccessibleBase::AccessibleBase;
+};
+
+// WM_GETOBJECT's answer: a new Object of the window, handed to the client.
+template <typename Object>
+LRESULT AnswerAccessibleObject(HWND hwnd, WPARAM wParam) {
+  EnsureComOnThisThread();
+  auto* object = new Object(hwnd);
+  const LRESULT result = LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(object));
+  object->Release();
+  return result;
+}
 
 }  // namespace huesway::win

@@ -20,18 +20,9 @@ std::u16string Decimal(unsigned value) {
   return std::u16string(digits.begin(), digits.end());
 }
 
-class PictureAccessible final : public AccessibleBase {
+class PictureAccessible final : public WindowAccessible {
  public:
-  explicit PictureAccessible(HWND hwnd) : AccessibleBase(hwnd, OBJID_CLIENT) {}
-
-  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    if (!name) return E_POINTER;
-    *name = nullptr;
-    if (!IsSelf(child)) return E_INVALIDARG;
-    if (Gone()) return RPC_E_DISCONNECTED;
-    *name = MakeBstr(AccessibleName(hwnd_));
-    return *name ? S_OK : S_FALSE;
-  }
+  explicit PictureAccessible(HWND hwnd) : WindowAccessible(hwnd, OBJID_CLIENT) {}
 
   // The colour in words a listener can follow: "red 255, green 108, blue 0".
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -68,15 +59,6 @@ class PictureAccessible final : public AccessibleBase {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
-    if (!focus) return E_POINTER;
-    VariantInit(focus);
-    if (GetFocus() != hwnd_) return S_FALSE;
-    focus->vt = VT_I4;
-    focus->lVal = CHILDID_SELF;
-    return S_OK;
-  }
-
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
     if (!action) return E_POINTER;
     *action = nullptr;
@@ -96,13 +78,6 @@ class PictureAccessible final : public AccessibleBase {
     return S_OK;
   }
 
-  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
-    if (!IsSelf(child)) return E_INVALIDARG;
-    if (Gone()) return RPC_E_DISCONNECTED;
-    if (flags & SELFLAG_TAKEFOCUS) SetFocus(hwnd_);
-    return S_OK;
-  }
-
  private:
   bool Clickable() const { return SendMessageW(hwnd_, PictureQueryMessage(), 1, 0) != 0; }
 };
@@ -117,11 +92,7 @@ UINT PictureQueryMessage() {
 LRESULT AnswerPictureObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT)
     return DefWindowProcW(hwnd, WM_GETOBJECT, wParam, lParam);
-  EnsureComOnThisThread();
-  auto* object = new PictureAccessible(hwnd);
-  const LRESULT result = LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(object));
-  object->Release();
-  return result;
+  return AnswerAccessibleObject<PictureAccessible>(hwnd, wParam);
 }
 
 }  // namespace huesway::win

@@ -17,18 +17,9 @@
 namespace huesway::win {
 namespace {
 
-class TextAccessible final : public AccessibleBase {
+class TextAccessible final : public WindowAccessible {
  public:
-  explicit TextAccessible(HWND hwnd) : AccessibleBase(hwnd, OBJID_CLIENT), edit_(hwnd) {}
-
-  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    if (!name) return E_POINTER;
-    *name = nullptr;
-    if (!IsSelf(child)) return E_INVALIDARG;
-    if (Gone()) return RPC_E_DISCONNECTED;
-    *name = MakeBstr(AccessibleName(hwnd_));
-    return *name ? S_OK : S_FALSE;
-  }
+  explicit TextAccessible(HWND hwnd) : WindowAccessible(hwnd, OBJID_CLIENT), edit_(hwnd) {}
 
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     if (!value) return E_POINTER;
@@ -50,12 +41,7 @@ class TextAccessible final : public AccessibleBase {
   }
 
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (!role) return E_POINTER;
-    VariantInit(role);
-    if (!IsSelf(child)) return E_INVALIDARG;
-    role->vt = VT_I4;
-    role->lVal = ROLE_SYSTEM_TEXT;
-    return S_OK;
+    return AnswerRole(child, role, ROLE_SYSTEM_TEXT);
   }
 
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
@@ -69,22 +55,6 @@ class TextAccessible final : public AccessibleBase {
     if (!IsWindowEnabled(hwnd_)) flags |= STATE_SYSTEM_UNAVAILABLE;
     state->vt = VT_I4;
     state->lVal = flags;
-    return S_OK;
-  }
-
-  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
-    if (!focus) return E_POINTER;
-    VariantInit(focus);
-    if (GetFocus() != hwnd_) return S_FALSE;
-    focus->vt = VT_I4;
-    focus->lVal = CHILDID_SELF;
-    return S_OK;
-  }
-
-  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
-    if (!IsSelf(child)) return E_INVALIDARG;
-    if (Gone()) return RPC_E_DISCONNECTED;
-    if (flags & SELFLAG_TAKEFOCUS) SetFocus(hwnd_);
     return S_OK;
   }
 
@@ -107,12 +77,7 @@ class CaretAccessible final : public AccessibleBase {
   }
 
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (!role) return E_POINTER;
-    VariantInit(role);
-    if (!IsSelf(child)) return E_INVALIDARG;
-    role->vt = VT_I4;
-    role->lVal = ROLE_SYSTEM_CARET;
-    return S_OK;
+    return AnswerRole(child, role, ROLE_SYSTEM_CARET);
   }
 
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
@@ -140,21 +105,12 @@ class CaretAccessible final : public AccessibleBase {
   }
 };
 
-template <typename Object>
-LRESULT Answer(HWND hwnd, WPARAM wParam) {
-  EnsureComOnThisThread();
-  auto* object = new Object(hwnd);
-  const LRESULT result = LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(object));
-  object->Release();
-  return result;
-}
-
 }  // namespace
 
 LRESULT AnswerTextViewObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const auto objectId = static_cast<LONG>(static_cast<DWORD>(lParam));
-  if (objectId == OBJID_CLIENT) return Answer<TextAccessible>(hwnd, wParam);
-  if (objectId == OBJID_CARET) return Answer<CaretAccessible>(hwnd, wParam);
+  if (objectId == OBJID_CLIENT) return AnswerAccessibleObject<TextAccessible>(hwnd, wParam);
+  if (objectId == OBJID_CARET) return AnswerAccessibleObject<CaretAccessible>(hwnd, wParam);
   if (objectId == uia::kRootObjectId) {
     if (const LRESULT provider = AnswerTextViewAutomation(hwnd, wParam, lParam)) return provider;
   }

@@ -11,6 +11,7 @@
 
 #include "AccessibleNames.h"
 #include "AutomationInterfaces.h"
+#include "Characters.h"
 #include "EditWindow.h"
 #include "Guids.h"
 
@@ -49,7 +50,6 @@ const AutomationFunctions& Automation() {
   return functions;
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 // Units the box does not know count as the next larger one it does.

@@ -119,7 +119,7 @@ Form1::Form1()
       bold(*this, {120, 2270, 855, 210}, {u"Bold", {}}),
       italic(*this, {120, 2470, 855, 210}, {u"Italic", {}}),
       underline(*this, {120, 2680, 855, 210}, {u"Underline", {}}),
-      Text1(*this, {1080, 1320, 2775, 255}, {u"Text To Fade...", 32767, {}}),
+      Text1(*this, {1080, 1320, 2775, 255}, {u"Text To Fade...", static_cast<int>(kMaxFadeTextUnits), {}}),
       Text2(*this, {1080, 1620, 2775, 1300}, {u"", {}}),
       Picture1(*this, SwatchPlace(0), {kBlack, kSwatchFont, u""}),
       Picture2(*this, SwatchPlace(1), {kBlack, kSwatchFont, u""}),

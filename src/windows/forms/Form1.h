@@ -47,6 +47,10 @@ class Form1 : public Form, public CaptionHost {
   bool PickColor(HWND owner, PictureBox& target);
   // The nine scroll bars' values, canonical order.
   FadeSettings CurrentSettings();
+  // The window's parts by channel (canonical order) and by stop, as its handlers find them.
+  ScrollBar& Bar(std::size_t channel);
+  PictureBox& Swatch(std::size_t stop);
+  Label& ChannelLabel(std::size_t channel);
 
   HWND Hwnd() override { return Form::Hwnd(); }
   HICON CaptionIconHandle() override { return Icon(); }
@@ -115,9 +119,6 @@ class Form1 : public Form, public CaptionHost {
   void ApplyPreset(std::size_t index);
   // ApplyFade with whole values.
   void ApplySettings(const FadeSettings& settings);
-  ScrollBar& Bar(std::size_t channel);
-  PictureBox& Swatch(std::size_t stop);
-  Label& ChannelLabel(std::size_t channel);
 
   Form2* about_ = nullptr;
 };

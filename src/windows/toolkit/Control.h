@@ -36,6 +36,8 @@ class Control {
   HWND Hwnd();
   Form& Parent() const { return form_; }
   int Id() const { return id_; }
+  // The place the design gives, in twips.
+  const TwipsRect& Place() const { return place_; }
 
  protected:
   Control(Form& form, TwipsRect place, FontDesign font);
@@ -69,7 +71,6 @@ class Control {
   void EnsureLoaded();
   // The window, without loading the form: null while it is not loaded.
   HWND Window() const { return window_; }
-  const TwipsRect& Place() const { return place_; }
   // The place in the form's client pixels at the form's DPI.
   RECT PixelPlace() const;
   // The font the control draws with: its own, or the form's when it has none.

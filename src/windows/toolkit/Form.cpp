@@ -130,7 +130,7 @@ std::optional<SIZE> Form::CreateFormWindow() {
   RegisterClassOnce({kFormClass, ThunkWindowProc<Form>, LoadCursorW(nullptr, IDC_ARROW),
                      reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1))});
   const FrameStyle frame = StyleOf(design_.border);
-  HMENU menuBar = BuildMenuBar();
+  MenuHandle menuBar = BuildMenuBar();
   // Sized at the system's DPI until the window exists and knows the DPI of its screen.
   dpi_ = static_cast<int>(SystemDpi());
   const SIZE initial = OuterSize();
@@ -138,13 +138,14 @@ std::optional<SIZE> Form::CreateFormWindow() {
   // WM_NCCREATE stores the handle in window_ and takes the window's DPI.
   HWND hwnd = CreateWindowExW(frame.exStyle | (design_.acceptFiles ? WS_EX_ACCEPTFILES : 0), kFormClass,
                               ToWide(design_.caption).c_str(), frame.style, at.x, at.y, initial.cx,
-                              initial.cy, frame.owner, menuBar, GetModuleHandleW(nullptr), this);
+                              initial.cy, frame.owner, menuBar.Get(), GetModuleHandleW(nullptr), this);
   if (!hwnd) {
-    if (menuBar) DestroyMenu(menuBar);
     window_ = nullptr;
     dpi_ = static_cast<int>(SystemDpi());
     return std::nullopt;
   }
+  // The window destroys its menu bar.
+  menuBar.Release();
   font_ = CreateFontFromDesign(design_.font, dpi_);
   if (design_.icon) {
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(design_.icon.Get()));
@@ -213,20 +214,24 @@ AcceleratorTable Form::BuildAccelerators() const {
   return AcceleratorTable(std::move(shortcuts));
 }
 
-HMENU Form::BuildMenuBar() {
-  if (menus_.empty()) return nullptr;
-  HMENU bar = CreateMenu();
+MenuHandle Form::BuildMenuBar() {
+  if (menus_.empty()) return {};
+  MenuHandle bar(CreateMenu());
   for (const Menu* menu : menus_) {
-    HMENU popup = CreatePopupMenu();
+    MenuHandle popup(CreatePopupMenu());
     for (const MenuItem* item : menu->items_) {
       std::wstring text = ToWide(item->caption_);
       if (item->ctrlKey_ != 0) {
         text += L"\tCtrl+";
         text += ShortcutKey(item->ctrlKey_);
       }
-      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(item->id_), text.c_str());
+      AppendMenuW(popup.Get(), MF_STRING, static_cast<UINT_PTR>(item->id_), text.c_str());
     }
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), ToWide(menu->caption_).c_str());
+    // The bar destroys the pop-ups it holds.
+    if (AppendMenuW(bar.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Get()),
+                    ToWide(menu->caption_).c_str())) {
+      popup.Release();
+    }
   }
   return bar;
 }

@@ -10,6 +10,7 @@
 
 #include "FontDesign.h"
 #include "Gdi.h"
+#include "Handles.h"
 #include "Icons.h"
 #include "Menu.h"
 
@@ -167,7 +168,7 @@ class Form {
   // Focus rectangles stay hidden from loading until a key moves the focus (Tab, the arrows).
   void HideFocusUntilKeyboard();
   void ShowFocusForKeyboard(const MSG& message);
-  HMENU BuildMenuBar();
+  MenuHandle BuildMenuBar();
 
   // One handler per message; no value sends the message on to DefWindowProcW.
   std::optional<LRESULT> Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

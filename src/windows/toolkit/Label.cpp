@@ -116,11 +116,6 @@ void Label::SetCaption(std::u16string_view caption) {
   RepaintUnderneath(both);
 }
 
-std::uint32_t Label::ForeColor() {
-  EnsureLoaded();
-  return foreColor_;
-}
-
 void Label::SetForeColor(std::uint32_t color) {
   EnsureLoaded();
   if (color == foreColor_) return;

@@ -44,9 +44,8 @@ class Label : public Control {
 
   std::u16string Caption();
   void SetCaption(std::u16string_view caption);
-  std::uint32_t ForeColor();
   void SetForeColor(std::uint32_t color);
-  // The colour the text is drawn in: ForeColor, or a system colour under high contrast.
+  // The colour the text is drawn in: the fore colour, or a system colour under high contrast.
   COLORREF ShownColor() const;
 
   std::function<void()> onClick;

@@ -35,7 +35,7 @@ PictureBox::PictureBox(Form& form, TwipsRect place, PictureBoxDesign design)
     : CustomControl(form, place, design.font), design_(std::move(design)) {}
 
 PictureBox::~PictureBox() {
-  if (toolTip_) DestroyWindow(toolTip_);
+  toolTip_.Reset();
   // While the whole object is there to take the window's last messages.
   DestroyControlWindow();
 }
@@ -62,8 +62,8 @@ void PictureBox::OnDestroyed() {
   font_.Reset();
   fallbackFonts_.clear();
   measureDc_.reset();
-  // Owned by the form, so gone with it.
-  toolTip_ = nullptr;
+  // Owned by the form's window, so gone with it.
+  toolTip_.Release();
 }
 
 void PictureBox::OnDpiChanged(int previousDpi) {
@@ -102,9 +102,9 @@ void PictureBox::ScaleImage() {
 void PictureBox::CreateToolTip() {
   InitToolTips();
   HWND form = GetParent(Window());
-  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
+  toolTip_.Reset(CreateWindowExW(
+      WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr));
   if (!toolTip_) return;
   std::wstring text = ToWide(design_.toolTip);
   TTTOOLINFOW tool{};
@@ -114,7 +114,7 @@ void PictureBox::CreateToolTip() {
   tool.hwnd = form;
   tool.uId = reinterpret_cast<UINT_PTR>(Window());
   tool.lpszText = text.data();
-  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(toolTip_.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 std::uint32_t PictureBox::BackColor() {
@@ -195,12 +195,12 @@ void PictureBox::Cls() {
 
 void PictureBox::SetCurrentX(float x) {
   EnsureLoaded();
-  currentX_ = ToPixelsX(x);
+  currentX_ = ToPixels(x);
 }
 
 void PictureBox::SetCurrentY(float y) {
   EnsureLoaded();
-  currentY_ = ToPixelsY(y);
+  currentY_ = ToPixels(y);
 }
 
 void PictureBox::Print(std::u16string_view text) {
@@ -406,11 +406,7 @@ HFONT PictureBox::FontFor(std::u16string_view text) {
   return fallback ? fallback.Get() : chosen;
 }
 
-double PictureBox::ToPixelsX(float value) const {
-  return scaleMode_ == ScaleUnit::Pixels ? value : value * Parent().Dpi() / kTwipsPerInch;
-}
-
-double PictureBox::ToPixelsY(float value) const {
+double PictureBox::ToPixels(float value) const {
   return scaleMode_ == ScaleUnit::Pixels ? value : value * Parent().Dpi() / kTwipsPerInch;
 }
 

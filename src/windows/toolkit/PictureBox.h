@@ -12,6 +12,7 @@
 #include "Control.h"
 #include "CustomControl.h"
 #include "Gdi.h"
+#include "Handles.h"
 #include "OffscreenBitmap.h"
 #include "Units.h"
 
@@ -97,8 +98,8 @@ class PictureBox : public CustomControl, public Canvas {
   // The current font, or a fallback face in the same size and styles when it lacks text.
   HFONT FontFor(std::u16string_view text);
   void ChangeFont(bool FontDesign::*flag, bool on);
-  double ToPixelsX(float value) const;
-  double ToPixelsY(float value) const;
+  // A drawing coordinate in the scale mode's unit as pixels, the same across and down.
+  double ToPixels(float value) const;
 
   PictureBoxDesign design_;
   std::uint32_t backColor_ = kButtonFaceColor;
@@ -111,7 +112,8 @@ class PictureBox : public CustomControl, public Canvas {
   bool fontDirty_ = true;
   int lineHeight_ = 0;
   bool mouseDown_ = false;
-  HWND toolTip_ = nullptr;
+  // Destroyed with the control, or with the form's window that owns it.
+  win::Window toolTip_;
 
   // Selected into a DC only for the length of one call.
   Font font_;

@@ -30,23 +30,6 @@ void ScrollBar::SetValue(int value) {
   if (Move(value) && onChange) onChange();
 }
 
-int ScrollBar::Min() {
-  EnsureLoaded();
-  return min_;
-}
-
-int ScrollBar::Max() {
-  EnsureLoaded();
-  return max_;
-}
-
-void ScrollBar::SetMin(int min) {
-  EnsureLoaded();
-  min_ = min;
-  ApplyRange();
-  if (Move(value_) && onChange) onChange();
-}
-
 void ScrollBar::SetMax(int max) {
   EnsureLoaded();
   max_ = max;
@@ -54,19 +37,9 @@ void ScrollBar::SetMax(int max) {
   if (Move(value_) && onChange) onChange();
 }
 
-int ScrollBar::LargeChange() {
-  EnsureLoaded();
-  return largeChange_;
-}
-
-void ScrollBar::SetLargeChange(int step) {
-  EnsureLoaded();
-  largeChange_ = std::max(step, 1);
-}
-
 void ScrollBar::ApplyRange() {
   if (!Window()) return;
-  // No page: the thumb keeps its size and every value from Min to Max can be reached.
+  // No page: the thumb keeps its size and every value of the range can be reached.
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;

@@ -1,4 +1,4 @@
-// A horizontal scroll bar with a fixed thumb over Min..Max, and its Scroll and Change events.
+// A horizontal scroll bar with a fixed thumb over its range, and its Scroll and Change events.
 #pragma once
 
 #include <functional>
@@ -20,16 +20,11 @@ class ScrollBar : public Control {
   ScrollBar(Form& form, TwipsRect place, ScrollBarDesign design = {});
 
   int Value();
-  // Clamped to Min..Max. A value different from the current one moves the thumb and runs
+  // Clamped to the range. A value different from the current one moves the thumb and runs
   // onChange before returning; an equal one raises nothing.
   void SetValue(int value);
-  int Min();
-  int Max();
-  // A new bound pulls Value into the range, which raises onChange when it moves it.
-  void SetMin(int min);
+  // A new upper bound pulls Value into the range, which raises onChange when it moves it.
   void SetMax(int max);
-  int LargeChange();
-  void SetLargeChange(int step);
 
   // Repeatedly while the thumb is dragged, Value already following it.
   std::function<void()> onScroll;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Clipboard.h"
+#include "Handles.h"
 #include "Text.h"
 #include "accessibility/TextViewAccessible.h"
 
@@ -713,7 +714,8 @@ void TextView::ShowContextMenu(int screenX, int screenY) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
   const bool selection = document_.HasSelection();
   const bool canPaste = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
-  HMENU menu = CreatePopupMenu();
+  const MenuHandle owned(CreatePopupMenu());
+  const HMENU menu = owned.Get();
   const auto item = [menu](UINT id, const wchar_t* caption, bool enabled) {
     AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, caption);
   };
@@ -729,7 +731,6 @@ void TextView::ShowContextMenu(int screenX, int screenY) {
   const UINT chosen = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
                      screenX, screenY, 0, hwnd, nullptr));
-  DestroyMenu(menu);
   switch (chosen) {
     case kMenuUndo:
       Undo();

@@ -3,29 +3,9 @@
 
 #include <cmath>
 
-#include "Gdi.h"
+#include "SystemFunctions.h"
 
 namespace huesway::win {
-namespace {
-
-struct Dpi {
-  int x;
-  int y;
-};
-
-// The system's DPI is fixed for the life of the process, per-monitor aware or not, so it is read once.
-const Dpi& ScreenDpi() {
-  static const Dpi dpi = [] {
-    WindowDc screen(nullptr, WindowDc::Area::Client);
-    Dpi value{GetDeviceCaps(screen.Get(), LOGPIXELSX), GetDeviceCaps(screen.Get(), LOGPIXELSY)};
-    if (value.x <= 0) value.x = 96;
-    if (value.y <= 0) value.y = 96;
-    return value;
-  }();
-  return dpi;
-}
-
-}  // namespace
 
 int TwipsToPixels(double twips, int dpi) {
   return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
@@ -35,8 +15,8 @@ int TwipsToPixelCell(double twips, int dpi) {
   return static_cast<int>(std::floor(twips * dpi / kTwipsPerInch));
 }
 
-int ScreenDpiX() { return ScreenDpi().x; }
-int ScreenDpiY() { return ScreenDpi().y; }
+int ScreenDpiX() { return static_cast<int>(SystemScreenDpi().x); }
+int ScreenDpiY() { return static_cast<int>(SystemScreenDpi().y); }
 int TwipsToPixelsX(double twips) { return TwipsToPixels(twips, ScreenDpiX()); }
 int TwipsToPixelsY(double twips) { return TwipsToPixels(twips, ScreenDpiY()); }
 double PixelsToTwipsX(double pixels) { return PixelsToTwips(pixels, ScreenDpiX()); }

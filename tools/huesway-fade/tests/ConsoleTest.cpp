@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "Handles.h"
 #include "SystemIo.h"
 
 #ifndef HUESWAY_FADE_EXE
@@ -17,13 +19,7 @@
 
 namespace {
 
-std::wstring ProgramPath() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  path.erase(path.find_last_of(L"\\/") + 1);
-  for (const wchar_t c : std::wstring_view(HUESWAY_FADE_EXE)) path += c == L'/' ? L'\\' : c;
-  return path;
-}
+std::wstring ProgramPath() { return huesway::test::PathBesideThisProgram(HUESWAY_FADE_EXE); }
 
 // One cell of the screen buffer.
 struct Cell {
@@ -46,16 +42,19 @@ class Console {
   Console() {
     FreeConsole();
     ok_ = AllocConsole() != FALSE;
-    output_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          nullptr, OPEN_EXISTING, 0, nullptr);
-    input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-    ok_ = ok_ && output_ != INVALID_HANDLE_VALUE && input_ != INVALID_HANDLE_VALUE;
-    if (ok_) GetConsoleMode(output_, &initialMode_);
+    output_ = huesway::win::File(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                             nullptr));
+    input_ = huesway::win::File(CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                            nullptr));
+    ok_ = ok_ && output_ && input_;
+    if (ok_) GetConsoleMode(output_.Get(), &initialMode_);
   }
   ~Console() {
-    if (output_ != INVALID_HANDLE_VALUE) CloseHandle(output_);
-    if (input_ != INVALID_HANDLE_VALUE) CloseHandle(input_);
+    // The console's own handles go before the console.
+    output_.Reset();
+    input_.Reset();
     FreeConsole();
   }
   Console(const Console&) = delete;
@@ -69,16 +68,16 @@ class Console {
   ConsoleRun Start(const std::wstring& arguments, const std::wstring& typed = L"") {
     ConsoleRun run;
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(output_, &info);
+    GetConsoleScreenBufferInfo(output_.Get(), &info);
     const DWORD width = static_cast<DWORD>(info.dwSize.X);
     constexpr SHORT kRows = 4;
     DWORD done = 0;
-    FillConsoleOutputCharacterW(output_, L' ', width * kRows, {0, 0}, &done);
-    FillConsoleOutputAttribute(output_, kPlain, width * kRows, {0, 0}, &done);
-    SetConsoleTextAttribute(output_, kPlain);
-    SetConsoleCursorPosition(output_, {0, 0});
+    FillConsoleOutputCharacterW(output_.Get(), L' ', width * kRows, {0, 0}, &done);
+    FillConsoleOutputAttribute(output_.Get(), kPlain, width * kRows, {0, 0}, &done);
+    SetConsoleTextAttribute(output_.Get(), kPlain);
+    SetConsoleCursorPosition(output_.Get(), {0, 0});
 
-    FlushConsoleInputBuffer(input_);
+    FlushConsoleInputBuffer(input_.Get());
     std::vector<INPUT_RECORD> keys;
     for (const wchar_t ch : typed) {
       for (const BOOL down : {TRUE, FALSE}) {
@@ -92,17 +91,16 @@ class Console {
       }
     }
     DWORD typedCount = 0;
-    if (!keys.empty()) WriteConsoleInputW(input_, keys.data(), static_cast<DWORD>(keys.size()), &typedCount);
+    if (!keys.empty())
+      WriteConsoleInputW(input_.Get(), keys.data(), static_cast<DWORD>(keys.size()), &typedCount);
 
-    std::wstring command = L"\"" + ProgramPath() + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    if (!huesway::test::StartProcess(L"\"" + ProgramPath() + L"\" " + arguments, process)) {
       ADD_FAILURE() << "cannot start huesway-fade.exe, error " << GetLastError();
       return run;
     }
+    const huesway::win::File thread(process.hThread);
+    const huesway::win::File started(process.hProcess);
     // A program that waits for ever for input it does not see is stopped, not waited on.
     if (WaitForSingleObject(process.hProcess, 10000) == WAIT_TIMEOUT) {
       ADD_FAILURE() << "huesway-fade.exe did not end within 10 s";
@@ -110,17 +108,15 @@ class Console {
       WaitForSingleObject(process.hProcess, 5000);
     }
     GetExitCodeProcess(process.hProcess, &run.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
 
-    GetConsoleMode(output_, &run.modeAfter);
+    GetConsoleMode(output_.Get(), &run.modeAfter);
     for (SHORT y = 0; y < kRows; ++y) {
       std::wstring text(width, L'\0');
       std::vector<WORD> attributes(width);
       DWORD read = 0;
-      ReadConsoleOutputCharacterW(output_, text.data(), width, {0, y}, &read);
+      ReadConsoleOutputCharacterW(output_.Get(), text.data(), width, {0, y}, &read);
       text.resize(read);
-      ReadConsoleOutputAttribute(output_, attributes.data(), width, {0, y}, &read);
+      ReadConsoleOutputAttribute(output_.Get(), attributes.data(), width, {0, y}, &read);
       std::vector<Cell> row;
       for (std::size_t x = 0; x < text.size() && x < read; ++x) row.push_back({text[x], attributes[x]});
       text.erase(text.find_last_not_of(L' ') + 1);
@@ -134,8 +130,8 @@ class Console {
 
  private:
   bool ok_ = false;
-  HANDLE output_ = INVALID_HANDLE_VALUE;
-  HANDLE input_ = INVALID_HANDLE_VALUE;
+  huesway::win::File output_;
+  huesway::win::File input_;
   DWORD initialMode_ = 0;
 };
 

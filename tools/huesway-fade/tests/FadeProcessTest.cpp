@@ -90,7 +90,7 @@ TEST(FadeProcess, EndlessAndUnreadableSourcesAreRefused) {
     std::string inputPath;
     std::string err;
   } cases[] = {
-      {{}, "/dev/zero", "huesway-fade: standard input is longer than 32767 characters\n"},
+      {{}, "/dev/zero", "huesway-fade: the text is longer than 32767 UTF-16 code units\n"},
       {{"--fade", "/dev/zero", "x"},
        "/dev/null",
        "huesway-fade: /dev/zero: the file is too large to be a fade file\n"},

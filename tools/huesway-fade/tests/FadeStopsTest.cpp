@@ -12,22 +12,11 @@
 #include "FadeFormats.h"
 #include "FadeText.h"
 #include "FadeTool.h"
+#include "RunToolResult.h"
 #include "Utf8.h"
 
 namespace huesway {
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Result RunTool(const std::vector<std::string>& args, std::string_view input = "") {
-  Result r;
-  r.status = RunFadeTool(args, input, r.out, r.err);
-  return r;
-}
 
 std::string Hex6(const Rgb& c) { return HexColor(c).substr(1); }
 

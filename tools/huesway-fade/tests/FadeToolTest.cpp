@@ -5,6 +5,7 @@
 
 #include "FadeFile.h"
 #include "FadeText.h"
+#include "RunToolResult.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -17,18 +18,6 @@
 
 namespace huesway {
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Result RunTool(const std::vector<std::string>& args, std::string_view input = "") {
-  Result r;
-  r.status = RunFadeTool(args, input, r.out, r.err);
-  return r;
-}
 
 std::string Element(std::string_view hex, std::string_view ch) {
   return "<Font Color=#" + std::string(hex) + ">" + std::string(ch) + "</font>";
@@ -279,6 +268,11 @@ const RefusalCase kRefusals[] = {
     {"format without its value", {"x", "--format"}, "", "--format needs a value"},
     {"list of presets with a value", {"--list-presets=all"}, "", "--list-presets takes no value"},
     {"version with a value", {"--version=2"}, "", "--version takes no value"},
+    {"version with a text", {"--bold", "--version", "text"}, "", "unexpected TEXT argument \"text\"; --version takes none"},
+    {"text before the version", {"text", "--version"}, "", "unexpected TEXT argument \"text\"; --version takes none"},
+    {"version and an unknown option", {"--version", "--bogus"}, "", "unknown option \"--bogus\" (see huesway-fade --help)"},
+    {"list of presets with a text", {"--list-presets", "Blue-White"}, "",
+     "unexpected TEXT argument \"Blue-White\"; --list-presets takes none"},
     {"unknown option", {"--bolt", "x"}, "", "unknown option \"--bolt\" (see huesway-fade --help)"},
     {"unknown option with a value", {"--colour=red", "x"}, "",
      "unknown option \"--colour\" (see huesway-fade --help)"},
@@ -351,7 +345,7 @@ TEST_F(FadeFileFixture, BadFadeFilesAreRefusedWithTheirDiagnosis) {
     std::string file;
     std::string message;
   } cases[] = {
-      {bad, bad + ": line 2, field 3 (start colour, blue): \"x\" is not a number"},
+      {bad, bad + ": line 2, value 3: \"x\" is not a number"},
       {empty, empty + ": the file holds no fade"},
       {folder, folder + ": Is a directory"},
   };
@@ -447,8 +441,8 @@ TEST(FadeTool, TextLimitCountsUtf16CodeUnits) {
     std::size_t characters;  // 0: refused
   };
   const LimitCase cases[] = {
-      {"32767 ASCII", std::string(32767, 'a'), false, 32767},
-      {"32767 ASCII and a line end", std::string(32767, 'a') + "\r\n", true, 32767},
+      {"32767 ASCII", std::string(kMaxFadeTextUnits, 'a'), false, kMaxFadeTextUnits},
+      {"32767 ASCII and a line end", std::string(kMaxFadeTextUnits, 'a') + "\r\n", true, kMaxFadeTextUnits},
       {"16383 pairs and one ASCII", repeat(grin, 16383) + "a", true, 16384},
       {"32768 ASCII", std::string(32768, 'a'), false, 0},
       {"32768 ASCII from input", std::string(32768, 'a') + "\n", true, 0},
@@ -460,7 +454,7 @@ TEST(FadeTool, TextLimitCountsUtf16CodeUnits) {
     if (c.characters == 0) {
       EXPECT_EQ(r.status, kExitBadInput);
       EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err, "huesway-fade: the text is 32768 UTF-16 code units long; at most 32767 are allowed\n");
+      EXPECT_EQ(r.err, "huesway-fade: the text is longer than 32767 UTF-16 code units\n");
     } else {
       EXPECT_EQ(r.status, kExitOk);
       EXPECT_EQ(r.err, "");
@@ -481,26 +475,26 @@ TEST(FadeTool, StandardInputIsReadOnlyUpToWhatTheLongestTextTakes) {
   EXPECT_EQ(RunFadeTool({"--bold"}, endless, out, err), kExitBadInput);
   EXPECT_EQ(asked, kMaxInputBytes + 1);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(err, "huesway-fade: standard input is longer than 32767 characters\n");
+  EXPECT_EQ(err, "huesway-fade: the text is longer than 32767 UTF-16 code units\n");
 
   // The most input that can still be a text: 32767 three-byte characters and a CR LF.
   std::string widest;
-  for (std::size_t i = 0; i < kMaxTextUnits; ++i) widest += "\xE2\x82\xAC";  // U+20AC
+  for (std::size_t i = 0; i < kMaxFadeTextUnits; ++i) widest += "\xE2\x82\xAC";  // U+20AC
   widest += "\r\n";
   ASSERT_EQ(widest.size(), kMaxInputBytes);
   const Result taken = RunTool({}, widest);
   EXPECT_EQ(taken.status, kExitOk);
   EXPECT_EQ(taken.err, "");
-  EXPECT_EQ(taken.out.size(), 30 * kMaxTextUnits + 1);
+  EXPECT_EQ(taken.out.size(), 30 * kMaxFadeTextUnits + 1);
   const Result refused = RunTool({}, widest + "\n");
   EXPECT_EQ(refused.status, kExitBadInput);
-  EXPECT_EQ(refused.err, "huesway-fade: standard input is longer than 32767 characters\n");
+  EXPECT_EQ(refused.err, "huesway-fade: the text is longer than 32767 UTF-16 code units\n");
 }
 
 TEST(FadeTool, LongestMarkupHasAllThreeStyles) {
-  const Result r = RunTool({"--bold", "--italic", "--underline", std::string(kMaxTextUnits, 'a')});
+  const Result r = RunTool({"--bold", "--italic", "--underline", std::string(kMaxFadeTextUnits, 'a')});
   EXPECT_EQ(r.status, kExitOk);
-  EXPECT_EQ(r.out.size(), 917497u + 1);
+  EXPECT_EQ(r.out.size(), kMaxFadeMarkupLength + 1);
   EXPECT_EQ(r.out.rfind("<B><I><U><Font Color=#000000>a</font>", 0), 0u);
   EXPECT_EQ(r.out.substr(r.out.size() - 13), "</B></I></U>\n");
 }
@@ -524,8 +518,7 @@ TEST(FadeTool, FailuresInsideTheRunAreReportedNotThrown) {
 
 TEST(FadeTool, VersionIsOneLineFromTheBuild) {
   for (const auto& args :
-       {std::vector<std::string>{"--version"}, std::vector<std::string>{"--version", "--bogus"},
-        std::vector<std::string>{"--bold", "--version", "text"}}) {
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"--bold", "--version"}}) {
     int reads = 0;
     std::string out, err;
     const InputReader reader = [&reads](std::size_t) -> std::optional<std::string> {

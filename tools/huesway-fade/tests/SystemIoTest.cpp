@@ -14,6 +14,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "Handles.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,9 +47,10 @@ class Redirected {
 #ifdef _WIN32
     const DWORD id = which == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE;
     saved_ = GetStdHandle(id);
-    file_ = CreateFileA(path.c_str(), which == 0 ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                        which == 0 ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    SetStdHandle(id, file_);
+    file_ = win::File(CreateFileA(path.c_str(), which == 0 ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ,
+                                  nullptr, which == 0 ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+    SetStdHandle(id, file_.Get());
 #else
     std::fflush(stdout);
     saved_ = dup(which);
@@ -60,7 +63,6 @@ class Redirected {
   ~Redirected() {
 #ifdef _WIN32
     SetStdHandle(which_ == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE, saved_);
-    CloseHandle(file_);
 #else
     dup2(saved_, which_);
     close(saved_);
@@ -73,7 +75,7 @@ class Redirected {
   int which_;
 #ifdef _WIN32
   HANDLE saved_;
-  HANDLE file_;
+  win::File file_;
 #else
   int saved_;
 #endif
@@ -109,7 +111,7 @@ TEST(StandardInput, OneLeadingByteOrderMarkIsLeftOut) {
       result = ReadStandardInputPrefix(c.maxBytes);
     }
     EXPECT_FALSE(result.error) << result.error.value_or("");
-    EXPECT_EQ(result.bytes, c.expected);
+    EXPECT_EQ(result.value, c.expected);
     std::remove(path.c_str());
   }
 }
@@ -127,7 +129,7 @@ TEST(StandardInput, TheWholeTextThroughTheToolKeepsNoMark) {
         [](std::size_t maxBytes) -> std::optional<std::string> {
           ReadResult read = ReadStandardInputPrefix(maxBytes);
           if (read.error) return std::nullopt;
-          return std::move(read.bytes);
+          return std::move(read.value);
         },
         out, err);
   }

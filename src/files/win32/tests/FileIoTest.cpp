@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Handles.h"
 #include "MessageOf.h"
 #include "TempFolder.h"
 
@@ -19,9 +20,9 @@ using test::TempFolder;
 TEST(WriteFileReplacing, WritesAndReplacesLeavingNoTemporaryFile) {
   TempFolder dir;
   const std::u16string target = dir.U16(L"fade.hsw");
-  ASSERT_EQ(WriteFileReplacing(target, "first\r\n"), std::nullopt);
+  ASSERT_EQ(WriteFileReplacing(target, "first\r\n").error, std::nullopt);
   EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "first\r\n");
-  ASSERT_EQ(WriteFileReplacing(target, "2\r\n"), std::nullopt);
+  ASSERT_EQ(WriteFileReplacing(target, "2\r\n").error, std::nullopt);
   EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "2\r\n");
   EXPECT_EQ(dir.Files(), std::vector<std::wstring>{L"fade.hsw"});
 }
@@ -30,10 +31,10 @@ TEST(WriteFileReplacing, FailureKeepsTheOldFileAndCleansUp) {
   TempFolder dir;
   TempFolder::Write(dir / L"fade.hsw", "old\r\n");
   // Held open without sharing, the target cannot be replaced.
-  HANDLE lock = CreateFileW((dir / L"fade.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  const auto failure = WriteFileReplacing(dir.U16(L"fade.hsw"), "new\r\n");
-  CloseHandle(lock);
+  File lock(CreateFileW((dir / L"fade.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(lock);
+  const auto failure = WriteFileReplacing(dir.U16(L"fade.hsw"), "new\r\n").error;
+  lock.Reset();
   ASSERT_TRUE(failure.has_value());
   EXPECT_FALSE(failure->empty());
   EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "old\r\n");
@@ -42,7 +43,7 @@ TEST(WriteFileReplacing, FailureKeepsTheOldFileAndCleansUp) {
 
 TEST(WriteFileReplacing, MissingFolderIsReported) {
   TempFolder dir;
-  const auto failure = WriteFileReplacing(dir.U16(L"no-such-folder\\fade.hsw"), "x");
+  const auto failure = WriteFileReplacing(dir.U16(L"no-such-folder\\fade.hsw"), "x").error;
   ASSERT_TRUE(failure.has_value());
   EXPECT_TRUE(dir.Files().empty());
 }
@@ -50,11 +51,12 @@ TEST(WriteFileReplacing, MissingFolderIsReported) {
 TEST(ReadWholeFile, ReadsBytesOrReportsWhy) {
   TempFolder dir;
   TempFolder::Write(dir / L"a.hsw", std::string("1,2\0,3", 6));
-  std::string bytes;
-  EXPECT_EQ(ReadWholeFile(dir.U16(L"a.hsw"), bytes), std::nullopt);
-  EXPECT_EQ(bytes, std::string("1,2\0,3", 6));
-  EXPECT_TRUE(ReadWholeFile(dir.U16(L"missing.hsw"), bytes).has_value());
-  EXPECT_TRUE(bytes.empty());
+  const FileResult<std::string> read = ReadWholeFile(dir.U16(L"a.hsw"));
+  EXPECT_EQ(read.error, std::nullopt);
+  EXPECT_EQ(read.value, std::string("1,2\0,3", 6));
+  const FileResult<std::string> missing = ReadWholeFile(dir.U16(L"missing.hsw"));
+  EXPECT_TRUE(missing.error.has_value());
+  EXPECT_TRUE(missing.value.empty());
 }
 
 TEST(FadeCommands, SaveThenLoadGivesTheValuesBack) {
@@ -75,7 +77,7 @@ TEST(FadeCommands, EmptyFileLoadsNothingSilently) {
   EXPECT_TRUE(records->empty());
 }
 
-TEST(FadeCommands, BadFileIsNamedWithLineAndField) {
+TEST(FadeCommands, BadFileIsNamedWithLineAndValue) {
   TempFolder dir;
   TempFolder::Write(dir / L"bad.hsw", "1,2,3,4,5,6,7,8,9\r\n1,2,x,4,5,6,7,8,9\r\n");
   std::optional<std::vector<FadeSettings>> records;
@@ -83,8 +85,7 @@ TEST(FadeCommands, BadFileIsNamedWithLineAndField) {
       MessageOf(L"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir.U16(L"bad.hsw")); });
   EXPECT_FALSE(records.has_value());
   EXPECT_NE(text.find(dir / L"bad.hsw"), std::wstring::npos) << text;
-  EXPECT_NE(text.find(L"line 2"), std::wstring::npos) << text;
-  EXPECT_NE(text.find(L"field 3"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L"line 2, value 3"), std::wstring::npos) << text;
 }
 
 TEST(FadeCommands, UnreadableFileIsReported) {
@@ -99,11 +100,11 @@ TEST(FadeCommands, UnreadableFileIsReported) {
 TEST(FadeCommands, FailedSaveNamesThePathAndKeepsTheOldFile) {
   TempFolder dir;
   TempFolder::Write(dir / L"keep.hsw", "1,1,1,1,1,1,1,1,1\r\n");
-  HANDLE lock = CreateFileW((dir / L"keep.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  File lock(CreateFileW((dir / L"keep.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   bool saved = true;
   const std::wstring text = MessageOf(
       L"Save Fade", [&] { saved = SaveFadeTo(nullptr, dir.U16(L"keep.hsw"), kPresets[0].settings); });
-  CloseHandle(lock);
+  lock.Reset();
   EXPECT_FALSE(saved);
   EXPECT_NE(text.find(dir / L"keep.hsw"), std::wstring::npos) << text;
   EXPECT_EQ(TempFolder::Read(dir / L"keep.hsw"), "1,1,1,1,1,1,1,1,1\r\n");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Handles.h"
 #include "MessageOf.h"
 #include "Strings.h"
 #include "TempFolder.h"
@@ -53,8 +54,8 @@ bool StartUnix(const std::wstring& commandLine) {
                       &process)) {
     return false;
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const File thread(process.hThread);
+  const File started(process.hProcess);
   return true;
 }
 
@@ -153,7 +154,7 @@ TEST(WriteFileReplacing, TheSavedFileKeepsTheTargetsAttributesAndNeverTheTempora
       TempFolder::Write(file, kOldRecord);
       ASSERT_TRUE(SetFileAttributesW(file.c_str(), c.before));
     }
-    ASSERT_EQ(WriteFileReplacing(FromWide(file), "2\r\n"), std::nullopt);
+    ASSERT_EQ(WriteFileReplacing(FromWide(file), "2\r\n").error, std::nullopt);
     EXPECT_EQ(TempFolder::Read(file), "2\r\n");
     const DWORD after = Attributes(file);
     EXPECT_EQ((after & FILE_ATTRIBUTE_HIDDEN) != 0, c.hiddenAfter) << std::hex << after;
@@ -200,7 +201,7 @@ TEST(WriteFileReplacing, ThroughASymbolicLinkReplacesTheFileItPointsAtAndKeepsTh
       named = L"Z:" + std::wstring(unixLink.begin(), unixLink.end());
     }
 
-    ASSERT_EQ(WriteFileReplacing(FromWide(named), "9,8,7,6,5,4,3,2,1\r\n"), std::nullopt);
+    ASSERT_EQ(WriteFileReplacing(FromWide(named), "9,8,7,6,5,4,3,2,1\r\n").error, std::nullopt);
     EXPECT_EQ(TempFolder::Read(target), "9,8,7,6,5,4,3,2,1\r\n")
         << "the file the link points at was not replaced";
     EXPECT_TRUE(StillLinks(link, target)) << "the link was replaced by a plain file";
@@ -266,7 +267,7 @@ TEST(WriteFileReplacing, SavesIntoAFolderOf300CharactersAndReadsItBack) {
   // A new file, then the same one replaced, both named as the save dialog names them.
   for (const char* record : {"1,2,3,4,5,6,7,8,9\r\n", "9,8,7,6,5,4,3,2,1\r\n"}) {
     SCOPED_TRACE(record);
-    ASSERT_EQ(WriteFileReplacing(FromWide(file), record), std::nullopt);
+    ASSERT_EQ(WriteFileReplacing(FromWide(file), record).error, std::nullopt);
     EXPECT_EQ(TempFolder::Read(LongFolder::Extended(file)), record);
     EXPECT_EQ(folder.Files(), std::vector<std::wstring>{L"fade.hsw"});
   }
@@ -276,11 +277,11 @@ TEST(WriteFileReplacing, SavesIntoAFolderOf300CharactersAndReadsItBack) {
   EXPECT_EQ((*records)[0][0], 9);
 
   // A replacement that fails there cleans up after itself too.
-  HANDLE held =
-      CreateFileW(LongFolder::Extended(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(WriteFileReplacing(FromWide(file), "0,0,0,0,0,0,0,0,0\r\n").has_value());
-  CloseHandle(held);
+  File held(
+      CreateFileW(LongFolder::Extended(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(WriteFileReplacing(FromWide(file), "0,0,0,0,0,0,0,0,0\r\n").error.has_value());
+  held.Reset();
   EXPECT_EQ(TempFolder::Read(LongFolder::Extended(file)), "9,8,7,6,5,4,3,2,1\r\n");
   EXPECT_EQ(folder.Files(), std::vector<std::wstring>{L"fade.hsw"});
 }

@@ -20,11 +20,13 @@
 #include <string>
 
 #include "Text.h"
+#include "accessibility/AccessibleBase.h"
 #include "accessibility/Guids.h"
 
 namespace {
 
 using huesway::win::kIidAccessible;
+using huesway::win::Self;
 
 std::string Utf8(std::wstring_view text) { return huesway::win::ToUtf8(huesway::win::FromWide(text)); }
 
@@ -36,14 +38,6 @@ std::uint64_t Hash(const wchar_t* text, std::size_t length) {
     hash *= 1099511628211ull;
   }
   return hash;
-}
-
-VARIANT Self() {
-  VARIANT self;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  return self;
 }
 
 IAccessible* ObjectOf(HWND hwnd, LONG id) {

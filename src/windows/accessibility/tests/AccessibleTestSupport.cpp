@@ -32,14 +32,6 @@ AccessibleRef ObjectOf(HWND hwnd, LONG objectId) {
   return AccessibleRef(object);
 }
 
-VARIANT Self() {
-  VARIANT self;
-  VariantInit(&self);
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  return self;
-}
-
 std::optional<std::wstring> NameOf(IAccessible* object) {
   BSTR text = nullptr;
   const HRESULT result = object->get_accName(Self(), &text);

@@ -8,33 +8,44 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "accessibility/AccessibleBase.h"
 
 namespace huesway::test {
 
-// An IAccessible that releases itself.
-class AccessibleRef {
+// A COM object's reference that releases itself.
+template <typename T>
+class ComRef {
  public:
-  AccessibleRef() = default;
-  explicit AccessibleRef(IAccessible* object) : object_(object) {}
-  AccessibleRef(const AccessibleRef&) = delete;
-  AccessibleRef& operator=(const AccessibleRef&) = delete;
-  AccessibleRef(AccessibleRef&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
-  ~AccessibleRef() {
+  ComRef() = default;
+  explicit ComRef(T* object) : object_(object) {}
+  ComRef(const ComRef&) = delete;
+  ComRef& operator=(const ComRef&) = delete;
+  ComRef(ComRef&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
+  ComRef& operator=(ComRef&& other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+  ~ComRef() {
     if (object_) object_->Release();
   }
-  IAccessible* operator->() const { return object_; }
-  IAccessible* Get() const { return object_; }
+  T* operator->() const { return object_; }
+  T* Get() const { return object_; }
+  T** Out() { return &object_; }
   explicit operator bool() const { return object_ != nullptr; }
 
  private:
-  IAccessible* object_ = nullptr;
+  T* object_ = nullptr;
 };
+
+using AccessibleRef = ComRef<IAccessible>;
 
 // What AccessibleObjectFromWindow gives for the window's object.
 AccessibleRef ObjectOf(HWND hwnd, LONG objectId = OBJID_CLIENT);
 
-VARIANT Self();
+using win::Self;
 // The text answers: none when the object gives no text (S_FALSE, failure or null).
 std::optional<std::wstring> NameOf(IAccessible* object);
 std::optional<std::wstring> ValueOf(IAccessible* object);

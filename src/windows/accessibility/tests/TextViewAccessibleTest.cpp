@@ -13,6 +13,7 @@
 
 #include "AccessibleTestSupport.h"
 #include "EventForm.h"
+#include "FadeText.h"
 #include "Text.h"
 #include "accessibility/AccessibleNames.h"
 #include "accessibility/EditWindow.h"
@@ -67,7 +68,7 @@ TEST_F(TextViewAccessibleTest, TheClientIsEditableTextWhoseValueIsTheWholeText) 
       {"empty", u""},
       {"one word", u"Hey"},
       {"lines", u"one\r\ntwo\r\n\r\nthree"},
-      {"wrapped, longest of a plain edit", Words(32767)},
+      {"wrapped, longest of a plain edit", Words(kMaxFadeTextUnits)},
       {"past 16 bits", Words(100003)},
   };
   for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "AccessibleTestSupport.h"
 #include "EventForm.h"
 #include "Text.h"
 #include "accessibility/AccessibleNames.h"
@@ -24,36 +25,14 @@ namespace {
 
 using namespace uia;
 using test::EventForm;
+template <typename T>
+using Ref = test::ComRef<T>;
 using test::TestFormDesign;
 
 class BoxForm : public EventForm {
  public:
   BoxForm() : EventForm(TestFormDesign()) {}
   TextView view{*this, {120, 120, 3735, 1300}};
-};
-
-template <typename T>
-class Ref {
- public:
-  Ref() = default;
-  explicit Ref(T* object) : object_(object) {}
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  Ref(Ref&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
-  Ref& operator=(Ref&& other) noexcept {
-    std::swap(object_, other.object_);
-    return *this;
-  }
-  ~Ref() {
-    if (object_) object_->Release();
-  }
-  T* operator->() const { return object_; }
-  T* Get() const { return object_; }
-  T** Out() { return &object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  T* object_ = nullptr;
 };
 
 std::wstring Take(BSTR text) {

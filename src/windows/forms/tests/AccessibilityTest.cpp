@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AccessibleTestSupport.h"
+#include "ChildProcess.h"
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
 #include "forms/ControlNames.h"
@@ -23,13 +24,7 @@
 namespace huesway::win::formtest {
 namespace {
 
-std::wstring ClientPath() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  path.erase(path.find_last_of(L"\\/") + 1);
-  for (const wchar_t c : std::wstring_view(HUESWAY_A11Y_CLIENT)) path += c == L'/' ? L'\\' : c;
-  return path;
-}
+std::wstring ClientPath() { return test::PathBesideThisProgram(HUESWAY_A11Y_CLIENT); }
 
 std::wstring Hex(HWND hwnd) {
   wchar_t text[32]{};
@@ -55,12 +50,8 @@ class AccessibilityTest : public MainWindowTest {
   // the objects through them. The client's output, line by line.
   std::vector<std::string> RunClient(const std::wstring& arguments) {
     const std::wstring output = folder / L"client.txt";
-    std::wstring line = L"\"" + ClientPath() + L"\" \"" + output + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    if (!test::StartProcess(L"\"" + ClientPath() + L"\" \"" + output + L"\" " + arguments, process)) {
       ADD_FAILURE() << "the client did not start: " << GetLastError();
       return {};
     }
@@ -114,7 +105,7 @@ TEST_F(AccessibilityTest, TheMarkupBoxIsReadAsEditableTextAtEveryLength) {
   ASSERT_GT(main.Text2.Text().size(), 15u);
   ExpectMarkupBoxReads("generated from 15 characters");
 
-  main.Text1.SetText(std::u16string(32767, u'w'));
+  main.Text1.SetText(std::u16string(kMaxFadeTextUnits, u'w'));
   Click(main.Command1.Hwnd());
   ASSERT_GT(main.Text2.Text().size(), 800000u);
   ExpectMarkupBoxReads("generated from 32,767 characters");

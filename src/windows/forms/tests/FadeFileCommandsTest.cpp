@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Handles.h"
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
 
@@ -276,7 +277,7 @@ TEST_F(FadeFiles, SeveralRecordsEndOnTheLastOnesFadeAfterOneRegeneration) {
 // ---------------------------------------------------------------------------------------------
 // Files that cannot be loaded, saves that cannot be made.
 
-TEST_F(FadeFiles, MalformedFileIsNamedWithItsLineAndFieldAndChangesNothing) {
+TEST_F(FadeFiles, MalformedFileIsNamedWithItsLineAndValueAndChangesNothing) {
   struct Case {
     const char* what;
     std::string bytes;
@@ -286,11 +287,9 @@ TEST_F(FadeFiles, MalformedFileIsNamedWithItsLineAndFieldAndChangesNothing) {
       // A good record before the bad one is not applied either: the file is taken whole.
       {"word in field 4 of the second record",
        "1,2,3,4,5,6,7,8,9\r\n1,2,3,four,5,6,7,8,9\r\n",
-       {L"line 2", L"field 4", L"middle colour, red", L"four"}},
-      {"256 in the ninth field",
-       "1,2,3,4,5,6,7,8,256\r\n",
-       {L"line 1", L"field 9", L"end colour, blue", L"256"}},
-      {"record cut short", "1,2,3,4,5\r\n", {L"line 1", L"field 6"}},
+       {L"line 2, value 4", L"four"}},
+      {"256 in the ninth field", "1,2,3,4,5,6,7,8,256\r\n", {L"line 1, value 9", L"256"}},
+      {"record cut short", "1,2,3,4,5\r\n", {L"line 1", L"record 1"}},
   };
   ShowFadeWithHandEdit();
   const WindowState before = Snapshot();
@@ -335,11 +334,10 @@ TEST_F(FadeFiles, SaveThatCannotReplaceTheFileSaysWhereAndKeepsTheOldOne) {
   const WindowState before = Snapshot();
 
   // Another program has the file open and shares it with nobody.
-  HANDLE held =
-      CreateFileW((folder / L"held.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  File held(CreateFileW((folder / L"held.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
   const auto seen = SaveAs(folder / L"held.hsw");
-  CloseHandle(held);
+  held.Reset();
 
   ASSERT_EQ(DialogDriver::Titles(seen),
             (std::vector<std::wstring>{kSaveDialog, kOverwritePrompt, kSaveMessage}));

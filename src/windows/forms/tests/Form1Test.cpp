@@ -415,7 +415,7 @@ void ExpectBoxShowsText(HWND box, const char* what) {
 }
 
 TEST_F(MarkupBox, ShowsTheMarkupAtEveryLengthGeneratedOrPasted) {
-  for (std::size_t length : {300u, 1200u, 32767u}) {
+  for (std::size_t length : {std::size_t{300}, std::size_t{1200}, kMaxFadeTextUnits}) {
     std::u16string input;
     const std::u16string_view words = u"Text To Fade... ";
     while (input.size() < length) input.push_back(words[input.size() % words.size()]);
@@ -428,7 +428,8 @@ TEST_F(MarkupBox, ShowsTheMarkupAtEveryLengthGeneratedOrPasted) {
   // Pasted into the box after Clear, with Ctrl+V.
   Click(main.Command3.Hwnd());
   const std::wstring pasted =
-      ToWide(FadeText(PresetSettings(1), std::u16string(32767, u'x'), {true, true, true})).substr(0, 900000);
+      ToWide(FadeText(PresetSettings(1), std::u16string(kMaxFadeTextUnits, u'x'), {true, true, true}))
+          .substr(0, 900000);
   ASSERT_TRUE(PutOnClipboard(pasted));
   HWND box = main.Text2.Hwnd();
   SetFocus(box);
@@ -673,16 +674,16 @@ TEST_F(Frame, CannotBeMaximisedOrResizedButMinimisesAndRestores) {
 
 TEST_F(Frame, InputBoxStopsAt32767Characters) {
   const HWND input = main.Text1.Hwnd();
-  EXPECT_EQ(SendMessageW(input, EM_GETLIMITTEXT, 0, 0), 32767);
+  EXPECT_EQ(SendMessageW(input, EM_GETLIMITTEXT, 0, 0), static_cast<LRESULT>(kMaxFadeTextUnits));
 
   // Typed at the end of a full box.
-  main.Text1.SetText(std::u16string(32767, u'a'));
-  ASSERT_EQ(main.Text1.Text().size(), 32767u);
+  main.Text1.SetText(std::u16string(kMaxFadeTextUnits, u'a'));
+  ASSERT_EQ(main.Text1.Text().size(), kMaxFadeTextUnits);
   SetFocus(input);
-  SendMessageW(input, EM_SETSEL, 32767, 32767);
+  SendMessageW(input, EM_SETSEL, kMaxFadeTextUnits, kMaxFadeTextUnits);
   PostTyping(input, L"bc");
   DoEvents();
-  EXPECT_EQ(main.Text1.Text(), std::u16string(32767, u'a'));
+  EXPECT_EQ(main.Text1.Text(), std::u16string(kMaxFadeTextUnits, u'a'));
 
   // Pasted into a box seven short of full.
   main.Text1.SetText(std::u16string(32760, u'a'));
@@ -693,12 +694,12 @@ TEST_F(Frame, InputBoxStopsAt32767Characters) {
 
   // Written by the program.
   main.Text1.SetText(std::u16string(40000, u'w'));
-  EXPECT_EQ(main.Text1.Text(), std::u16string(32767, u'w'));
+  EXPECT_EQ(main.Text1.Text(), std::u16string(kMaxFadeTextUnits, u'w'));
 }
 
 // The longest markup of all has every style: 28 characters for each of 32,767 and 21 for the tags.
 TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
-  std::u16string longest(32767, u'a');
+  std::u16string longest(kMaxFadeTextUnits, u'a');
   for (std::size_t i = 0; i < longest.size(); ++i) longest[i] = static_cast<char16_t>(u'a' + i % 26);
   main.Text1.SetText(longest);
   ASSERT_EQ(main.Text1.Text(), longest);
@@ -710,7 +711,7 @@ TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
     std::size_t length;
   } cases[] = {
       {"no style", {}, 917476u},
-      {"bold, italic and underline", {true, true, true}, 917497u},
+      {"bold, italic and underline", {true, true, true}, kMaxFadeMarkupLength},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

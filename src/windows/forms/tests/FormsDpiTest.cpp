@@ -46,57 +46,39 @@ struct Placed {
   Text text;
 };
 
-// Everything both windows show, where the windows' design puts it.
+// Everything both windows show, where the windows' design puts it: each control's own place.
+Placed Entry(std::string name, Control& control, Sizing sizing, Text text) {
+  return {std::move(name), control.Hwnd(), control.Place(), sizing, text};
+}
+
 std::vector<Placed> MainWindowLayout(Form1& main) {
   std::vector<Placed> layout;
-  ScrollBar* bars[] = {&main.red1,  &main.green1, &main.blue1,  &main.red2, &main.green2,
-                       &main.blue2, &main.red3,   &main.green3, &main.blue3};
-  const int columns[] = {120, 1440, 2760};
-  const int barTops[] = {645, 855, 1065};
-  for (int i = 0; i < 9; ++i) {
-    layout.push_back({"bar " + std::to_string(i),
-                      bars[i]->Hwnd(),
-                      {columns[i / 3], barTops[i % 3], 1095, 200},
-                      Sizing::Fixed,
-                      Text::None});
+  for (std::size_t i = 0; i < kChannelCount; ++i) {
+    layout.push_back(Entry("bar " + std::to_string(i), main.Bar(i), Sizing::Fixed, Text::None));
   }
-  layout.push_back({"Command1", main.Command1.Hwnd(), {120, 1320, 855, 255}, Sizing::Fixed, Text::Watched});
-  layout.push_back({"Command2", main.Command2.Hwnd(), {120, 1620, 855, 255}, Sizing::Fixed, Text::Watched});
-  layout.push_back({"Command3", main.Command3.Hwnd(), {120, 1920, 855, 255}, Sizing::Fixed, Text::Watched});
-  layout.push_back({"bold", main.bold.Hwnd(), {120, 2270, 855, 210}, Sizing::Fixed, Text::Shown});
-  layout.push_back({"italic", main.italic.Hwnd(), {120, 2470, 855, 210}, Sizing::Fixed, Text::Shown});
-  layout.push_back({"underline", main.underline.Hwnd(), {120, 2680, 855, 210}, Sizing::Fixed, Text::Shown});
-  layout.push_back({"Text1", main.Text1.Hwnd(), {1080, 1320, 2775, 255}, Sizing::Fixed, Text::Shown});
-  layout.push_back({"Text2", main.Text2.Hwnd(), {1080, 1620, 2775, 1300}, Sizing::Fixed, Text::Shown});
-  PictureBox* swatches[] = {&main.Picture1, &main.Picture2, &main.Picture3};
-  for (int stop = 0; stop < 3; ++stop) {
-    layout.push_back({"swatch " + std::to_string(stop),
-                      swatches[stop]->Hwnd(),
-                      {columns[stop], 120, 495, 495},
-                      Sizing::Fixed,
-                      Text::None});
+  layout.push_back(Entry("Command1", main.Command1, Sizing::Fixed, Text::Watched));
+  layout.push_back(Entry("Command2", main.Command2, Sizing::Fixed, Text::Watched));
+  layout.push_back(Entry("Command3", main.Command3, Sizing::Fixed, Text::Watched));
+  layout.push_back(Entry("bold", main.bold, Sizing::Fixed, Text::Shown));
+  layout.push_back(Entry("italic", main.italic, Sizing::Fixed, Text::Shown));
+  layout.push_back(Entry("underline", main.underline, Sizing::Fixed, Text::Shown));
+  layout.push_back(Entry("Text1", main.Text1, Sizing::Fixed, Text::Shown));
+  layout.push_back(Entry("Text2", main.Text2, Sizing::Fixed, Text::Shown));
+  for (std::size_t stop = 0; stop < kStopCount; ++stop) {
+    layout.push_back(Entry("swatch " + std::to_string(stop), main.Swatch(stop), Sizing::Fixed, Text::None));
   }
-  layout.push_back({"Picture4", main.Picture4.Hwnd(), {120, 2970, 3735, 330}, Sizing::Fixed, Text::None});
-  std::array<Label, 3>* labels[] = {&main.Label1, &main.Label2, &main.Label3};
-  const int labelLefts[] = {675, 1995, 3315};
-  const int labelTops[] = {120, 270, 435};
-  const int labelWidths[] = {390, 510, 420};
-  for (int channel = 0; channel < 3; ++channel) {
-    for (int stop = 0; stop < 3; ++stop) {
-      layout.push_back({"Label" + std::to_string(channel + 1) + "(" + std::to_string(stop) + ")",
-                        (*labels[channel])[stop].Hwnd(),
-                        {labelLefts[stop], labelTops[channel], labelWidths[channel], 165},
-                        Sizing::ToText,
-                        Text::Watched});
-    }
+  layout.push_back(Entry("Picture4", main.Picture4, Sizing::Fixed, Text::None));
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    layout.push_back(Entry("value label " + std::to_string(channel), main.ChannelLabel(channel),
+                           Sizing::ToText, Text::Watched));
   }
   return layout;
 }
 
 std::vector<Placed> AboutWindowLayout(Form2& about) {
-  return {{"Label1", about.Label1.Hwnd(), {120, 120, 4575, 1935}, Sizing::Fixed, Text::Watched},
-          {"Label2", about.Label2.Hwnd(), {120, 2000, 1860, 300}, Sizing::ToText, Text::Watched},
-          {"Command1", about.Command1.Hwnd(), {2160, 1920, 2535, 375}, Sizing::Fixed, Text::Watched}};
+  return {Entry("Label1", about.Label1, Sizing::Fixed, Text::Watched),
+          Entry("Label2", about.Label2, Sizing::ToText, Text::Watched),
+          Entry("Command1", about.Command1, Sizing::Fixed, Text::Watched)};
 }
 
 std::wstring TextOf(HWND window) {
@@ -108,13 +90,11 @@ std::wstring TextOf(HWND window) {
 // The size a label sized to its text has: its text's extent in its font, on one line.
 SIZE TextExtent(HWND label) {
   const std::wstring text = TextOf(label);
-  HDC dc = GetDC(label);
-  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  const win::WindowDc dc(label, win::WindowDc::Area::Client);
+  const win::SelectScope selected(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
   RECT measured{};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+  DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &measured,
             DT_CALCRECT | DT_EXPANDTABS | DT_LEFT);
-  SelectObject(dc, previous);
-  ReleaseDC(label, dc);
   return SIZE{measured.right, measured.bottom};
 }
 

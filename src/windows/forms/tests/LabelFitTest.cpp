@@ -16,22 +16,18 @@ namespace huesway::win::formtest {
 namespace {
 
 SIZE TextExtent(HWND window, HFONT font, const std::wstring& text) {
-  HDC dc = GetDC(window);
-  const HGDIOBJ previous = SelectObject(dc, font);
+  const WindowDc dc(window, WindowDc::Area::Client);
+  const SelectScope selected(dc.Get(), font);
   SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, previous);
-  ReleaseDC(window, dc);
+  GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
   return extent;
 }
 
 TEXTMETRICW MetricsOf(HWND window, HFONT font) {
-  HDC dc = GetDC(window);
-  const HGDIOBJ previous = SelectObject(dc, font);
+  const WindowDc dc(window, WindowDc::Area::Client);
+  const SelectScope selected(dc.Get(), font);
   TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, previous);
-  ReleaseDC(window, dc);
+  GetTextMetricsW(dc.Get(), &metrics);
   return metrics;
 }
 

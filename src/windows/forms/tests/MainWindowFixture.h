@@ -27,6 +27,7 @@
 #include "Pixels.h"
 #include "Strings.h"
 #include "Text.h"
+#include "Twips.h"
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "toolkit/MessageLoop.h"
@@ -49,7 +50,7 @@ using test::TextOf;
 inline int TwipsToPixels(int twips, int axis) {
   const WindowDc screen(nullptr, WindowDc::Area::Client);
   const int dpi = GetDeviceCaps(screen.Get(), axis);
-  return static_cast<int>(std::lround(twips * dpi / 1440.0));
+  return test::PixelsAt(twips, dpi);
 }
 
 // What the screen shows of the client area of `hwnd`, once every pending repaint of it and its
@@ -164,18 +165,13 @@ class MainWindowTest : public ::testing::Test {
   }
 
   std::array<ScrollBar*, kChannelCount> Bars() {
-    return {&main.red1,  &main.green1, &main.blue1,  &main.red2, &main.green2,
-            &main.blue2, &main.red3,   &main.green3, &main.blue3};
+    std::array<ScrollBar*, kChannelCount> bars{};
+    for (std::size_t channel = 0; channel < kChannelCount; ++channel) bars[channel] = &main.Bar(channel);
+    return bars;
   }
   // The value label of a channel in canonical order.
-  Label& ValueLabel(std::size_t channel) {
-    std::array<Label, 3>* rows[3] = {&main.Label1, &main.Label2, &main.Label3};
-    return (*rows[channel % 3])[channel / 3];
-  }
-  PictureBox& Swatch(std::size_t stop) {
-    PictureBox* swatches[kStopCount] = {&main.Picture1, &main.Picture2, &main.Picture3};
-    return *swatches[stop];
-  }
+  Label& ValueLabel(std::size_t channel) { return main.ChannelLabel(channel); }
+  PictureBox& Swatch(std::size_t stop) { return main.Swatch(stop); }
 
   FadeSettings BarValues() {
     FadeSettings settings;

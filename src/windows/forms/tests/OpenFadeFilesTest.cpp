@@ -116,7 +116,7 @@ TEST_F(OpenFadeFiles, WhatLoadFadeRefusesIsNamedAndChangesNothing) {
     std::vector<std::wstring> mentions;
   };
   const Case cases[] = {
-      {"a malformed file", {folder / L"bad.hsw"}, {folder / L"bad.hsw", L"line 1", L"field 4", L"four"}},
+      {"a malformed file", {folder / L"bad.hsw"}, {folder / L"bad.hsw", L"line 1, value 4", L"four"}},
       {"a file that is not there", {folder / L"gone.hsw"}, {folder / L"gone.hsw"}},
       {"a folder", {folder / L"fades.hsw"}, {folder / L"fades.hsw"}},
       {"two files, good ones", {folder / L"good.hsw", folder / L"good.hsw"}, {folder / L"good.hsw", L"one"}},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DpiChange.h"
+#include "Icons.h"
 #include "MainWindowFixture.h"
 #include "forms/Resources.h"
 
@@ -41,9 +42,8 @@ IconImage ImageOf(HICON icon) {
   request.bmiHeader.biBitCount = 32;
   request.bmiHeader.biCompression = BI_RGB;
   image.pixels.resize(static_cast<std::size_t>(bitmap.bmWidth) * bitmap.bmHeight);
-  HDC screen = GetDC(nullptr);
-  GetDIBits(screen, info.hbmColor, 0, bitmap.bmHeight, image.pixels.data(), &request, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr, WindowDc::Area::Client);
+  GetDIBits(screen.Get(), info.hbmColor, 0, bitmap.bmHeight, image.pixels.data(), &request, DIB_RGB_COLORS);
   DeleteObject(info.hbmColor);
   DeleteObject(info.hbmMask);
   return image;
@@ -68,11 +68,9 @@ IconImage GroupImage(int size, int bitCount) {
     if (width != size || bits != bitCount) continue;
     HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_ICON);
     auto* image = static_cast<BYTE*>(LockResource(LoadResource(module, found)));
-    HICON icon = CreateIconFromResourceEx(image, SizeofResource(module, found), TRUE, 0x00030000, size, size,
-                                          LR_DEFAULTCOLOR);
-    IconImage result = ImageOf(icon);
-    DestroyIcon(icon);
-    return result;
+    const Icon icon(CreateIconFromResourceEx(image, SizeofResource(module, found), TRUE, 0x00030000, size,
+                                             size, LR_DEFAULTCOLOR));
+    return ImageOf(icon.Get());
   }
   return {};
 }

@@ -11,6 +11,7 @@
 
 #include "ClipboardText.h"
 #include "EventForm.h"
+#include "FadeText.h"
 #include "Keys.h"
 #include "Pixels.h"
 #include "toolkit/Button.h"
@@ -223,7 +224,9 @@ class TextForm : public EventForm {
   }
   Menu file{*this, u"&File"};
   MenuItem exit{file, u"E&xit", 'X'};
-  TextBox input{*this, {1080, 1320, 2775, 255}, {.text = u"Text To Fade...", .maxLength = 32767}};
+  TextBox input{*this,
+                {1080, 1320, 2775, 255},
+                {.text = u"Text To Fade...", .maxLength = static_cast<int>(kMaxFadeTextUnits)}};
   TextView markup{*this, {1080, 1620, 2775, 1300}};
   Button button{*this, {120, 1320, 855, 255}, {.caption = u"Close", .isDefault = true}};
   int defaultClicks = 0;
@@ -236,17 +239,17 @@ TEST(TextBoxLimit, TheInputBoxHoldsAtMost32767CharactersSetOrPasted) {
   EXPECT_EQ(form.input.Text(), u"Text To Fade...");
   const std::u16string tooLong(40000, u'a');
   form.input.SetText(tooLong);
-  EXPECT_EQ(form.input.Text(), std::u16string(32767, u'a'));
+  EXPECT_EQ(form.input.Text(), std::u16string(kMaxFadeTextUnits, u'a'));
 
   form.input.SetText(u"");
   ASSERT_TRUE(test::PutOnClipboard(std::wstring(40000, L'b'), form.Hwnd()));
   SendMessageW(form.input.Hwnd(), WM_PASTE, 0, 0);
-  EXPECT_EQ(form.input.Text().size(), 32767u);
+  EXPECT_EQ(form.input.Text().size(), kMaxFadeTextUnits);
 
   // Full: a typed character is refused.
-  SendMessageW(form.input.Hwnd(), EM_SETSEL, 32767, 32767);
+  SendMessageW(form.input.Hwnd(), EM_SETSEL, kMaxFadeTextUnits, kMaxFadeTextUnits);
   SendMessageW(form.input.Hwnd(), WM_CHAR, L'c', 1);
-  EXPECT_EQ(form.input.Text().size(), 32767u);
+  EXPECT_EQ(form.input.Text().size(), kMaxFadeTextUnits);
 }
 
 TEST(TextBoxLimit, TheMarkupBoxHoldsTheLongestMarkupAndStaysEditable) {

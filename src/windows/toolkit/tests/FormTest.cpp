@@ -11,6 +11,7 @@
 #include "Gdi.h"
 #include "OffscreenBitmap.h"
 #include "Pixels.h"
+#include "Twips.h"
 #include "toolkit/Menu.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/Units.h"
@@ -20,10 +21,9 @@ namespace {
 
 using test::EventForm;
 using test::Pixels;
+using test::PixelsAt;
 using test::RepaintNow;
 using test::TestFormDesign;
-
-int Expected(double twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
 
 TEST(FormLifecycle, LoadRaisesFormLoadWithoutShowingAndShowIsModeless) {
   EventForm form(TestFormDesign());
@@ -132,8 +132,8 @@ TEST_P(FormSize, ClientAreaIsTheTwipsAtTheRealDpiAndTheFormIsCentred) {
   form.Show();
   RECT client{};
   GetClientRect(form.Hwnd(), &client);
-  EXPECT_EQ(client.right, Expected(3990, ScreenDpiX()));
-  EXPECT_EQ(client.bottom, Expected(3345, ScreenDpiY()));
+  EXPECT_EQ(client.right, PixelsAt(3990, ScreenDpiX()));
+  EXPECT_EQ(client.bottom, PixelsAt(3345, ScreenDpiY()));
   if (ScreenDpiX() == 96) {
     EXPECT_EQ(client.right, 266);
   }

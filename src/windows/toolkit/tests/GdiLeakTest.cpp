@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EventForm.h"
+#include "FadeText.h"
 #include "GdiHandleCount.h"
 #include "Pixels.h"
 #include "toolkit/Button.h"
@@ -36,7 +37,9 @@ class EveryControlForm : public test::EventForm {
                 {120, 1320, 855, 255},
                 {.caption = u"Generate", .font = {u"Small Fonts", 6.0f}, .isDefault = true}};
   CheckBox box{*this, {120, 2270, 855, 210}, {.caption = u"Bold", .font = {u"Arial", 8.0f}}};
-  TextBox input{*this, {1080, 1320, 2775, 255}, {.text = u"Text To Fade...", .maxLength = 32767}};
+  TextBox input{*this,
+                {1080, 1320, 2775, 255},
+                {.text = u"Text To Fade...", .maxLength = static_cast<int>(kMaxFadeTextUnits)}};
   TextView markup{*this, {1080, 1620, 2775, 1300}, {.font = {u"Courier New", 9.0f}}};
   PictureBox swatch{*this, {120, 120, 495, 495}, {.backColor = 0, .font = {u"MS Sans Serif", 8.25f}}};
   PictureBox preview{

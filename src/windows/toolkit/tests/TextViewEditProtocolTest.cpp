@@ -12,6 +12,7 @@
 #include "ClipboardText.h"
 #include "EventForm.h"
 #include "Keys.h"
+#include "SystemEditBeside.h"
 #include "Text.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/TextView.h"
@@ -73,13 +74,9 @@ class TextViewEditProtocolTest : public ::testing::Test {
     form.Show();
     Pump();
     box = form.view.Hwnd();
-    RECT place{};
-    GetWindowRect(box, &place);
-    MapWindowPoints(nullptr, form.Hwnd(), reinterpret_cast<POINT*>(&place), 2);
-    edit = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
-        place.left, 4, place.right - place.left, place.bottom - place.top, form.Hwnd(),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(4242)), GetModuleHandleW(nullptr), nullptr);
+    edit = test::CreateSystemEditBeside(box, form.Hwnd(),
+                                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(4242)));
     ASSERT_NE(edit, nullptr);
     SendMessageW(edit, WM_SETFONT, SendMessageW(box, WM_GETFONT, 0, 0), TRUE);
     gFormProcedure = reinterpret_cast<WNDPROC>(

@@ -13,6 +13,7 @@
 
 #include "EventForm.h"
 #include "Pixels.h"
+#include "SystemEditBeside.h"
 #include "Text.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/TextView.h"
@@ -173,13 +174,8 @@ class TextViewScriptTest : public ::testing::Test {
     form.Show();
     Pump();
     box = form.view.Hwnd();
-    RECT place{};
-    GetWindowRect(box, &place);
-    MapWindowPoints(nullptr, form.Hwnd(), reinterpret_cast<POINT*>(&place), 2);
-    edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_NOHIDESEL, place.left, 4,
-                           place.right - place.left, place.bottom - place.top, form.Hwnd(), nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    edit = test::CreateSystemEditBeside(box, form.Hwnd(),
+                                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_NOHIDESEL);
     ASSERT_NE(edit, nullptr);
     font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);

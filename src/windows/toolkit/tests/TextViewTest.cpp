@@ -18,6 +18,7 @@
 
 #include "ClipboardText.h"
 #include "EventForm.h"
+#include "FadeText.h"
 #include "Keys.h"
 #include "Pixels.h"
 #include "Pump.h"
@@ -794,14 +795,15 @@ TEST_F(TextViewTest, TheImesResultIsTypedIn) {
 
 TEST_F(TextViewTest, TextMessagesHoldTheLongestMarkup) {
   std::u16string markup;
-  while (markup.size() < 917497) markup += u"<Font Color=#12AB34>x</font>";
-  markup.resize(917497);
+  while (markup.size() < kMaxFadeMarkupLength) markup += u"<Font Color=#12AB34>x</font>";
+  markup.resize(kMaxFadeMarkupLength);
   EXPECT_TRUE(SetWindowTextW(box, WidePtr(markup)));
-  EXPECT_EQ(GetWindowTextLengthW(box), 917497);
+  EXPECT_EQ(GetWindowTextLengthW(box), static_cast<int>(kMaxFadeMarkupLength));
   EXPECT_TRUE(form.view.Text() == markup);
-  std::wstring read(917497 + 1, L'\0');
-  EXPECT_EQ(GetWindowTextW(box, read.data(), static_cast<int>(read.size())), 917497);
-  EXPECT_TRUE(FromWide(std::wstring_view(read).substr(0, 917497)) == markup);
+  std::wstring read(kMaxFadeMarkupLength + 1, L'\0');
+  EXPECT_EQ(GetWindowTextW(box, read.data(), static_cast<int>(read.size())),
+            static_cast<int>(kMaxFadeMarkupLength));
+  EXPECT_TRUE(FromWide(std::wstring_view(read).substr(0, kMaxFadeMarkupLength)) == markup);
   wchar_t small[6]{};
   EXPECT_EQ(Send(WM_GETTEXT, 6, reinterpret_cast<LPARAM>(small)), 5);
   EXPECT_STREQ(small, L"<Font");
@@ -929,7 +931,7 @@ std::vector<int> GlyphPixelsPerLine(const Pixels& pixels, int lineHeight, int li
 
 TEST_F(TextViewTest, EveryVisibleLineShowsGlyphsAndTheSelectionOnlyWithTheFocus) {
   std::u16string markup;
-  while (markup.size() < 917497) markup += u"<Font Color=#12AB34>x</font>";
+  while (markup.size() < kMaxFadeMarkupLength) markup += u"<Font Color=#12AB34>x</font>";
   form.view.SetText(markup);
   Send(EM_SETSEL, 917400, 917400);
   Send(EM_SCROLLCARET);
@@ -945,7 +947,8 @@ TEST_F(TextViewTest, EveryVisibleLineShowsGlyphsAndTheSelectionOnlyWithTheFocus)
             0);
   EXPECT_EQ(shown.Count(GetSysColor(COLOR_HIGHLIGHT), RECT{0, 0, shown.Width(), shown.Height()}), 0);
 
-  Send(EM_SETSEL, static_cast<WPARAM>(Send(EM_LINEINDEX, FirstVisibleLine())), 917497);
+  Send(EM_SETSEL, static_cast<WPARAM>(Send(EM_LINEINDEX, FirstVisibleLine())),
+       static_cast<int>(kMaxFadeMarkupLength));
   RepaintNow(box);
   const Pixels selected(box);
   EXPECT_GT(selected.Count(GetSysColor(COLOR_HIGHLIGHT), RECT{0, 0, selected.Width(), selected.Height()}),

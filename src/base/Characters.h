@@ -1,0 +1,31 @@
+// The character tests every layer that reads text asks: UTF-16 surrogates and blanks.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace huesway {
+
+// UTF-16 surrogates, for code units (char16_t) and for the code points a decoder meets alike.
+constexpr bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// The code units of the character at `i`: 2 for a high surrogate with its low one after it, else 1
+// (a lone surrogate is one character of its own).
+constexpr std::size_t CharacterUnits(std::u16string_view text, std::size_t i) {
+  return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+}
+
+// A space or a tab, in bytes and in UTF-16 alike.
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// The text without the blanks around it.
+constexpr std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace huesway
