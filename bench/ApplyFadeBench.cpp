@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "BenchMainWindow.h"
 #include "RenderPreview.h"
 #include "forms/Form1.h"
 #include "toolkit/MessageLoop.h"
@@ -21,26 +22,7 @@ namespace {
 using namespace huesway;
 using namespace huesway::win;
 
-// The main window as the program shows it.
-class MainWindow {
- public:
-  MainWindow() {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    form.Show();
-    DoEvents();
-  }
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
-  ~MainWindow() {
-    form.Unload();
-    DoEvents();
-    RemoveCaptionPainter();
-  }
-  // Every repaint still pending, done: the window as the user sees it afterwards.
-  void FinishPainting() { RedrawWindow(form.Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
-  Form1 form;
-};
+using bench::MainWindow;
 
 std::array<double, kChannelCount> Values(const FadeSettings& settings) {
   std::array<double, kChannelCount> values{};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMainWindow.h"
 #include "FadeCommands.h"
 #include "FadeFile.h"
 #include "forms/Form1.h"
@@ -70,24 +71,7 @@ class BenchFile {
   std::wstring path_;
 };
 
-// The main window as the program shows it.
-class MainWindow {
- public:
-  MainWindow() {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    form.Show();
-    DoEvents();
-  }
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
-  ~MainWindow() {
-    form.Unload();
-    DoEvents();
-    RemoveCaptionPainter();
-  }
-  Form1 form;
-};
+using bench::MainWindow;
 
 // What Load Fade does once its dialog has closed.
 void Load(benchmark::State& state, const std::string& bytes) {
