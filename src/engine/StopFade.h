@@ -70,17 +70,6 @@ std::optional<std::string> CheckStopFade(const StopFade& fade);
 // Bj of every stop for a text of n characters.
 std::vector<std::size_t> StopBoundaries(const std::vector<StopPosition>& positions, std::size_t n);
 
-// FadeCharacterCount(text) in one pass without branches: every code unit, less one for each
-// high surrogate followed by a low one.
-inline std::size_t CountCharacters(std::u16string_view text) {
-  std::size_t pairs = 0;
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    pairs += static_cast<std::size_t>(static_cast<unsigned>((text[i] & 0xFC00) == 0xD800) &
-                                      static_cast<unsigned>((text[i + 1] & 0xFC00) == 0xDC00));
-  }
-  return text.size() - pairs;
-}
-
 // Colours the characters of one segment: Colour(i) for i = 1..length.
 class SegmentColors {
  public:
@@ -101,7 +90,7 @@ class SegmentColors {
 // CheckStopFade.
 template <typename Visit>
 void VisitStopFade(const StopFade& fade, std::u16string_view text, Visit&& visit) {
-  const std::size_t n = CountCharacters(text);
+  const std::size_t n = FadeCharacterCount(text);
   const std::vector<std::size_t> bounds = StopBoundaries(fade.positions, n);
   std::size_t pos = 0;
   // Colours are made a chunk at a time, so that the space is chosen once per chunk.

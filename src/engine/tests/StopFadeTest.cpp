@@ -257,21 +257,6 @@ TEST(StopFade, EveryCharacterAsTheWrittenRuleGivesIt) {
   }
 }
 
-TEST(StopFade, CountsCharactersAsFadeTextDoes) {
-  const std::u16string texts[] = {u"",
-                                  u"a",
-                                  u"\U0001F600",
-                                  std::u16string(1, u'\xD800'),
-                                  std::u16string(1, u'\xDC00'),
-                                  u"\xDC00\xD800",
-                                  u"\xD800\xD800\xDC00",
-                                  u"\xD800\xDC00\xDC00",
-                                  u"x\xDBFF\xDFFFy\xD7FF\xE000"};
-  for (const std::u16string& text : texts)
-    EXPECT_EQ(CountCharacters(text), FadeCharacterCount(text)) << text.size();
-  EXPECT_EQ(CountCharacters(u"\xD800\xD800\xDC00"), 2u);
-}
-
 TEST(StopFade, RefusesWhatItCannotUse) {
   const StopPosition zero{0, 1}, half{1, 2}, one{1, 1};
   const struct {
