@@ -41,7 +41,8 @@ std::u16string SchemeHandler::ClassesCommand() const {
   wchar_t buffer[2048] = {};
   DWORD size = sizeof(buffer);
   if (RegGetValueW(HKEY_CLASSES_ROOT, WidePtr(classesKey_), nullptr,
-                   RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, buffer, &size) != ERROR_SUCCESS) {
+                   RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, buffer,
+                   &size) != ERROR_SUCCESS) {
     return {};
   }
   return win::FromWide(buffer);

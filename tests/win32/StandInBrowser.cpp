@@ -39,10 +39,12 @@ std::optional<int> RunAsStandInBrowser() {
   const std::u16string target = win::FromWide(args.Get()[2]);
   const std::u16string partial = target + u".part";
   {
-    const win::File file(CreateFileW(win::WidePtr(partial), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    const win::File file(
+        CreateFileW(win::WidePtr(partial), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     if (!file) return 1;
     DWORD written = 0;
-    WriteFile(file.Get(), record.data(), static_cast<DWORD>(record.size() * sizeof(char16_t)), &written, nullptr);
+    WriteFile(file.Get(), record.data(), static_cast<DWORD>(record.size() * sizeof(char16_t)), &written,
+              nullptr);
   }
   MoveFileExW(win::WidePtr(partial), win::WidePtr(target), MOVEFILE_REPLACE_EXISTING);
   return 0;

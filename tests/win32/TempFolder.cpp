@@ -19,8 +19,8 @@ int folderCount = 0;
 TempFolder::TempFolder() {
   wchar_t base[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, base);
-  path_ = win::FromWide(std::wstring(base) + L"huesway-test-" + std::to_wstring(GetCurrentProcessId()) +
-                        L"-" + std::to_wstring(folderCount++));
+  path_ = win::FromWide(base) + u"huesway-test-" + win::Decimal(GetCurrentProcessId()) + u"-" +
+          win::Decimal(folderCount++);
   CreateDirectoryW(WidePtr(path_), nullptr);
 }
 

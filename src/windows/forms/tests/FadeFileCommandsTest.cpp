@@ -135,7 +135,7 @@ TEST_F(FadeFiles, SaveThenLoadByTheirShortcutsGivesBackTheNineValues) {
   load.Start();
   {
     HeldKeys ctrl{VK_CONTROL, VK_LCONTROL};
-    PostKey(main.Text2.Hwnd(), 'u');
+    PostKey(main.Text2.Hwnd(), 'L');
     DoEvents();
   }
   EXPECT_EQ(DialogDriver::Titles(load.Stop()), std::vector<std::u16string>{kLoadDialog});
