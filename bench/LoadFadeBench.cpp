@@ -12,6 +12,8 @@
 #include "BenchMainWindow.h"
 #include "FadeCommands.h"
 #include "FadeFile.h"
+#include "Handles.h"
+#include "Text.h"
 #include "forms/Form1.h"
 #include "toolkit/MessageLoop.h"
 
@@ -55,20 +57,21 @@ class BenchFile {
   explicit BenchFile(const std::string& name, const std::string& bytes) {
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
-    path_ = std::wstring(folder) + L"huesway-load-bench-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::wstring(name.begin(), name.end()) + L".hsw";
-    HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    path_ = huesway::win::FromWide(folder) + u"huesway-load-bench-" +
+            huesway::win::Decimal(GetCurrentProcessId()) + u"-" + std::u16string(name.begin(), name.end()) +
+            u".hsw";
+    const huesway::win::File file(
+        CreateFileW(huesway::win::WidePtr(path_), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   }
   BenchFile(const BenchFile&) = delete;
   BenchFile& operator=(const BenchFile&) = delete;
-  ~BenchFile() { DeleteFileW(path_.c_str()); }
-  std::u16string Path() const { return std::u16string(path_.begin(), path_.end()); }
+  ~BenchFile() { DeleteFileW(huesway::win::WidePtr(path_)); }
+  const std::u16string& Path() const { return path_; }
 
  private:
-  std::wstring path_;
+  std::u16string path_;
 };
 
 using bench::MainWindow;

@@ -98,32 +98,29 @@ ClipboardResult Clipboard::SetHtml(std::u16string_view fragment) {
   return SetBytes(format, HtmlFormatData(ToUtf8(fragment)));
 }
 
-std::optional<std::u16string> Clipboard::Text() const {
-  if (!open_) return std::nullopt;
-  HANDLE data = GetClipboardData(CF_UNICODETEXT);
-  if (!data) return std::nullopt;
-  const auto* chars = static_cast<const char16_t*>(GlobalLock(data));
-  if (!chars) return std::nullopt;
-  const std::size_t limit = GlobalSize(data) / sizeof(char16_t);
+template <typename Unit>
+Result<std::basic_string<Unit>, std::u16string> Clipboard::Read(UINT format) const {
+  using Outcome = Result<std::basic_string<Unit>, std::u16string>;
+  if (!open_) return Outcome::Failure(*NotOpen().error);
+  HANDLE data = GetClipboardData(format);
+  if (!data) {
+    const DWORD error = GetLastError();
+    if (!IsClipboardFormatAvailable(format))
+      return Outcome::Failure(u"The clipboard holds no data in this format.");
+    return Outcome::Failure(SystemErrorText(error));
+  }
+  const auto* units = static_cast<const Unit*>(GlobalLock(data));
+  if (!units) return Outcome::Failure(SystemErrorText(GetLastError()));
+  const std::size_t limit = GlobalSize(data) / sizeof(Unit);
   std::size_t length = 0;
-  while (length < limit && chars[length] != u'\0') ++length;
-  std::u16string text(chars, length);
+  while (length < limit && units[length] != Unit{}) ++length;
+  Outcome read{std::basic_string<Unit>(units, length)};
   GlobalUnlock(data);
-  return text;
+  return read;
 }
 
-std::optional<std::string> Clipboard::Bytes(UINT format) const {
-  if (!open_) return std::nullopt;
-  HANDLE data = GetClipboardData(format);
-  if (!data) return std::nullopt;
-  const auto* bytes = static_cast<const char*>(GlobalLock(data));
-  if (!bytes) return std::nullopt;
-  const std::size_t limit = GlobalSize(data);
-  std::size_t length = 0;
-  while (length < limit && bytes[length] != '\0') ++length;
-  std::string result(bytes, length);
-  GlobalUnlock(data);
-  return result;
-}
+ClipboardTextResult Clipboard::Text() const { return Read<char16_t>(CF_UNICODETEXT); }
+
+ClipboardBytesResult Clipboard::Bytes(UINT format) const { return Read<char>(format); }
 
 }  // namespace huesway::win

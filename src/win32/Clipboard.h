@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +20,10 @@ std::string HtmlFormatData(std::string_view utf8Fragment);
 
 // What a clipboard write gives back: nothing, or the system's reason for failing.
 using ClipboardResult = Result<void, std::u16string>;
+// What a clipboard read gives back: the data, or why there is none (the clipboard is not open,
+// holds nothing in that format, or its data cannot be read).
+using ClipboardTextResult = Result<std::u16string, std::u16string>;
+using ClipboardBytesResult = Result<std::string, std::u16string>;
 
 class Clipboard {
  public:
@@ -42,14 +45,17 @@ class Clipboard {
   // formatted text.
   ClipboardResult SetHtml(std::u16string_view fragment);
 
-  // Null when the clipboard is not open or holds no such data.
-  std::optional<std::u16string> Text() const;
+  // The Unicode text on the clipboard, up to its first zero.
+  ClipboardTextResult Text() const;
   // The data of a format as bytes, up to its first zero byte.
-  std::optional<std::string> Bytes(UINT format) const;
+  ClipboardBytesResult Bytes(UINT format) const;
 
  private:
   ClipboardResult SetMemory(UINT format, const void* data, std::size_t size);
-  // Why the clipboard is not open, or the last error after a call that failed.
+  // The data of a format up to its first zero unit, or why there is none.
+  template <typename Unit>
+  Result<std::basic_string<Unit>, std::u16string> Read(UINT format) const;
+  // Why the clipboard is not open.
   ClipboardResult NotOpen() const;
 
   bool open_ = false;

@@ -1,4 +1,5 @@
-// Owning and borrowed menus, windows and kernel files, beside the GDI and icon kinds.
+// Owning and borrowed menus, windows, kernel files, registry keys and local memory, beside the GDI
+// and icon kinds.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +20,12 @@ struct CloseKernelHandle {
 };
 struct CloseFileSearch {
   void operator()(HANDLE search) const { FindClose(search); }
+};
+struct CloseRegistryKey {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+struct FreeLocalMemory {
+  void operator()(void* memory) const { LocalFree(memory); }
 };
 
 // A menu bar or pop-up menu not yet given to a window or to another menu. A window destroys the
@@ -48,5 +55,13 @@ using File = KernelHandle<CloseKernelHandle>;
 using FileRef = Borrowed<HANDLE>;
 // A search begun with FindFirstFileW.
 using FileSearch = KernelHandle<CloseFileSearch>;
+
+// A registry key opened or created by this code (RegOpenKeyExW, RegCreateKeyExW).
+using RegistryKey = Owned<HKEY, CloseRegistryKey>;
+
+// Memory the system allocated for the caller to give back with LocalFree: FormatMessageW's
+// FORMAT_MESSAGE_ALLOCATE_BUFFER text, CommandLineToArgvW's argument array.
+template <typename Pointer>
+using LocalMemory = Owned<Pointer, FreeLocalMemory>;
 
 }  // namespace huesway::win

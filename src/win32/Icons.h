@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "Borrowed.h"
+#include "Gdi.h"
 #include "Owned.h"
 
 namespace huesway::win {
@@ -34,6 +37,22 @@ inline Icon LoadIconResource(int id) {
 // null when the group has no image of that depth. The group may hold images of other depths
 // beside it for the shell's use.
 Icon LoadIconOfDepth(int id, WORD bitCount, int size);
+
+// What GetIconInfo tells of an icon or cursor, with the copies of its bitmaps that it hands to
+// the caller, owned here (color is null for a monochrome cursor, whose mask holds both images).
+struct IconInfo {
+  ICONINFO info{};
+  Bitmap mask;
+  Bitmap color;
+
+  static std::optional<IconInfo> Of(HICON icon) {
+    IconInfo read;
+    if (!icon || !GetIconInfo(icon, &read.info)) return std::nullopt;
+    read.mask.Reset(read.info.hbmMask);
+    read.color.Reset(read.info.hbmColor);
+    return read;
+  }
+};
 
 inline Cursor LoadCursorResource(int id) {
   return Cursor(static_cast<HCURSOR>(

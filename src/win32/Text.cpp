@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "Handles.h"
+
 namespace huesway::win {
 
 std::u16string FromUtf8(std::string_view text) {
@@ -24,6 +26,11 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
+std::u16string Decimal(long long value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
 std::u16string WindowText(HWND hwnd) {
   if (!hwnd) return {};
   const int length = GetWindowTextLengthW(hwnd);
@@ -39,16 +46,13 @@ std::u16string SystemErrorText(unsigned long code) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
       code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const LocalMemory<wchar_t*> owned(buffer);
   std::u16string text;
   if (length != 0 && buffer) text = FromWide(std::wstring_view(buffer, length));
-  if (buffer) LocalFree(buffer);
   while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) {
     text.pop_back();
   }
-  if (text.empty()) {
-    const std::string number = std::to_string(code);
-    text = u"system error " + std::u16string(number.begin(), number.end());
-  }
+  if (text.empty()) text = u"system error " + Decimal(code);
   return text;
 }
 

@@ -31,6 +31,9 @@ inline std::u16string FromWide(const wchar_t* text) { return std::u16string(Utf1
 std::u16string FromUtf8(std::string_view text);
 std::string ToUtf8(std::u16string_view text);
 
+// A whole number in decimal digits.
+std::u16string Decimal(long long value);
+
 // The whole text of a window (or control), however long.
 std::u16string WindowText(HWND hwnd);
 

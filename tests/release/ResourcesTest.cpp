@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Icons.h"
+
 namespace {
 
 std::wstring ProgramPath(std::wstring_view relative) {
@@ -437,19 +439,16 @@ TEST(Icon, TheTrueColourImagesHaveAlphaAndAreReadBackAtTheirSize) {
     }
     // The system makes an icon of exactly that size from it.
     std::string bytes = entry.bytes;
-    HICON icon =
-        CreateIconFromResourceEx(reinterpret_cast<PBYTE>(bytes.data()), static_cast<DWORD>(bytes.size()),
-                                 TRUE, 0x00030000, entry.size, entry.size, LR_DEFAULTCOLOR);
-    ASSERT_NE(icon, nullptr);
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
+    const huesway::win::Icon icon(CreateIconFromResourceEx(reinterpret_cast<PBYTE>(bytes.data()),
+                                                           static_cast<DWORD>(bytes.size()), TRUE, 0x00030000,
+                                                           entry.size, entry.size, LR_DEFAULTCOLOR));
+    ASSERT_NE(icon.Get(), nullptr);
+    const std::optional<huesway::win::IconInfo> info = huesway::win::IconInfo::Of(icon.Get());
+    ASSERT_TRUE(info.has_value());
     BITMAP colour{};
-    GetObjectW(info.hbmColor, sizeof(colour), &colour);
+    GetObjectW(info->color.Get(), sizeof(colour), &colour);
     EXPECT_EQ(colour.bmWidth, entry.size);
     EXPECT_EQ(colour.bmHeight, entry.size);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    DestroyIcon(icon);
   }
 }
 

@@ -2,20 +2,19 @@
 #include "ClipboardText.h"
 
 #include "Clipboard.h"
-#include "Text.h"
 
 namespace huesway::test {
 
-std::optional<std::wstring> ClipboardText() {
+std::optional<std::u16string> ClipboardText() {
   const win::Clipboard clipboard(nullptr);
-  const std::optional<std::u16string> text = clipboard.Text();
+  win::ClipboardTextResult text = clipboard.Text();
   if (!text) return std::nullopt;
-  return win::ToWide(*text);
+  return std::move(text.value);
 }
 
-bool PutOnClipboard(std::wstring_view text, HWND owner) {
+bool PutOnClipboard(std::u16string_view text, HWND owner) {
   win::Clipboard clipboard(owner);
-  return clipboard.Empty() && clipboard.SetText(win::FromWide(text));
+  return clipboard.Empty() && clipboard.SetText(text);
 }
 
 }  // namespace huesway::test

@@ -10,8 +10,8 @@
 namespace huesway::test {
 
 // The Unicode text on the clipboard, if it holds any.
-std::optional<std::wstring> ClipboardText();
+std::optional<std::u16string> ClipboardText();
 // Replaces what the clipboard holds with `text`; whether it worked.
-bool PutOnClipboard(std::wstring_view text, HWND owner = nullptr);
+bool PutOnClipboard(std::u16string_view text, HWND owner = nullptr);
 
 }  // namespace huesway::test

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "Strings.h"
+#include "Text.h"
 
 namespace huesway::test {
 namespace {
@@ -16,8 +17,8 @@ constexpr int kRedBox = 0x2C2;
 constexpr int kGreenBox = 0x2C3;
 constexpr int kBlueBox = 0x2C4;
 
-std::wstring Key(const std::wstring& title, bool prompt) {
-  return (prompt ? L"prompt:" : L"dialog:") + title;
+std::u16string Key(const std::u16string& title, bool prompt) {
+  return (prompt ? u"prompt:" : u"dialog:") + title;
 }
 
 bool IsDialog(HWND hwnd) {
@@ -41,12 +42,12 @@ std::vector<HWND> VisibleDialogs() {
 
 }  // namespace
 
-DialogDriver& DialogDriver::On(const std::wstring& title, Answer answer) {
+DialogDriver& DialogDriver::On(const std::u16string& title, Answer answer) {
   answers_[Key(title, false)].push_back(std::move(answer));
   return *this;
 }
 
-DialogDriver& DialogDriver::OnPrompt(const std::wstring& title, Answer answer) {
+DialogDriver& DialogDriver::OnPrompt(const std::u16string& title, Answer answer) {
   answers_[Key(title, true)].push_back(std::move(answer));
   return *this;
 }
@@ -68,15 +69,15 @@ std::vector<DialogDriver::Seen> DialogDriver::Drive(const std::function<void()>&
   return Stop();
 }
 
-std::vector<std::wstring> DialogDriver::Titles(const std::vector<Seen>& seen) {
-  std::vector<std::wstring> titles;
+std::vector<std::u16string> DialogDriver::Titles(const std::vector<Seen>& seen) {
+  std::vector<std::u16string> titles;
   for (const Seen& s : seen) titles.push_back(s.title);
   return titles;
 }
 
 void DialogDriver::Watch() {
   std::map<HWND, std::chrono::steady_clock::time_point> handled;
-  std::map<std::wstring, std::size_t> counts;
+  std::map<std::u16string, std::size_t> counts;
   while (!stop_) {
     const auto now = std::chrono::steady_clock::now();
     for (HWND dialog : VisibleDialogs()) {
@@ -96,7 +97,7 @@ void DialogDriver::Watch() {
         std::lock_guard<std::mutex> lock(mutex_);
         seen_.push_back(seen);
       }
-      const std::wstring key = Key(seen.title, seen.prompt);
+      const std::u16string key = Key(seen.title, seen.prompt);
       const auto found = answers_.find(key);
       if (found == answers_.end()) {
         // Unexpected: cancelled, and so is the dialog that asked, if one did.
@@ -119,9 +120,9 @@ void PressCancel(HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }
 void PressYes(HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDYES, 0); }
 void PressNo(HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDNO, 0); }
 
-void ChooseFile(HWND dialog, const std::wstring& name) {
-  SendMessageW(dialog, CDM_SETCONTROLTEXT, kFileNameBox, reinterpret_cast<LPARAM>(name.c_str()));
-  SetDlgItemTextW(dialog, kFileNameBox, name.c_str());
+void ChooseFile(HWND dialog, const std::u16string& name) {
+  SendMessageW(dialog, CDM_SETCONTROLTEXT, kFileNameBox, reinterpret_cast<LPARAM>(win::WidePtr(name)));
+  SetDlgItemTextW(dialog, kFileNameBox, win::WidePtr(name));
   PressOk(dialog);
 }
 
@@ -132,18 +133,14 @@ void PickColor(HWND dialog, int red, int green, int blue) {
   PressOk(dialog);
 }
 
-std::wstring MessageText(HWND box) {
-  std::wstring all;
+std::u16string MessageText(HWND box) {
+  std::u16string all;
   EnumChildWindows(
       box,
       [](HWND child, LPARAM lp) -> BOOL {
         wchar_t cls[32] = {};
         GetClassNameW(child, cls, 32);
-        if (std::wstring(cls) == L"Static") {
-          wchar_t text[2048] = {};
-          GetWindowTextW(child, text, 2048);
-          *reinterpret_cast<std::wstring*>(lp) += text;
-        }
+        if (std::wstring(cls) == L"Static") *reinterpret_cast<std::u16string*>(lp) += win::WindowText(child);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&all));

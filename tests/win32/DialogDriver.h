@@ -21,8 +21,8 @@ namespace huesway::test {
 class DialogDriver {
  public:
   struct Seen {
-    std::wstring title;
-    std::wstring text;  // a message box's message
+    std::u16string title;
+    std::u16string text;  // a message box's message
     HWND owner = nullptr;
     // Owned by another dialog, as a file dialog's own questions are.
     bool prompt = false;
@@ -36,9 +36,9 @@ class DialogDriver {
 
   // Answers the n-th (from 0) dialog with this title that no other dialog owns; later ones
   // take the last answer given for the title.
-  DialogDriver& On(const std::wstring& title, Answer answer);
+  DialogDriver& On(const std::u16string& title, Answer answer);
   // The same for a dialog that another dialog owns.
-  DialogDriver& OnPrompt(const std::wstring& title, Answer answer);
+  DialogDriver& OnPrompt(const std::u16string& title, Answer answer);
 
   void Start();
   // Stops answering; what was seen, in order.
@@ -46,12 +46,12 @@ class DialogDriver {
   // Runs `command` on this thread with the driver started; what was seen while it ran.
   std::vector<Seen> Drive(const std::function<void()>& command);
 
-  static std::vector<std::wstring> Titles(const std::vector<Seen>& seen);
+  static std::vector<std::u16string> Titles(const std::vector<Seen>& seen);
 
  private:
   void Watch();
 
-  std::map<std::wstring, std::vector<Answer>> answers_;
+  std::map<std::u16string, std::vector<Answer>> answers_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<Seen> seen_;
@@ -67,11 +67,11 @@ void PressCancel(HWND dialog);
 void PressYes(HWND dialog);
 void PressNo(HWND dialog);
 // Types a name into a file dialog's name box and presses OK.
-void ChooseFile(HWND dialog, const std::wstring& name);
+void ChooseFile(HWND dialog, const std::u16string& name);
 // Sets the colour dialog's red, green and blue boxes and presses OK.
 void PickColor(HWND dialog, int red, int green, int blue);
 
 // The text of a message box's static text controls.
-std::wstring MessageText(HWND box);
+std::u16string MessageText(HWND box);
 
 }  // namespace huesway::test

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Gdi.h"
+#include "Text.h"
 #include "Twips.h"
 
 namespace huesway::test {
@@ -48,7 +49,7 @@ struct TextFont {
   LONG requestedHeight = 0;  // lfHeight of the window's font
   int characterHeight = 0;   // realised: cell height less internal leading
   int cellHeight = 0;
-  std::wstring face;  // realised
+  std::u16string face;  // realised
   bool outline = false;
 };
 
@@ -68,7 +69,7 @@ inline TextFont TextFontOf(HWND window) {
   }
   result.characterHeight = metrics.tmHeight - metrics.tmInternalLeading;
   result.cellHeight = metrics.tmHeight;
-  result.face = face;
+  result.face = win::FromWide(face);
   result.outline = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
   return result;
 }

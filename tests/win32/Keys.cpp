@@ -19,8 +19,8 @@ void PostKey(HWND hwnd, UINT virtualKey) {
   PostMessageW(hwnd, WM_KEYUP, virtualKey, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
 }
 
-void PostTyping(HWND hwnd, std::wstring_view text) {
-  for (wchar_t c : text) PostMessageW(hwnd, WM_CHAR, c, 1);
+void PostTyping(HWND hwnd, std::u16string_view text) {
+  for (char16_t c : text) PostMessageW(hwnd, WM_CHAR, c, 1);
 }
 
 }  // namespace huesway::test

@@ -26,6 +26,6 @@ class HeldKeys {
 void PostKey(HWND hwnd, UINT virtualKey);
 
 // Characters typed into an edit box: WM_CHAR as TranslateMessage would make them.
-void PostTyping(HWND hwnd, std::wstring_view text);
+void PostTyping(HWND hwnd, std::u16string_view text);
 
 }  // namespace huesway::test

@@ -7,17 +7,17 @@
 
 namespace huesway::test {
 
-std::string Narrow(std::wstring_view text) {
+std::string Narrow(std::u16string_view text) {
   std::string narrow;
-  for (const wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+  for (const char16_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
   return narrow;
 }
 
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+std::u16string Lower(std::u16string text) {
+  for (char16_t& c : text) c = static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
   return text;
 }
 
-std::wstring TextOf(HWND hwnd) { return win::ToWide(win::WindowText(hwnd)); }
+std::u16string TextOf(HWND hwnd) { return win::WindowText(hwnd); }
 
 }  // namespace huesway::test

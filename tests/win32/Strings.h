@@ -9,10 +9,10 @@
 namespace huesway::test {
 
 // For failure messages: ASCII as it is, anything else as '?'.
-std::string Narrow(std::wstring_view text);
+std::string Narrow(std::u16string_view text);
 // File names compare without regard to case.
-std::wstring Lower(std::wstring text);
+std::u16string Lower(std::u16string text);
 
-std::wstring TextOf(HWND hwnd);
+std::u16string TextOf(HWND hwnd);
 
 }  // namespace huesway::test

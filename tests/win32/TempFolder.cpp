@@ -9,6 +9,8 @@
 namespace huesway::test {
 namespace {
 
+using win::WidePtr;
+
 // The folders of one process differ by their number.
 int folderCount = 0;
 
@@ -17,34 +19,32 @@ int folderCount = 0;
 TempFolder::TempFolder() {
   wchar_t base[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, base);
-  path_ = std::wstring(base) + L"huesway-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-          std::to_wstring(folderCount++);
-  CreateDirectoryW(path_.c_str(), nullptr);
+  path_ = win::FromWide(base) + u"huesway-test-" + win::Decimal(GetCurrentProcessId()) + u"-" +
+          win::Decimal(folderCount++);
+  CreateDirectoryW(WidePtr(path_), nullptr);
 }
 
 TempFolder::~TempFolder() {
-  for (const auto& name : Files()) DeleteFileW((*this / name).c_str());
-  RemoveDirectoryW(path_.c_str());
+  for (const auto& name : Files()) DeleteFileW(WidePtr(*this / name));
+  RemoveDirectoryW(WidePtr(path_));
 }
 
-std::u16string TempFolder::U16(const std::wstring& name) const { return win::FromWide(*this / name); }
+std::vector<std::u16string> TempFolder::Files() const { return FileNamesIn(path_); }
 
-std::vector<std::wstring> TempFolder::Files() const { return FileNamesIn(path_); }
-
-std::vector<std::wstring> FileNamesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
+std::vector<std::u16string> FileNamesIn(const std::u16string& folder) {
+  std::vector<std::u16string> names;
   WIN32_FIND_DATAW data;
-  const win::FileSearch find(FindFirstFileW((folder + L"\\*").c_str(), &data));
+  const win::FileSearch find(FindFirstFileW(WidePtr(folder + u"\\*"), &data));
   if (!find) return names;
   do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(win::FromWide(data.cFileName));
   } while (FindNextFileW(find.Get(), &data));
   return names;
 }
 
-std::optional<std::string> TempFolder::Read(const std::wstring& file) {
+std::optional<std::string> TempFolder::Read(const std::u16string& file) {
   const win::File h(
-      CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+      CreateFileW(WidePtr(file), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!h) return std::nullopt;
   std::string bytes;
   char buffer[4096];
@@ -53,8 +53,8 @@ std::optional<std::string> TempFolder::Read(const std::wstring& file) {
   return bytes;
 }
 
-void TempFolder::Write(const std::wstring& file, const std::string& bytes) {
-  const win::File h(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+void TempFolder::Write(const std::u16string& file, const std::string& bytes) {
+  const win::File h(CreateFileW(WidePtr(file), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   if (!h) return;
   DWORD written = 0;
   WriteFile(h.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);

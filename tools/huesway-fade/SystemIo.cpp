@@ -10,6 +10,7 @@
 
 #include "Characters.h"
 #include "Handles.h"
+#include "Text.h"
 #include "Utf8.h"
 #else
 #include <fcntl.h>
@@ -40,18 +41,9 @@ constexpr std::string_view kIsADirectory = "Is a directory";
 
 #ifdef _WIN32
 
-// The system's one-line text for an error code, without its closing period and line end.
+// The system's text for an error code as one line, without its closing period.
 std::string ErrorText(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::optional<std::string> text;
-  if (length != 0 && buffer != nullptr) {
-    text = Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), length));
-  }
-  if (buffer != nullptr) LocalFree(buffer);
-  std::string line = text.value_or("");
+  std::string line = win::ToUtf8(win::SystemErrorText(code));
   for (char& ch : line) {
     if (ch == '\r' || ch == '\n') ch = ' ';
   }

@@ -12,6 +12,7 @@
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
+#include "Handles.h"
 #include "Utf8.h"
 #endif
 
@@ -23,15 +24,16 @@ namespace {
 // message in error.
 bool CommandArguments(int, char**, std::vector<std::string>& args, std::string& error) {
   int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) {
+  const huesway::win::LocalMemory<LPWSTR*> wide(CommandLineToArgvW(GetCommandLineW(), &count));
+  if (!wide) {
     error = "huesway-fade: cannot read the command line\n";
     return false;
   }
   bool ok = true;
   for (int i = 1; i < count && ok; ++i) {
     // wchar_t is a UTF-16 code unit on Windows.
-    const std::optional<std::string> utf8 = huesway::Utf16ToUtf8(reinterpret_cast<const char16_t*>(wide[i]));
+    const std::optional<std::string> utf8 =
+        huesway::Utf16ToUtf8(reinterpret_cast<const char16_t*>(wide.Get()[i]));
     if (utf8) {
       args.push_back(*utf8);
     } else {
@@ -39,7 +41,6 @@ bool CommandArguments(int, char**, std::vector<std::string>& args, std::string& 
       ok = false;
     }
   }
-  LocalFree(wide);
   return ok;
 }
 #else

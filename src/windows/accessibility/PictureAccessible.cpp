@@ -11,14 +11,10 @@
 #include "AccessibleNames.h"
 #include "Com.h"
 #include "Guids.h"
+#include "Text.h"
 
 namespace huesway::win {
 namespace {
-
-std::u16string Decimal(unsigned value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 class PictureAccessible final : public WindowAccessible {
  public:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Handles.h"
 #include "Text.h"
 
 namespace huesway::win {
@@ -14,10 +15,9 @@ namespace huesway::win {
 std::vector<std::u16string> FilesOnCommandLine(const wchar_t* commandLine) {
   std::vector<std::u16string> files;
   int count = 0;
-  LPWSTR* args = CommandLineToArgvW(commandLine, &count);
-  if (args == nullptr) return files;
-  for (int i = 1; i < count; ++i) files.push_back(FromWide(args[i]));
-  LocalFree(args);
+  const LocalMemory<LPWSTR*> args(CommandLineToArgvW(commandLine, &count));
+  if (!args) return files;
+  for (int i = 1; i < count; ++i) files.push_back(FromWide(args.Get()[i]));
   return files;
 }
 

@@ -773,13 +773,13 @@ void TextView::Cut() {
 
 void TextView::Paste() {
   if (ReadOnly()) return;
-  std::optional<std::u16string> text;
+  ClipboardTextResult text;
   {
     const Clipboard clipboard(hwnd_);
     text = clipboard.Text();
   }
-  if (!text || text->empty()) return;
-  Replace(*text, false);
+  if (!text || text.value.empty()) return;
+  Replace(text.value, false);
 }
 
 void TextView::DeleteSelection() {

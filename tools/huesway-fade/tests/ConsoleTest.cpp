@@ -19,7 +19,9 @@
 
 namespace {
 
-std::wstring ProgramPath() { return huesway::test::PathBesideThisProgram(HUESWAY_FADE_EXE); }
+std::wstring ProgramPath() {
+  return huesway::win::ToWide(huesway::test::PathBesideThisProgram(HUESWAY_FADE_EXE));
+}
 
 // One cell of the screen buffer.
 struct Cell {
@@ -95,7 +97,8 @@ class Console {
       WriteConsoleInputW(input_.Get(), keys.data(), static_cast<DWORD>(keys.size()), &typedCount);
 
     PROCESS_INFORMATION process{};
-    if (!huesway::test::StartProcess(L"\"" + ProgramPath() + L"\" " + arguments, process)) {
+    if (!huesway::test::StartProcess(huesway::win::FromWide(L"\"" + ProgramPath() + L"\" " + arguments),
+                                     process)) {
       ADD_FAILURE() << "cannot start huesway-fade.exe, error " << GetLastError();
       return run;
     }

@@ -24,43 +24,43 @@ TEST(ConvertFilter, EveryBarBecomesANul) {
   EXPECT_EQ(ConvertFilter(u""), std::u16string(u"\0", 1));
 }
 
-std::u16string Save(const std::wstring& typed) {
+std::u16string Save(const std::u16string& typed) {
   DialogDriver driver;
-  driver.On(ToWide(kSaveTitle), [typed](HWND d) { test::ChooseFile(d, typed); });
+  driver.On(std::u16string(kSaveTitle), [typed](HWND d) { test::ChooseFile(d, typed); });
   std::u16string path;
   const auto seen =
       driver.Drive([&] { path = ShowSaveDialog(nullptr, kSaveFilter, kSaveExtension, kSaveTitle, u""); });
-  EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{ToWide(kSaveTitle)});
+  EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{std::u16string(kSaveTitle)});
   return path;
 }
 
 TEST(FileDialogs, SaveAppendsTheDefaultExtension) {
   TempFolder dir;
-  const std::u16string path = Save(dir / L"plain");
-  EXPECT_EQ(Lower(ToWide(path)), Lower(dir / L"plain.hsw"));
+  const std::u16string path = Save(dir / u"plain");
+  EXPECT_EQ(Lower(path), Lower(dir / u"plain.hsw"));
 }
 
 TEST(FileDialogs, SaveKeepsATypedExtensionAndStartsWithAnEmptyName) {
   TempFolder dir;
-  std::wstring shown = L"unset";
+  std::u16string shown = u"unset";
   DialogDriver driver;
-  driver.On(ToWide(kSaveTitle), [&](HWND d) {
+  driver.On(std::u16string(kSaveTitle), [&](HWND d) {
     wchar_t text[512] = {};
     GetDlgItemTextW(d, test::kFileNameBox, text, 512);
-    shown = text;
-    test::ChooseFile(d, dir / L"named.HSW");
+    shown = FromWide(text);
+    test::ChooseFile(d, dir / u"named.HSW");
   });
   std::u16string path;
   const auto seen =
       driver.Drive([&] { path = ShowSaveDialog(nullptr, kSaveFilter, kSaveExtension, kSaveTitle, u""); });
-  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{ToWide(kSaveTitle)});
-  EXPECT_EQ(shown, L"");
-  EXPECT_EQ(Lower(ToWide(path)), Lower(dir / L"named.hsw"));
+  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{std::u16string(kSaveTitle)});
+  EXPECT_EQ(shown, u"");
+  EXPECT_EQ(Lower(path), Lower(dir / u"named.hsw"));
 }
 
 TEST(FileDialogs, CancelGivesNothing) {
   for (bool open : {false, true}) {
-    const std::wstring title = ToWide(open ? kLoadTitle : kSaveTitle);
+    const std::u16string title = std::u16string(open ? kLoadTitle : kSaveTitle);
     DialogDriver driver;
     driver.On(title, test::PressCancel);
     std::u16string path = u"unset";
@@ -68,20 +68,20 @@ TEST(FileDialogs, CancelGivesNothing) {
       path = open ? ShowOpenDialog(nullptr, kLoadFilter, kLoadTitle, u"")
                   : ShowSaveDialog(nullptr, kSaveFilter, kSaveExtension, kSaveTitle, u"");
     });
-    EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{title});
+    EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{title});
     EXPECT_EQ(path, u"");
   }
 }
 
 TEST(FileDialogs, OpenReturnsTheChosenExistingFile) {
   TempFolder dir;
-  TempFolder::Write(dir / L"there.hsw", "0,0,0,0,0,0,0,0,0\r\n");
+  TempFolder::Write(dir / u"there.hsw", "0,0,0,0,0,0,0,0,0\r\n");
   DialogDriver driver;
-  driver.On(ToWide(kLoadTitle), [&](HWND d) { test::ChooseFile(d, dir / L"there.hsw"); });
+  driver.On(std::u16string(kLoadTitle), [&](HWND d) { test::ChooseFile(d, dir / u"there.hsw"); });
   std::u16string path;
   const auto seen = driver.Drive([&] { path = ShowOpenDialog(nullptr, kLoadFilter, kLoadTitle, u""); });
-  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{ToWide(kLoadTitle)});
-  EXPECT_EQ(Lower(ToWide(path)), Lower(dir / L"there.hsw"));
+  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{std::u16string(kLoadTitle)});
+  EXPECT_EQ(Lower(path), Lower(dir / u"there.hsw"));
 }
 
 }  // namespace

@@ -9,52 +9,55 @@
 
 #include "Handles.h"
 #include "MessageOf.h"
+#include "Strings.h"
 #include "TempFolder.h"
+#include "Text.h"
 
 namespace huesway::win {
 namespace {
 
 using test::MessageOf;
+using test::Narrow;
 using test::TempFolder;
 
 TEST(WriteFileReplacing, WritesAndReplacesLeavingNoTemporaryFile) {
   TempFolder dir;
-  const std::u16string target = dir.U16(L"fade.hsw");
+  const std::u16string target = dir / u"fade.hsw";
   ASSERT_EQ(WriteFileReplacing(target, "first\r\n").error, std::nullopt);
-  EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "first\r\n");
+  EXPECT_EQ(TempFolder::Read(dir / u"fade.hsw"), "first\r\n");
   ASSERT_EQ(WriteFileReplacing(target, "2\r\n").error, std::nullopt);
-  EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "2\r\n");
-  EXPECT_EQ(dir.Files(), std::vector<std::wstring>{L"fade.hsw"});
+  EXPECT_EQ(TempFolder::Read(dir / u"fade.hsw"), "2\r\n");
+  EXPECT_EQ(dir.Files(), std::vector<std::u16string>{u"fade.hsw"});
 }
 
 TEST(WriteFileReplacing, FailureKeepsTheOldFileAndCleansUp) {
   TempFolder dir;
-  TempFolder::Write(dir / L"fade.hsw", "old\r\n");
+  TempFolder::Write(dir / u"fade.hsw", "old\r\n");
   // Held open without sharing, the target cannot be replaced.
-  File lock(CreateFileW((dir / L"fade.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  File lock(CreateFileW(WidePtr(dir / u"fade.hsw"), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(lock);
-  const auto failure = WriteFileReplacing(dir.U16(L"fade.hsw"), "new\r\n").error;
+  const auto failure = WriteFileReplacing(dir / u"fade.hsw", "new\r\n").error;
   lock.Reset();
   ASSERT_TRUE(failure.has_value());
   EXPECT_FALSE(failure->empty());
-  EXPECT_EQ(TempFolder::Read(dir / L"fade.hsw"), "old\r\n");
-  EXPECT_EQ(dir.Files(), std::vector<std::wstring>{L"fade.hsw"});
+  EXPECT_EQ(TempFolder::Read(dir / u"fade.hsw"), "old\r\n");
+  EXPECT_EQ(dir.Files(), std::vector<std::u16string>{u"fade.hsw"});
 }
 
 TEST(WriteFileReplacing, MissingFolderIsReported) {
   TempFolder dir;
-  const auto failure = WriteFileReplacing(dir.U16(L"no-such-folder\\fade.hsw"), "x").error;
+  const auto failure = WriteFileReplacing(dir / u"no-such-folder\\fade.hsw", "x").error;
   ASSERT_TRUE(failure.has_value());
   EXPECT_TRUE(dir.Files().empty());
 }
 
 TEST(ReadWholeFile, ReadsBytesOrReportsWhy) {
   TempFolder dir;
-  TempFolder::Write(dir / L"a.hsw", std::string("1,2\0,3", 6));
-  const FileResult<std::string> read = ReadWholeFile(dir.U16(L"a.hsw"));
+  TempFolder::Write(dir / u"a.hsw", std::string("1,2\0,3", 6));
+  const FileResult<std::string> read = ReadWholeFile(dir / u"a.hsw");
   EXPECT_EQ(read.error, std::nullopt);
   EXPECT_EQ(read.value, std::string("1,2\0,3", 6));
-  const FileResult<std::string> missing = ReadWholeFile(dir.U16(L"missing.hsw"));
+  const FileResult<std::string> missing = ReadWholeFile(dir / u"missing.hsw");
   EXPECT_TRUE(missing.error.has_value());
   EXPECT_TRUE(missing.value.empty());
 }
@@ -62,53 +65,53 @@ TEST(ReadWholeFile, ReadsBytesOrReportsWhy) {
 TEST(FadeCommands, SaveThenLoadGivesTheValuesBack) {
   TempFolder dir;
   const FadeSettings fade = FadeSettings::FromArray({7, 0, 255, 62, 108, 1, 200, 99, 13});
-  ASSERT_TRUE(SaveFadeTo(nullptr, dir.U16(L"v.hsw"), fade));
-  EXPECT_EQ(TempFolder::Read(dir / L"v.hsw"), "7,0,255,62,108,1,200,99,13\r\n");
-  const auto records = LoadFadeFrom(nullptr, dir.U16(L"v.hsw"));
+  ASSERT_TRUE(SaveFadeTo(nullptr, dir / u"v.hsw", fade));
+  EXPECT_EQ(TempFolder::Read(dir / u"v.hsw"), "7,0,255,62,108,1,200,99,13\r\n");
+  const auto records = LoadFadeFrom(nullptr, dir / u"v.hsw");
   ASSERT_TRUE(records.has_value());
   EXPECT_EQ(*records, std::vector<FadeSettings>{fade});
 }
 
 TEST(FadeCommands, EmptyFileLoadsNothingSilently) {
   TempFolder dir;
-  TempFolder::Write(dir / L"e.hsw", "");
-  const auto records = LoadFadeFrom(nullptr, dir.U16(L"e.hsw"));
+  TempFolder::Write(dir / u"e.hsw", "");
+  const auto records = LoadFadeFrom(nullptr, dir / u"e.hsw");
   ASSERT_TRUE(records.has_value());
   EXPECT_TRUE(records->empty());
 }
 
 TEST(FadeCommands, BadFileIsNamedWithLineAndValue) {
   TempFolder dir;
-  TempFolder::Write(dir / L"bad.hsw", "1,2,3,4,5,6,7,8,9\r\n1,2,x,4,5,6,7,8,9\r\n");
+  TempFolder::Write(dir / u"bad.hsw", "1,2,3,4,5,6,7,8,9\r\n1,2,x,4,5,6,7,8,9\r\n");
   std::optional<std::vector<FadeSettings>> records;
-  const std::wstring text =
-      MessageOf(L"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir.U16(L"bad.hsw")); });
+  const std::u16string text =
+      MessageOf(u"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir / u"bad.hsw"); });
   EXPECT_FALSE(records.has_value());
-  EXPECT_NE(text.find(dir / L"bad.hsw"), std::wstring::npos) << text;
-  EXPECT_NE(text.find(L"line 2, value 3"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(dir / u"bad.hsw"), std::u16string::npos) << Narrow(text);
+  EXPECT_NE(text.find(u"line 2, value 3"), std::u16string::npos) << Narrow(text);
 }
 
 TEST(FadeCommands, UnreadableFileIsReported) {
   TempFolder dir;
   std::optional<std::vector<FadeSettings>> records;
-  const std::wstring text =
-      MessageOf(L"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir.U16(L"gone.hsw")); });
+  const std::u16string text =
+      MessageOf(u"Load Fade", [&] { records = LoadFadeFrom(nullptr, dir / u"gone.hsw"); });
   EXPECT_FALSE(records.has_value());
-  EXPECT_NE(text.find(dir / L"gone.hsw"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(dir / u"gone.hsw"), std::u16string::npos) << Narrow(text);
 }
 
 TEST(FadeCommands, FailedSaveNamesThePathAndKeepsTheOldFile) {
   TempFolder dir;
-  TempFolder::Write(dir / L"keep.hsw", "1,1,1,1,1,1,1,1,1\r\n");
-  File lock(CreateFileW((dir / L"keep.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  TempFolder::Write(dir / u"keep.hsw", "1,1,1,1,1,1,1,1,1\r\n");
+  File lock(CreateFileW(WidePtr(dir / u"keep.hsw"), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   bool saved = true;
-  const std::wstring text = MessageOf(
-      L"Save Fade", [&] { saved = SaveFadeTo(nullptr, dir.U16(L"keep.hsw"), kPresets[0].settings); });
+  const std::u16string text =
+      MessageOf(u"Save Fade", [&] { saved = SaveFadeTo(nullptr, dir / u"keep.hsw", kPresets[0].settings); });
   lock.Reset();
   EXPECT_FALSE(saved);
-  EXPECT_NE(text.find(dir / L"keep.hsw"), std::wstring::npos) << text;
-  EXPECT_EQ(TempFolder::Read(dir / L"keep.hsw"), "1,1,1,1,1,1,1,1,1\r\n");
-  EXPECT_EQ(dir.Files(), std::vector<std::wstring>{L"keep.hsw"});
+  EXPECT_NE(text.find(dir / u"keep.hsw"), std::u16string::npos) << Narrow(text);
+  EXPECT_EQ(TempFolder::Read(dir / u"keep.hsw"), "1,1,1,1,1,1,1,1,1\r\n");
+  EXPECT_EQ(dir.Files(), std::vector<std::u16string>{u"keep.hsw"});
 }
 
 }  // namespace

@@ -14,12 +14,12 @@
 namespace huesway::test {
 
 // Runs a command that should show one message box titled `title`; returns the box's text.
-inline std::wstring MessageOf(const wchar_t* title, const std::function<void()>& command) {
+inline std::u16string MessageOf(const char16_t* title, const std::function<void()>& command) {
   DialogDriver driver;
   driver.On(title, PressOk);
   const auto seen = driver.Drive(command);
-  EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{title}) << "no message box";
-  return seen.empty() ? std::wstring() : seen[0].text;
+  EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{title}) << "no message box";
+  return seen.empty() ? std::u16string() : seen[0].text;
 }
 
 }  // namespace huesway::test

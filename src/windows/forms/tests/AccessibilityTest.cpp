@@ -17,6 +17,7 @@
 
 #include "AccessibleTestSupport.h"
 #include "ChildProcess.h"
+#include "Handles.h"
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
 #include "forms/ControlNames.h"
@@ -24,12 +25,12 @@
 namespace huesway::win::formtest {
 namespace {
 
-std::wstring ClientPath() { return test::PathBesideThisProgram(HUESWAY_A11Y_CLIENT); }
+std::u16string ClientPath() { return test::PathBesideThisProgram(HUESWAY_A11Y_CLIENT); }
 
-std::wstring Hex(HWND hwnd) {
+std::u16string Hex(HWND hwnd) {
   wchar_t text[32]{};
   std::swprintf(text, 32, L"%llx", static_cast<unsigned long long>(reinterpret_cast<INT_PTR>(hwnd)));
-  return text;
+  return FromWide(text);
 }
 
 std::uint64_t Hash(std::u16string_view text) {
@@ -48,27 +49,27 @@ class AccessibilityTest : public MainWindowTest {
  protected:
   // Runs the client on `arguments`, handling this thread's messages meanwhile: its calls reach
   // the objects through them. The client's output, line by line.
-  std::vector<std::string> RunClient(const std::wstring& arguments) {
-    const std::wstring output = folder / L"client.txt";
+  std::vector<std::string> RunClient(const std::u16string& arguments) {
+    const std::u16string output = folder / u"client.txt";
     PROCESS_INFORMATION process{};
-    if (!test::StartProcess(L"\"" + ClientPath() + L"\" \"" + output + L"\" " + arguments, process)) {
+    if (!test::StartProcess(u"\"" + ClientPath() + u"\" \"" + output + u"\" " + arguments, process)) {
       ADD_FAILURE() << "the client did not start: " << GetLastError();
       return {};
     }
-    CloseHandle(process.hThread);
+    const File thread(process.hThread);
+    const File client(process.hProcess);
     for (;;) {
       const DWORD woken = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 60000, QS_ALLINPUT);
       if (woken == WAIT_OBJECT_0) break;
       if (woken != WAIT_OBJECT_0 + 1) {
-        TerminateProcess(process.hProcess, 3);
+        TerminateProcess(client.Get(), 3);
         ADD_FAILURE() << "the client did not finish";
         break;
       }
       DoEvents();
     }
     DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(client.Get(), &status);
     EXPECT_EQ(status, 0u) << "client " << Narrow(arguments);
     std::vector<std::string> lines;
     std::istringstream text(test::TempFolder::Read(output).value_or(""));
@@ -76,9 +77,9 @@ class AccessibilityTest : public MainWindowTest {
     return lines;
   }
 
-  Answers Read(HWND hwnd, const wchar_t* command = L"read") {
+  Answers Read(HWND hwnd, const char16_t* command = u"read") {
     Answers answers;
-    for (const std::string& line : RunClient(std::wstring(command) + L" " + Hex(hwnd))) {
+    for (const std::string& line : RunClient(std::u16string(command) + u" " + Hex(hwnd))) {
       const std::size_t blank = line.find(' ');
       answers[line.substr(0, blank)] = blank == std::string::npos ? "" : line.substr(blank + 1);
     }
@@ -110,8 +111,8 @@ TEST_F(AccessibilityTest, TheMarkupBoxIsReadAsEditableTextAtEveryLength) {
   ASSERT_GT(main.Text2.Text().size(), 800000u);
   ExpectMarkupBoxReads("generated from 32,767 characters");
 
-  std::wstring pasted;
-  for (int i = 0; pasted.size() < 900000; ++i) pasted += i % 7 ? L"abc " : L"\r\n<B>x</B> ";
+  std::u16string pasted;
+  for (int i = 0; pasted.size() < 900000; ++i) pasted += i % 7 ? u"abc " : u"\r\n<B>x</B> ";
   pasted.resize(900000);
   ASSERT_TRUE(PutOnClipboard(pasted, main.Hwnd()));
   SetFocus(main.Text2.Hwnd());
@@ -126,7 +127,7 @@ TEST_F(AccessibilityTest, TheMarkupBoxIsReadAsEditableTextAtEveryLength) {
 TEST_F(AccessibilityTest, AValueSetFromAnotherProcessLandsInTheMarkupBox) {
   main.Text2.SetText(u"before");
   const std::vector<std::string> lines =
-      RunClient(L"set " + Hex(main.Text2.Hwnd()) + L" \"<B>typed by a screen reader</B>\"");
+      RunClient(u"set " + Hex(main.Text2.Hwnd()) + u" \"<B>typed by a screen reader</B>\"");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "set 00000000");
   EXPECT_EQ(main.Text2.Text(), u"<B>typed by a screen reader</B>");
@@ -139,7 +140,7 @@ TEST_F(AccessibilityTest, TheCaretIsInsideTheMarkupBox) {
   DoEvents();
   RECT box{};
   GetWindowRect(main.Text2.Hwnd(), &box);
-  Answers answers = Read(main.Text2.Hwnd(), L"caret");
+  Answers answers = Read(main.Text2.Hwnd(), u"caret");
   EXPECT_EQ(answers["role"], std::to_string(ROLE_SYSTEM_CARET));
   RECT caret{};
   ASSERT_EQ(std::sscanf(answers["location"].c_str(), "%ld %ld %ld %ld", &caret.left, &caret.top, &caret.right,
@@ -179,7 +180,7 @@ TEST_F(AccessibilityTest, SwatchesTellTheirColourAndThePreviewClicksAsItsDefault
   dialogs.Start();
   EXPECT_EQ(preview->accDoDefaultAction(test::Self()), S_OK);
   DoEvents();
-  EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::wstring>{kColorDialog});
+  EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::u16string>{kColorDialog});
   EXPECT_EQ(main.Picture4.BackColor(), RGB(1, 2, 3));
 }
 
@@ -196,12 +197,12 @@ TEST_F(AccessibilityTest, EveryControlInTheTableHasItsName) {
       {u"Picture2", main.Picture2.Hwnd()}, {u"Picture3", main.Picture3.Hwnd()},
       {u"Picture4", main.Picture4.Hwnd()}, {u"Label2", about.Label2.Hwnd()},
   };
-  std::wstring arguments = L"names";
+  std::u16string arguments = u"names";
   std::vector<const ControlName*> asked;
   for (const ControlName& entry : ControlNames()) {
     const auto found = windows.find(entry.control);
     ASSERT_NE(found, windows.end()) << "no window for " << ToUtf8(entry.control);
-    arguments += L" " + Hex(found->second);
+    arguments += u" " + Hex(found->second);
     asked.push_back(&entry);
   }
   const std::vector<std::string> lines = RunClient(arguments);

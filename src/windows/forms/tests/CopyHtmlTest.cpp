@@ -24,8 +24,8 @@ std::size_t HeaderOffset(const std::string& data, std::string_view name) {
 }
 
 struct HtmlOnClipboard {
-  std::optional<std::u16string> text;
-  std::optional<std::string> html;
+  ClipboardTextResult text;
+  ClipboardBytesResult html;
 };
 
 HtmlOnClipboard ReadClipboard() {
@@ -83,12 +83,13 @@ TEST_F(CopyAsHtml, GeneratedAndHandEditedMarkupGoAsTextAndAsHtml) {
       main.Text2.SetText(c.text);
     }
     ASSERT_EQ(main.Text2.Text(), markup);
-    ASSERT_TRUE(PutOnClipboard(L"before"));
+    ASSERT_TRUE(PutOnClipboard(u"before"));
     Click(main.Command2.Hwnd());
     const HtmlOnClipboard read = ReadClipboard();
-    EXPECT_EQ(read.text, markup);
-    ASSERT_TRUE(read.html.has_value());
-    EXPECT_EQ(FragmentOf(*read.html), Utf8(markup));
+    ASSERT_TRUE(read.text) << Narrow(*read.text.error);
+    EXPECT_EQ(read.text.value, markup);
+    ASSERT_TRUE(read.html) << Narrow(*read.html.error);
+    EXPECT_EQ(FragmentOf(read.html.value), Utf8(markup));
   }
 }
 

@@ -19,13 +19,13 @@ namespace {
 using test::Lower;
 using test::TempFolder;
 
-const std::wstring kSaveDialog = L"Save Fade As...";
-const std::wstring kLoadDialog = L"Load Huesway...";
+const std::u16string kSaveDialog = u"Save Fade As...";
+const std::u16string kLoadDialog = u"Load Huesway...";
 // Wine asks whether to replace an existing file in a message box owned by the save dialog and
 // titled like it.
-const std::wstring kOverwritePrompt = kSaveDialog;
-const std::wstring kSaveMessage = L"Save Fade";
-const std::wstring kLoadMessage = L"Load Fade";
+const std::u16string kOverwritePrompt = kSaveDialog;
+const std::u16string kSaveMessage = u"Save Fade";
+const std::u16string kLoadMessage = u"Load Fade";
 
 // A fade file's record line: the nine values in decimal, separated by commas.
 std::string RecordLine(const FadeSettings& settings) {
@@ -34,8 +34,8 @@ std::string RecordLine(const FadeSettings& settings) {
   return line + "\r\n";
 }
 
-std::vector<std::wstring> LowerAll(std::vector<std::wstring> names) {
-  for (std::wstring& name : names) name = Lower(name);
+std::vector<std::u16string> LowerAll(std::vector<std::u16string> names) {
+  for (std::u16string& name : names) name = Lower(name);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -54,7 +54,7 @@ class FadeFiles : public MainWindowTest {
     MainWindowTest::SetUp();
     // The dialogs open in the current folder; a cancelled dialog then has nowhere else to
     // leave a file than where the test looks.
-    SetCurrentDirectoryW(folder.Path().c_str());
+    SetCurrentDirectoryW(WidePtr(folder.Path()));
   }
 
   void TearDown() override {
@@ -70,7 +70,7 @@ class FadeFiles : public MainWindowTest {
     return driver.Drive([&] { Choose(item); });
   }
 
-  std::vector<DialogDriver::Seen> SaveAs(const std::wstring& typed) {
+  std::vector<DialogDriver::Seen> SaveAs(const std::u16string& typed) {
     DialogDriver dialogs;
     dialogs.On(kSaveDialog, [typed](HWND d) { test::ChooseFile(d, typed); });
     dialogs.OnPrompt(kOverwritePrompt, test::PressYes);
@@ -78,7 +78,7 @@ class FadeFiles : public MainWindowTest {
     return Run(main.savefade, dialogs);
   }
 
-  std::vector<DialogDriver::Seen> Load(const std::wstring& typed) {
+  std::vector<DialogDriver::Seen> Load(const std::u16string& typed) {
     DialogDriver dialogs;
     dialogs.On(kLoadDialog, [typed](HWND d) { test::ChooseFile(d, typed); });
     dialogs.On(kLoadMessage, test::PressOk);
@@ -101,7 +101,7 @@ class FadeFiles : public MainWindowTest {
   // A fade on the window and a hand edit in the markup box, so that a regeneration shows.
   void ShowFadeWithHandEdit() {
     Choose(main.fade3);
-    HandEditMarkup(L"hand edit");
+    HandEditMarkup(u"hand edit");
     ASSERT_EQ(main.Text2.Text(), u"hand edit");
   }
 
@@ -117,28 +117,28 @@ TEST_F(FadeFiles, SaveThenLoadByTheirShortcutsGivesBackTheNineValues) {
   SetFocus(main.Text2.Hwnd());  // the shortcuts win over the box that has the focus
 
   DialogDriver save;
-  save.On(kSaveDialog, [&](HWND d) { test::ChooseFile(d, folder / L"round.hsw"); });
+  save.On(kSaveDialog, [&](HWND d) { test::ChooseFile(d, folder / u"round.hsw"); });
   save.Start();
   {
     HeldKeys ctrl{VK_CONTROL, VK_LCONTROL};
     PostKey(main.Text2.Hwnd(), 'S');
     DoEvents();
   }
-  EXPECT_EQ(DialogDriver::Titles(save.Stop()), std::vector<std::wstring>{kSaveDialog});
-  EXPECT_EQ(TempFolder::Read(folder / L"round.hsw"), RecordLine(kPresets[3].settings));
+  EXPECT_EQ(DialogDriver::Titles(save.Stop()), std::vector<std::u16string>{kSaveDialog});
+  EXPECT_EQ(TempFolder::Read(folder / u"round.hsw"), RecordLine(kPresets[3].settings));
 
   Choose(main.fade1);
   ASSERT_NE(BarValues(), saved);
 
   DialogDriver load;
-  load.On(kLoadDialog, [&](HWND d) { test::ChooseFile(d, folder / L"round.hsw"); });
+  load.On(kLoadDialog, [&](HWND d) { test::ChooseFile(d, folder / u"round.hsw"); });
   load.Start();
   {
     HeldKeys ctrl{VK_CONTROL, VK_LCONTROL};
     PostKey(main.Text2.Hwnd(), 'L');
     DoEvents();
   }
-  EXPECT_EQ(DialogDriver::Titles(load.Stop()), std::vector<std::wstring>{kLoadDialog});
+  EXPECT_EQ(DialogDriver::Titles(load.Stop()), std::vector<std::u16string>{kLoadDialog});
   ExpectMirrors(saved);
   const std::u16string markup = FadeText(saved, u"Text To Fade...", {});
   EXPECT_EQ(main.Text2.Text(), markup);
@@ -149,21 +149,21 @@ TEST_F(FadeFiles, SaveWritesOneRecordLineAndAddsTheExtensionToATypedName) {
   struct Case {
     const char* what;
     MenuItem Form1::*preset;  // none: the start state
-    std::wstring typed;
-    std::wstring file;
+    std::u16string typed;
+    std::u16string file;
     std::string bytes;
   };
   const std::vector<Case> cases{
-      {"nine zeros, named with its extension", nullptr, L"zeros.hsw", L"zeros.hsw", "0,0,0,0,0,0,0,0,0\r\n"},
-      {"Yellow-Green, named without extension", &Form1::fade1, L"yellow", L"yellow.hsw",
+      {"nine zeros, named with its extension", nullptr, u"zeros.hsw", u"zeros.hsw", "0,0,0,0,0,0,0,0,0\r\n"},
+      {"Yellow-Green, named without extension", &Form1::fade1, u"yellow", u"yellow.hsw",
        RecordLine(kPresets[0].settings)},
   };
-  std::vector<std::wstring> expectedFiles;
+  std::vector<std::u16string> expectedFiles;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.preset) Choose(main.*c.preset);
     const auto seen = SaveAs(folder / c.typed);
-    EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kSaveDialog});
+    EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kSaveDialog});
     expectedFiles.push_back(Lower(c.file));
     std::sort(expectedFiles.begin(), expectedFiles.end());
     EXPECT_EQ(LowerAll(folder.Files()), expectedFiles);
@@ -172,25 +172,25 @@ TEST_F(FadeFiles, SaveWritesOneRecordLineAndAddsTheExtensionToATypedName) {
     EXPECT_EQ(*written, c.bytes);
     EXPECT_EQ(written->size(), c.bytes.size());
   }
-  EXPECT_EQ(TempFolder::Read(folder / L"yellow.hsw").value_or("").size(), 30u);
+  EXPECT_EQ(TempFolder::Read(folder / u"yellow.hsw").value_or("").size(), 30u);
 }
 
 TEST_F(FadeFiles, SavingOverAnExistingFileAfterThePromptLeavesExactlyOneRecord) {
-  TempFolder::Write(folder / L"old.hsw",
+  TempFolder::Write(folder / u"old.hsw",
                     "1,1,1,1,1,1,1,1,1\r\n2,2,2,2,2,2,2,2,2\r\nsome words the fade does not hold\r\n");
   Choose(main.fade2);
 
-  const auto seen = SaveAs(folder / L"old.hsw");
+  const auto seen = SaveAs(folder / u"old.hsw");
   ASSERT_EQ(seen.size(), 2u) << "the overwrite prompt did not come";
   EXPECT_EQ(seen[0].title, kSaveDialog);
   EXPECT_FALSE(seen[0].prompt);
   EXPECT_EQ(seen[0].owner, main.Hwnd()) << "the save dialog is not modal to the main window";
   EXPECT_EQ(seen[1].title, kOverwritePrompt);
   EXPECT_TRUE(seen[1].prompt);
-  EXPECT_NE(seen[1].text.find(L"already exists"), std::wstring::npos) << Narrow(seen[1].text);
+  EXPECT_NE(seen[1].text.find(u"already exists"), std::u16string::npos) << Narrow(seen[1].text);
 
-  EXPECT_EQ(TempFolder::Read(folder / L"old.hsw"), RecordLine(kPresets[1].settings));
-  EXPECT_EQ(LowerAll(folder.Files()), std::vector<std::wstring>{L"old.hsw"})
+  EXPECT_EQ(TempFolder::Read(folder / u"old.hsw"), RecordLine(kPresets[1].settings));
+  EXPECT_EQ(LowerAll(folder.Files()), std::vector<std::u16string>{u"old.hsw"})
       << "a temporary file was left behind";
 }
 
@@ -201,7 +201,7 @@ TEST_F(FadeFiles, CancelInEitherDialogChangesNothingOnTheWindowOrTheDisk) {
   struct Case {
     const char* what;
     MenuItem Form1::*command;
-    const std::wstring* dialog;
+    const std::u16string* dialog;
     bool declineOverwrite;
   };
   const std::vector<Case> cases{
@@ -210,7 +210,7 @@ TEST_F(FadeFiles, CancelInEitherDialogChangesNothingOnTheWindowOrTheDisk) {
       {"overwrite declined, then the save dialog cancelled", &Form1::savefade, &kSaveDialog, true},
   };
   const std::string kept = "1,2,3,4,5,6,7,8,9\r\n";
-  TempFolder::Write(folder / L"keep.hsw", kept);
+  TempFolder::Write(folder / u"keep.hsw", kept);
   ShowFadeWithHandEdit();
   const WindowState before = Snapshot();
   CallCounter generates(main.Command1.onClick);
@@ -218,9 +218,9 @@ TEST_F(FadeFiles, CancelInEitherDialogChangesNothingOnTheWindowOrTheDisk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DialogDriver dialogs;
-    std::vector<std::wstring> expected{*c.dialog};
+    std::vector<std::u16string> expected{*c.dialog};
     if (c.declineOverwrite) {
-      dialogs.On(*c.dialog, [&](HWND d) { test::ChooseFile(d, folder / L"keep.hsw"); });
+      dialogs.On(*c.dialog, [&](HWND d) { test::ChooseFile(d, folder / u"keep.hsw"); });
       dialogs.OnPrompt(kOverwritePrompt, DeclineOverwriteThenCancel);
       expected.push_back(kOverwritePrompt);
     } else {
@@ -230,8 +230,8 @@ TEST_F(FadeFiles, CancelInEitherDialogChangesNothingOnTheWindowOrTheDisk) {
 
     EXPECT_EQ(generates.count, 0);
     ExpectUnchanged(before);
-    EXPECT_EQ(LowerAll(folder.Files()), std::vector<std::wstring>{L"keep.hsw"});
-    EXPECT_EQ(TempFolder::Read(folder / L"keep.hsw"), kept);
+    EXPECT_EQ(LowerAll(folder.Files()), std::vector<std::u16string>{u"keep.hsw"});
+    EXPECT_EQ(TempFolder::Read(folder / u"keep.hsw"), kept);
   }
 }
 
@@ -255,15 +255,15 @@ TEST_F(FadeFiles, SeveralRecordsEndOnTheLastOnesFadeAfterOneRegeneration) {
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::wstring name = L"records" + std::to_wstring(++index) + L".hsw";
+    const std::u16string name = u"records" + Decimal(++index) + u".hsw";
     TempFolder::Write(folder / name, c.bytes);
-    HandEditMarkup(L"hand edit");
+    HandEditMarkup(u"hand edit");
 
     // What the window holds at each regeneration.
     std::vector<FadeSettings> generated;
     CallCounter generates(main.Command1.onClick, [&] { generated.push_back(BarValues()); });
     const auto seen = Load(folder / name);
-    EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kLoadDialog});
+    EXPECT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kLoadDialog});
 
     EXPECT_EQ(generated, std::vector<FadeSettings>{c.last});
     ExpectMirrors(c.last);
@@ -281,15 +281,15 @@ TEST_F(FadeFiles, MalformedFileIsNamedWithItsLineAndValueAndChangesNothing) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<std::wstring> mentions;
+    std::vector<std::u16string> mentions;
   };
   const std::vector<Case> cases{
       // A good record before the bad one is not applied either: the file is taken whole.
       {"word in field 4 of the second record",
        "1,2,3,4,5,6,7,8,9\r\n1,2,3,four,5,6,7,8,9\r\n",
-       {L"line 2, value 4", L"four"}},
-      {"256 in the ninth field", "1,2,3,4,5,6,7,8,256\r\n", {L"line 1, value 9", L"256"}},
-      {"record cut short", "1,2,3,4,5\r\n", {L"line 1", L"record 1"}},
+       {u"line 2, value 4", u"four"}},
+      {"256 in the ninth field", "1,2,3,4,5,6,7,8,256\r\n", {u"line 1, value 9", u"256"}},
+      {"record cut short", "1,2,3,4,5\r\n", {u"line 1", u"record 1"}},
   };
   ShowFadeWithHandEdit();
   const WindowState before = Snapshot();
@@ -298,16 +298,16 @@ TEST_F(FadeFiles, MalformedFileIsNamedWithItsLineAndValueAndChangesNothing) {
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::wstring name = L"bad" + std::to_wstring(++index) + L".hsw";
+    const std::u16string name = u"bad" + Decimal(++index) + u".hsw";
     TempFolder::Write(folder / name, c.bytes);
 
     const auto seen = Load(folder / name);
-    ASSERT_EQ(DialogDriver::Titles(seen), (std::vector<std::wstring>{kLoadDialog, kLoadMessage}));
-    const std::wstring message = Lower(seen[1].text);
+    ASSERT_EQ(DialogDriver::Titles(seen), (std::vector<std::u16string>{kLoadDialog, kLoadMessage}));
+    const std::u16string message = Lower(seen[1].text);
     EXPECT_EQ(seen[1].owner, main.Hwnd());
-    EXPECT_NE(message.find(Lower(folder / name)), std::wstring::npos) << Narrow(seen[1].text);
-    for (const std::wstring& mention : c.mentions) {
-      EXPECT_NE(message.find(Lower(mention)), std::wstring::npos)
+    EXPECT_NE(message.find(Lower(folder / name)), std::u16string::npos) << Narrow(seen[1].text);
+    for (const std::u16string& mention : c.mentions) {
+      EXPECT_NE(message.find(Lower(mention)), std::u16string::npos)
           << Narrow(mention) << " in " << Narrow(seen[1].text);
     }
 
@@ -317,36 +317,36 @@ TEST_F(FadeFiles, MalformedFileIsNamedWithItsLineAndValueAndChangesNothing) {
 }
 
 TEST_F(FadeFiles, EmptyFileChangesNothingAndShowsNothing) {
-  TempFolder::Write(folder / L"empty.hsw", "");
+  TempFolder::Write(folder / u"empty.hsw", "");
   ShowFadeWithHandEdit();
   const WindowState before = Snapshot();
   CallCounter generates(main.Command1.onClick);
 
-  EXPECT_EQ(DialogDriver::Titles(Load(folder / L"empty.hsw")), std::vector<std::wstring>{kLoadDialog});
+  EXPECT_EQ(DialogDriver::Titles(Load(folder / u"empty.hsw")), std::vector<std::u16string>{kLoadDialog});
   EXPECT_EQ(generates.count, 0);
   ExpectUnchanged(before);
 }
 
 TEST_F(FadeFiles, SaveThatCannotReplaceTheFileSaysWhereAndKeepsTheOldOne) {
   const std::string old = "1,1,1,1,1,1,1,1,1\r\n";
-  TempFolder::Write(folder / L"held.hsw", old);
+  TempFolder::Write(folder / u"held.hsw", old);
   Choose(main.fade1);
   const WindowState before = Snapshot();
 
   // Another program has the file open and shares it with nobody.
-  File held(CreateFileW((folder / L"held.hsw").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  File held(CreateFileW(WidePtr(folder / u"held.hsw"), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(held);
-  const auto seen = SaveAs(folder / L"held.hsw");
+  const auto seen = SaveAs(folder / u"held.hsw");
   held.Reset();
 
   ASSERT_EQ(DialogDriver::Titles(seen),
-            (std::vector<std::wstring>{kSaveDialog, kOverwritePrompt, kSaveMessage}));
+            (std::vector<std::u16string>{kSaveDialog, kOverwritePrompt, kSaveMessage}));
   EXPECT_EQ(seen[2].owner, main.Hwnd());
-  EXPECT_NE(Lower(seen[2].text).find(Lower(folder / L"held.hsw")), std::wstring::npos)
+  EXPECT_NE(Lower(seen[2].text).find(Lower(folder / u"held.hsw")), std::u16string::npos)
       << Narrow(seen[2].text);
 
-  EXPECT_EQ(TempFolder::Read(folder / L"held.hsw"), old);
-  EXPECT_EQ(LowerAll(folder.Files()), std::vector<std::wstring>{L"held.hsw"})
+  EXPECT_EQ(TempFolder::Read(folder / u"held.hsw"), old);
+  EXPECT_EQ(LowerAll(folder.Files()), std::vector<std::u16string>{u"held.hsw"})
       << "a temporary file was left behind";
   ExpectUnchanged(before);
 }

@@ -17,7 +17,7 @@
 namespace huesway::win::formtest {
 namespace {
 
-constexpr wchar_t kDefaultInput[] = L"Text To Fade...";
+constexpr char16_t kDefaultInput[] = u"Text To Fade...";
 
 // ---------------------------------------------------------------------------------------------
 // The window as it opens.
@@ -26,7 +26,7 @@ using StartState = MainWindowTest;
 
 TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) {
   const HWND window = main.Hwnd();
-  EXPECT_EQ(TextOf(window), L"Huesway 2.0 - Velmar");
+  EXPECT_EQ(TextOf(window), u"Huesway 2.0 - Velmar");
   EXPECT_TRUE(IsWindowVisible(window));
 
   RECT client{};
@@ -39,7 +39,7 @@ TEST_F(StartState, OpensCentredWithBlackStopsTheDefaultTextAndNothingGenerated) 
   EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 
   ExpectMirrors(FadeSettings{});
-  EXPECT_EQ(ToWide(main.Text1.Text()), kDefaultInput);
+  EXPECT_EQ(main.Text1.Text(), kDefaultInput);
   EXPECT_EQ(main.Text2.Text(), u"");
   for (CheckBox* box : {&main.bold, &main.italic, &main.underline}) {
     EXPECT_EQ(box->Value(), CheckState::Unchecked);
@@ -87,9 +87,9 @@ TEST_F(ChannelBars, ProgramWritesMoveOnlyTheirSwatchAndLabel) {
   // Typing in the input box regenerates nothing either.
   SetFocus(main.Text1.Hwnd());
   SendMessageW(main.Text1.Hwnd(), EM_SETSEL, 15, 15);
-  PostTyping(main.Text1.Hwnd(), L"abc");
+  PostTyping(main.Text1.Hwnd(), u"abc");
   DoEvents();
-  EXPECT_EQ(ToWide(main.Text1.Text()), std::wstring(kDefaultInput) + L"abc");
+  EXPECT_EQ(main.Text1.Text(), std::u16string(kDefaultInput) + u"abc");
 
   EXPECT_EQ(generates.count, 0);
   EXPECT_EQ(main.Text2.Text(), markup);
@@ -235,7 +235,7 @@ TEST_F(Generate, StyleBoxesRegenerateAtOnce) {
   for (const Toggle& toggle : toggles) {
     SCOPED_TRACE(::testing::Message() << "click " << ++clicks);
     // A hand edit in the box shows that the click regenerated rather than left the text.
-    HandEditMarkup(L"hand edit");
+    HandEditMarkup(u"hand edit");
     const Pixels before = OnScreen(main.Picture4.Hwnd());
     Click(toggle.box->Hwnd());
 
@@ -290,7 +290,7 @@ TEST_P(Presets, SetTheNineBarsAndRegenerateEvenWhenChosenAgain) {
   ExpectPreviewShows(drawn, expected, RGB(0, 0, 0));
 
   // Again, after a hand edit: no bar moves, and Generate still runs.
-  HandEditMarkup(L"<Font Color=#FF0000>hand edit</font>");
+  HandEditMarkup(u"<Font Color=#FF0000>hand edit</font>");
   ASSERT_EQ(main.Text2.Text(), u"<Font Color=#FF0000>hand edit</font>");
   const auto changes = CountBarChanges();
   CallCounter generates(main.Command1.onClick);
@@ -320,24 +320,24 @@ using MarkupBox = MainWindowTest;
 
 TEST_F(MarkupBox, HandEditsSurviveCopyAndAPreviewClickAndGoAtGenerate) {
   Choose(main.fade1);
-  const std::wstring hand = L"<Font Color=#FF0000>WWW HAND</font>";
+  const std::u16string hand = u"<Font Color=#FF0000>WWW HAND</font>";
   HandEditMarkup(hand);
-  ASSERT_EQ(ToWide(main.Text2.Text()), hand);
+  ASSERT_EQ(main.Text2.Text(), hand);
 
-  ASSERT_TRUE(PutOnClipboard(L"before"));
+  ASSERT_TRUE(PutOnClipboard(u"before"));
   Click(main.Command2.Hwnd());
   EXPECT_EQ(ClipboardText(), hand);
-  EXPECT_EQ(ToWide(main.Text2.Text()), hand);
+  EXPECT_EQ(main.Text2.Text(), hand);
 
   // The click draws the hand edit, also when the colour dialog is cancelled.
   DialogDriver dialogs;
   dialogs.On(kColorDialog, test::PressCancel);
   dialogs.Start();
   MouseClick(main.Picture4.Hwnd());
-  EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::wstring>{kColorDialog});
-  EXPECT_EQ(ToWide(main.Text2.Text()), hand);
+  EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::u16string>{kColorDialog});
+  EXPECT_EQ(main.Text2.Text(), hand);
   EXPECT_EQ(main.Picture4.BackColor(), RGB(0, 0, 0));
-  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), FromWide(hand), RGB(0, 0, 0));
+  ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), hand, RGB(0, 0, 0));
 
   Click(main.Command1.Hwnd());
   const std::u16string generated = FadeText(PresetSettings(0), u"Text To Fade...", {});
@@ -355,9 +355,9 @@ TEST_F(MarkupBox, ClearEmptiesTheBoxKeepsTheDrawingAndCopyThenCopiesNothing) {
   EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), 0);
   EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == drawn) << "Clear touched the preview";
 
-  ASSERT_TRUE(PutOnClipboard(L"left from before"));
+  ASSERT_TRUE(PutOnClipboard(u"left from before"));
   Click(main.Command2.Hwnd());
-  EXPECT_EQ(ClipboardText(), L"");
+  EXPECT_EQ(ClipboardText(), u"");
 }
 
 TEST_F(MarkupBox, EachPreviewDrawsTheBoxAsItIsWhenThePreviewStarts) {
@@ -368,18 +368,18 @@ TEST_F(MarkupBox, EachPreviewDrawsTheBoxAsItIsWhenThePreviewStarts) {
     dialogs.On(kColorDialog, test::PressCancel);
     dialogs.Start();
     MouseClick(main.Picture4.Hwnd());
-    EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::wstring>{kColorDialog});
+    EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::u16string>{kColorDialog});
     return OnScreen(main.Picture4.Hwnd());
   };
   const COLORREF red = RGB(255, 0, 0);
   const COLORREF green = RGB(1, 254, 3);
 
   // An edit inside the text between two previews: the second one draws it.
-  HandEditMarkup(L"<Font Color=#FF0000>WWW HAND</font>");
+  HandEditMarkup(u"<Font Color=#FF0000>WWW HAND</font>");
   EXPECT_GT(previewAfterCancelledPick().Count(red), 0);
   SetFocus(box);
   SendMessageW(box, EM_SETSEL, 13, 19);  // the digits "FF0000"
-  PostTyping(box, L"01FE03");
+  PostTyping(box, u"01FE03");
   DoEvents();
   ASSERT_EQ(main.Text2.Text(), u"<Font Color=#01FE03>WWW HAND</font>");
   const Pixels edited = previewAfterCancelledPick();
@@ -392,11 +392,11 @@ TEST_F(MarkupBox, EachPreviewDrawsTheBoxAsItIsWhenThePreviewStarts) {
   main.Text1.SetText(input);
   const std::u16string generated = FadeText(PresetSettings(0), input, {});
   ASSERT_NE(generated.find(u'\r'), std::u16string::npos);
-  const std::wstring pasted = L"<Font Color=#01FE03>" + std::wstring(5000, L'W');
+  const std::u16string pasted = u"<Font Color=#01FE03>" + std::u16string(5000, u'W');
   ASSERT_TRUE(PutOnClipboard(pasted));
   PostMessageW(box, WM_PASTE, 0, 0);
   Click(main.Command1.Hwnd());
-  EXPECT_EQ(ToWide(main.Text2.Text()), pasted + ToWide(generated)) << "the paste did not arrive";
+  EXPECT_EQ(main.Text2.Text(), pasted + generated) << "the paste did not arrive";
   const Pixels preview = OnScreen(main.Picture4.Hwnd());
   EXPECT_EQ(preview.Count(green), 0) << "the paste was drawn";
   ExpectPreviewShows(preview, generated, RGB(0, 0, 0));
@@ -427,8 +427,8 @@ TEST_F(MarkupBox, ShowsTheMarkupAtEveryLengthGeneratedOrPasted) {
 
   // Pasted into the box after Clear, with Ctrl+V.
   Click(main.Command3.Hwnd());
-  const std::wstring pasted =
-      ToWide(FadeText(PresetSettings(1), std::u16string(kMaxFadeTextUnits, u'x'), {true, true, true}))
+  const std::u16string pasted =
+      FadeText(PresetSettings(1), std::u16string(kMaxFadeTextUnits, u'x'), {true, true, true})
           .substr(0, 900000);
   ASSERT_TRUE(PutOnClipboard(pasted));
   HWND box = main.Text2.Hwnd();
@@ -439,7 +439,7 @@ TEST_F(MarkupBox, ShowsTheMarkupAtEveryLengthGeneratedOrPasted) {
     DoEvents();
   }
   ASSERT_EQ(main.Text2.Text().size(), 900000u);
-  EXPECT_TRUE(ToWide(main.Text2.Text()) == pasted);
+  EXPECT_TRUE(main.Text2.Text() == pasted);
   ExpectBoxShowsText(box, "900,000 characters pasted");
 }
 
@@ -459,19 +459,19 @@ TEST_F(MarkupBox, CopyPutsExactlyTheBoxsTextOnTheClipboard) {
     Click(main.Command1.Hwnd());
     const std::u16string markup = FadeText(PresetSettings(2), input.text, {});
     ASSERT_EQ(main.Text2.Text(), markup);
-    ASSERT_TRUE(PutOnClipboard(L"before"));
+    ASSERT_TRUE(PutOnClipboard(u"before"));
     Click(main.Command2.Hwnd());
-    EXPECT_EQ(ClipboardText(), ToWide(markup));
+    EXPECT_EQ(ClipboardText(), markup);
   }
 
   // Typed over several lines, with characters that are not ASCII.
   SetFocus(main.Text2.Hwnd());
   SendMessageW(main.Text2.Hwnd(), EM_SETSEL, 0, -1);
-  PostTyping(main.Text2.Hwnd(), L"première\rligne ☺");
+  PostTyping(main.Text2.Hwnd(), u"première\rligne ☺");
   DoEvents();
-  ASSERT_EQ(ToWide(main.Text2.Text()), L"première\r\nligne ☺");
+  ASSERT_EQ(main.Text2.Text(), u"première\r\nligne ☺");
   Click(main.Command2.Hwnd());
-  EXPECT_EQ(ClipboardText(), L"première\r\nligne ☺");
+  EXPECT_EQ(ClipboardText(), u"première\r\nligne ☺");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,7 +502,7 @@ TEST_F(ApplyFade, RoundsHalfToEvenAndRegenerates) {
 
 TEST_F(ApplyFade, ValuesTheBarsCannotHoldChangeNothingAtAll) {
   Choose(main.fade1);
-  HandEditMarkup(L"hand edit");
+  HandEditMarkup(u"hand edit");
   const Pixels preview = OnScreen(main.Picture4.Hwnd());
   const auto changes = CountBarChanges();
   CallCounter generates(main.Command1.onClick);
@@ -553,7 +553,7 @@ TEST_F(PreviewColor, ChosenColorBecomesTheBackgroundBehindTheRedrawnMarkupAndCan
   dialogs.Start();
   MouseClick(main.Picture4.Hwnd());
   const auto seen = dialogs.Stop();
-  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kColorDialog});
+  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kColorDialog});
   EXPECT_EQ(seen[0].owner, main.Hwnd()) << "the colour dialog is not modal to the main window";
 
   EXPECT_EQ(main.Picture4.BackColor(), chosen);
@@ -567,7 +567,7 @@ TEST_F(PreviewColor, ChosenColorBecomesTheBackgroundBehindTheRedrawnMarkupAndCan
   cancel.On(kColorDialog, test::PressCancel);
   cancel.Start();
   MouseClick(main.Picture4.Hwnd());
-  EXPECT_EQ(DialogDriver::Titles(cancel.Stop()), std::vector<std::wstring>{kColorDialog});
+  EXPECT_EQ(DialogDriver::Titles(cancel.Stop()), std::vector<std::u16string>{kColorDialog});
   EXPECT_EQ(main.Picture4.BackColor(), chosen);
   EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == picked);
 }
@@ -580,7 +580,7 @@ struct InputBoxRecord {
   WNDPROC previous = nullptr;
   int cuts = 0;
   int characters = 0;
-  std::wstring textAtDestroy;
+  std::u16string textAtDestroy;
   bool destroyed = false;
 };
 InputBoxRecord* gInputBox = nullptr;
@@ -607,7 +607,7 @@ TEST_F(Shortcuts, CtrlXInTheInputBoxRunsExitAndCutsNothing) {
   gInputBox = &record;
   record.previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(input, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingEditProc)));
-  ASSERT_TRUE(PutOnClipboard(L"clipboard before"));
+  ASSERT_TRUE(PutOnClipboard(u"clipboard before"));
 
   SetFocus(input);
   ASSERT_EQ(GetFocus(), input);
@@ -627,7 +627,7 @@ TEST_F(Shortcuts, CtrlXInTheInputBoxRunsExitAndCutsNothing) {
   EXPECT_EQ(record.cuts, 0);
   EXPECT_EQ(record.characters, 0) << "the key reached the input box";
   EXPECT_EQ(record.textAtDestroy, kDefaultInput);
-  EXPECT_EQ(ClipboardText(), L"clipboard before");
+  EXPECT_EQ(ClipboardText(), u"clipboard before");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -681,13 +681,13 @@ TEST_F(Frame, InputBoxStopsAt32767Characters) {
   ASSERT_EQ(main.Text1.Text().size(), kMaxFadeTextUnits);
   SetFocus(input);
   SendMessageW(input, EM_SETSEL, kMaxFadeTextUnits, kMaxFadeTextUnits);
-  PostTyping(input, L"bc");
+  PostTyping(input, u"bc");
   DoEvents();
   EXPECT_EQ(main.Text1.Text(), std::u16string(kMaxFadeTextUnits, u'a'));
 
   // Pasted into a box seven short of full.
   main.Text1.SetText(std::u16string(32760, u'a'));
-  ASSERT_TRUE(PutOnClipboard(std::wstring(100, L'p')));
+  ASSERT_TRUE(PutOnClipboard(std::u16string(100, u'p')));
   SendMessageW(input, EM_SETSEL, 32760, 32760);
   SendMessageW(input, WM_PASTE, 0, 0);
   EXPECT_EQ(main.Text1.Text(), std::u16string(32760, u'a') + std::u16string(7, u'p'));
@@ -727,12 +727,12 @@ TEST_F(Frame, MarkupBoxHoldsTheMarkupOfTheLongestInput) {
     EXPECT_EQ(GetWindowTextLengthW(main.Text2.Hwnd()), static_cast<int>(c.length));
     ExpectPreviewShows(OnScreen(main.Picture4.Hwnd()), markup, RGB(0, 0, 0));
 
-    ASSERT_TRUE(PutOnClipboard(L"before"));
+    ASSERT_TRUE(PutOnClipboard(u"before"));
     Click(main.Command2.Hwnd());
     const auto copied = ClipboardText();
     ASSERT_TRUE(copied.has_value());
     EXPECT_EQ(copied->size(), c.length);
-    EXPECT_TRUE(*copied == ToWide(markup));
+    EXPECT_TRUE(*copied == markup);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,11 @@
 #include <vector>
 
 #include "Gradient.h"
+#include "Icons.h"
 #include "MainWindowFixture.h"
 #include "Pump.h"
+#include "SchemeHandler.h"
+#include "StandInBrowser.h"
 #include "TempFolder.h"
 #include "forms/Form1.h"
 #include "forms/Form2.h"
@@ -26,13 +28,13 @@ namespace huesway::win::formtest {
 namespace {
 
 using test::PumpUntil;
+using test::ReadBrowserRecord;
+using test::SchemeHandler;
+using test::SchemeOf;
+using test::StandInBrowserCommand;
 using test::TempFolder;
 
-// Started as "form2_tests.exe --record-url FILE ARGUMENT" by the shell, this executable plays
-// the user's browser: it writes the argument and the show style it was started with to FILE.
-constexpr wchar_t kRecordUrlFlag[] = L"--record-url";
-
-constexpr wchar_t kAboutCaption[] = L"About Huesway";
+constexpr char16_t kAboutCaption[] = u"About Huesway";
 
 WNDPROC CurrentProc(HWND hwnd) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)); }
 // A form's own procedure is its class's, the toolkit's thunk: nothing but the caption painter
@@ -221,16 +223,16 @@ TEST_F(AboutWindowTest, IsAFixedDialogWithoutControlBoxOrTaskBarButton) {
 
 TEST_F(AboutWindowTest, ParagraphBeginsWithTheTwoSentencesExactly) {
   OpenAbout();
-  const std::wstring expected =
-      L"This program allows you to easily \"fade\" text colors in HTML documents for added effect.  "
-      L"Simply select the RGB colors  you would like to fade with the scrollbars, then use the buttons below "
-      L"to generate the HTML so you can copy it into your web page.";
-  const std::wstring shown = TextOf(about.Label1.Hwnd());
+  const std::u16string expected =
+      u"This program allows you to easily \"fade\" text colors in HTML documents for added effect.  "
+      u"Simply select the RGB colors  you would like to fade with the scrollbars, then use the buttons below "
+      u"to generate the HTML so you can copy it into your web page.";
+  const std::u16string shown = TextOf(about.Label1.Hwnd());
   ASSERT_GE(shown.size(), expected.size());
   EXPECT_EQ(shown.substr(0, expected.size()), expected);
   // Three more sentences follow after two blanks, one of them with the contact address.
-  EXPECT_EQ(shown.substr(expected.size(), 2), L"  ");
-  EXPECT_NE(shown.find(ToWide(kContactAddress), expected.size()), std::wstring::npos);
+  EXPECT_EQ(shown.substr(expected.size(), 2), u"  ");
+  EXPECT_NE(shown.find(kContactAddress, expected.size()), std::u16string::npos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,113 +253,6 @@ TEST_F(AboutWindowTest, EnterPressesCloseAboutDialogAndTheMainWindowComesBack) {
 // ---------------------------------------------------------------------------------------------
 // The link.
 
-// Makes `command` the open command of a URL scheme for as long as it lives. The user's classes
-// are where a handler belongs, but Wine's HKEY_CLASSES_ROOT does not merge them in; there the
-// machine-wide entry is overridden instead and given back afterwards.
-class SchemeHandler {
- public:
-  SchemeHandler(const std::wstring& scheme, const std::wstring& command)
-      : userKey_(L"Software\\Classes\\" + scheme),
-        commandKey_(L"Software\\Classes\\" + scheme + L"\\shell\\open\\command"),
-        classesKey_(scheme + L"\\shell\\open\\command"),
-        command_(command) {
-    HKEY existing = nullptr;
-    userKeyExisted_ =
-        RegOpenKeyExW(HKEY_CURRENT_USER, userKey_.c_str(), 0, KEY_READ, &existing) == ERROR_SUCCESS;
-    if (existing) RegCloseKey(existing);
-    userValue_ = Save(HKEY_CURRENT_USER);
-    Set(HKEY_CURRENT_USER, command_);
-    if (!userKeyExisted_)
-      RegSetKeyValueW(HKEY_CURRENT_USER, userKey_.c_str(), L"URL Protocol", REG_SZ, L"", sizeof(wchar_t));
-    if (!Active()) {
-      machineValue_ = Save(HKEY_LOCAL_MACHINE);
-      Set(HKEY_LOCAL_MACHINE, command_);
-    }
-  }
-  SchemeHandler(const SchemeHandler&) = delete;
-  SchemeHandler& operator=(const SchemeHandler&) = delete;
-  ~SchemeHandler() {
-    if (machineValue_) Restore(HKEY_LOCAL_MACHINE, *machineValue_);
-    if (!userKeyExisted_) {
-      RegDeleteTreeW(HKEY_CURRENT_USER, userKey_.c_str());
-      RegDeleteKeyW(HKEY_CURRENT_USER, userKey_.c_str());
-    } else if (userValue_) {
-      Restore(HKEY_CURRENT_USER, *userValue_);
-    }
-  }
-
-  // Whether the shell now finds the command for the scheme.
-  bool Active() const { return ClassesCommand() == command_; }
-
-  std::wstring ClassesCommand() const {
-    wchar_t buffer[2048] = {};
-    DWORD size = sizeof(buffer);
-    if (RegGetValueW(HKEY_CLASSES_ROOT, classesKey_.c_str(), nullptr,
-                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, buffer,
-                     &size) != ERROR_SUCCESS) {
-      return {};
-    }
-    return buffer;
-  }
-
- private:
-  struct Value {
-    bool existed = false;
-    DWORD type = REG_SZ;
-    std::vector<BYTE> data;
-  };
-
-  Value Save(HKEY root) const {
-    Value value;
-    DWORD size = 0;
-    if (RegGetValueW(root, commandKey_.c_str(), nullptr, RRF_RT_ANY | RRF_NOEXPAND, &value.type, nullptr,
-                     &size) == ERROR_SUCCESS) {
-      value.data.resize(size);
-      value.existed = RegGetValueW(root, commandKey_.c_str(), nullptr, RRF_RT_ANY | RRF_NOEXPAND, &value.type,
-                                   value.data.data(), &size) == ERROR_SUCCESS;
-      value.data.resize(size);
-    }
-    return value;
-  }
-
-  void Set(HKEY root, const std::wstring& text) const {
-    RegSetKeyValueW(root, commandKey_.c_str(), nullptr, REG_SZ, text.c_str(),
-                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-  }
-
-  void Restore(HKEY root, const Value& value) const {
-    if (value.existed) {
-      RegSetKeyValueW(root, commandKey_.c_str(), nullptr, value.type, value.data.data(),
-                      static_cast<DWORD>(value.data.size()));
-    } else {
-      RegDeleteKeyValueW(root, commandKey_.c_str(), nullptr);
-    }
-  }
-
-  std::wstring userKey_;
-  std::wstring commandKey_;
-  std::wstring classesKey_;
-  std::wstring command_;
-  bool userKeyExisted_ = false;
-  std::optional<Value> userValue_;
-  std::optional<Value> machineValue_;
-};
-
-std::wstring SchemeOf(std::u16string_view address) { return ToWide(address.substr(0, address.find(u':'))); }
-
-std::wstring SelfPath() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return path;
-}
-
-// What the stand-in browser recorded: its argument and its show style, one per line.
-std::optional<std::wstring> ReadRecord(const std::wstring& path) {
-  const std::optional<std::string> bytes = TempFolder::Read(path);
-  if (!bytes) return std::nullopt;
-  return std::wstring(reinterpret_cast<const wchar_t*>(bytes->data()), bytes->size() / sizeof(wchar_t));
-}
-
 class AboutLinkTest : public AboutWindowTest {
  protected:
   // A left click where the user would put it, on the window that the point's hit-test names.
@@ -375,12 +270,10 @@ class AboutLinkTest : public AboutWindowTest {
     DoEvents();
   }
 
-  std::wstring RecorderCommand() const {
-    return L"\"" + SelfPath() + L"\" " + kRecordUrlFlag + L" \"" + record_ + L"\" \"%1\"";
-  }
+  std::u16string RecorderCommand() const { return StandInBrowserCommand(record_); }
 
   TempFolder folder_;
-  std::wstring record_ = folder_ / L"home-page.txt";
+  std::u16string record_ = folder_ / u"home-page.txt";
 };
 
 TEST_F(AboutLinkTest, ClickOpensTheHomePageInAShownWindowAndClosesTheAboutWindow) {
@@ -397,20 +290,20 @@ TEST_F(AboutLinkTest, ClickOpensTheHomePageInAShownWindowAndClosesTheAboutWindow
   // The About window goes at once; the browser is not waited for.
   ExpectMainBack(aboutWindow);
 
-  std::optional<std::wstring> recorded;
-  EXPECT_TRUE(PumpUntil([&] { return (recorded = ReadRecord(record_)).has_value(); },
+  std::optional<std::u16string> recorded;
+  EXPECT_TRUE(PumpUntil([&] { return (recorded = ReadBrowserRecord(record_)).has_value(); },
                         std::chrono::seconds(30), DoEvents))
       << "the URL handler was never started";
   const auto seen = messages.Stop();
-  EXPECT_TRUE(seen.empty()) << "the link reported a failure: " << Narrow(seen.empty() ? L"" : seen[0].text);
+  EXPECT_TRUE(seen.empty()) << "the link reported a failure: " << Narrow(seen.empty() ? u"" : seen[0].text);
   ASSERT_TRUE(recorded);
 
-  const std::size_t newline = recorded->find(L'\n');
-  ASSERT_NE(newline, std::wstring::npos) << "record: " << Narrow(*recorded);
-  EXPECT_EQ(recorded->substr(0, newline), ToWide(kHomePageAddress));
+  const std::size_t newline = recorded->find(u'\n');
+  ASSERT_NE(newline, std::u16string::npos) << "record: " << Narrow(*recorded);
+  EXPECT_EQ(recorded->substr(0, newline), std::u16string(kHomePageAddress));
   // A browser started cold takes its first window's show style from here: hidden would
   // leave it invisible.
-  EXPECT_EQ(recorded->substr(newline + 1), L"show " + std::to_wstring(SW_SHOWNORMAL))
+  EXPECT_EQ(recorded->substr(newline + 1), u"show " + Decimal(SW_SHOWNORMAL))
       << "the browser was not started shown";
 }
 
@@ -444,9 +337,11 @@ TEST_P(AboutLinkKeys, TabReachesTheLinkWhichShowsItsFocusAndTheKeyOpensIt) {
   PostKey(link, GetParam());
   DoEvents();
   ExpectMainBack(aboutWindow);
-  EXPECT_TRUE(PumpUntil([&] { return ReadRecord(record_).has_value(); }, std::chrono::seconds(30), DoEvents))
+  EXPECT_TRUE(
+      PumpUntil([&] { return ReadBrowserRecord(record_).has_value(); }, std::chrono::seconds(30), DoEvents))
       << "the URL handler was never started";
-  EXPECT_EQ(ReadRecord(record_).value_or(L"").substr(0, kHomePageAddress.size()), ToWide(kHomePageAddress));
+  EXPECT_EQ(ReadBrowserRecord(record_).value_or(u"").substr(0, kHomePageAddress.size()),
+            std::u16string(kHomePageAddress));
 }
 
 INSTANTIATE_TEST_SUITE_P(EnterAndSpace, AboutLinkKeys, ::testing::Values(UINT{VK_RETURN}, UINT{VK_SPACE}),
@@ -466,12 +361,12 @@ TEST_F(AboutLinkTest, EnterOnTheButtonClosesTheWindowWithoutOpeningTheLink) {
   PostKey(KeyTarget(), VK_RETURN);
   DoEvents();
   ExpectMainBack(aboutWindow);
-  EXPECT_FALSE(ReadRecord(record_).has_value()) << "Enter on the button opened the link";
+  EXPECT_FALSE(ReadBrowserRecord(record_).has_value()) << "Enter on the button opened the link";
 }
 
 TEST_F(AboutLinkTest, WhenTheHomePageCannotBeOpenedTheAddressIsShownAndTheAboutWindowStillCloses) {
   SchemeHandler handler(SchemeOf(kHomePageAddress),
-                        L"\"C:\\huesway-no-such-folder\\no-such-browser.exe\" \"%1\"");
+                        u"\"C:\\huesway-no-such-folder\\no-such-browser.exe\" \"%1\"");
   ASSERT_TRUE(handler.Active());
   OpenAbout();
 
@@ -479,29 +374,14 @@ TEST_F(AboutLinkTest, WhenTheHomePageCannotBeOpenedTheAddressIsShownAndTheAboutW
   messages.On(kAboutCaption, test::PressOk);
   const auto seen = messages.Drive([&] { ClickLink(); });
 
-  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kAboutCaption})
+  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kAboutCaption})
       << "no message about the failed start";
-  EXPECT_NE(seen[0].text.find(ToWide(kHomePageAddress)), std::wstring::npos) << Narrow(seen[0].text);
+  EXPECT_NE(seen[0].text.find(kHomePageAddress), std::u16string::npos) << Narrow(seen[0].text);
   ExpectMainBack(aboutWindow);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The link pointer.
-
-// What GetIconInfo tells of a cursor, with the copies of its bitmaps that it hands out.
-struct CursorInfo {
-  ICONINFO info{};
-  Bitmap mask;
-  Bitmap color;
-
-  static std::optional<CursorInfo> Of(HCURSOR cursor) {
-    CursorInfo read;
-    if (!cursor || !GetIconInfo(cursor, &read.info)) return std::nullopt;
-    read.mask.Reset(read.info.hbmMask);
-    read.color.Reset(read.info.hbmColor);
-    return read;
-  }
-};
 
 // Moves the pointer to `at` and pumps until `shows` holds. Under load Wine now and then loses the
 // motion of a pointer warp, and the window never hears of the move; so the pointer is moved
@@ -530,11 +410,11 @@ TEST_F(AboutWindowTest, PointerOverTheLinkIsTheArrowWithItsHotSpotAtTheTip) {
   GetWindowRect(about.Command1.Hwnd(), &button);
 
   ASSERT_TRUE(PointAt({(link.left + link.right) / 2, (link.top + link.bottom) / 2}, [] {
-    const std::optional<CursorInfo> cursor = CursorInfo::Of(GetCursor());
+    const std::optional<IconInfo> cursor = IconInfo::Of(GetCursor());
     return cursor && cursor->info.xHotspot == 10 && cursor->info.yHotspot == 6;
   })) << "the link pointer never showed";
 
-  const std::optional<CursorInfo> cursor = CursorInfo::Of(GetCursor());
+  const std::optional<IconInfo> cursor = IconInfo::Of(GetCursor());
   ASSERT_TRUE(cursor);
   EXPECT_FALSE(cursor->info.fIcon);
   BITMAP image{};
@@ -661,7 +541,7 @@ TEST_F(AboutWindowTest, ExitWhileTheAboutWindowIsOpenThenClosingItBringsTheMainW
   ExpectMainBack(aboutWindow);
   if (main.IsLoaded()) {
     EXPECT_NE(main.Hwnd(), mainWindow);
-    EXPECT_EQ(TextOf(main.Hwnd()), L"Huesway 2.0 - Velmar");
+    EXPECT_EQ(TextOf(main.Hwnd()), u"Huesway 2.0 - Velmar");
   }
 }
 
@@ -669,29 +549,9 @@ TEST_F(AboutWindowTest, ExitWhileTheAboutWindowIsOpenThenClosingItBringsTheMainW
 }  // namespace huesway::win::formtest
 
 // gtest_main's main is replaced by this one, which also lets the executable stand in for the
-// browser (see kRecordUrlFlag).
+// browser.
 int main(int argc, char** argv) {
-  int count = 0;
-  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (args && count == 4 && std::wstring(args[1]) == huesway::win::formtest::kRecordUrlFlag) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    GetStartupInfoW(&startup);
-    const std::wstring show =
-        (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? std::to_wstring(startup.wShowWindow) : L"default";
-    const std::wstring record = std::wstring(args[3]) + L"\nshow " + show;
-    // Written aside and then renamed, so that the test never reads half a record.
-    const std::wstring partial = std::wstring(args[2]) + L".part";
-    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 1;
-    DWORD written = 0;
-    WriteFile(file, record.data(), static_cast<DWORD>(record.size() * sizeof(wchar_t)), &written, nullptr);
-    CloseHandle(file);
-    MoveFileExW(partial.c_str(), args[2], MOVEFILE_REPLACE_EXISTING);
-    LocalFree(args);
-    return 0;
-  }
-  if (args) LocalFree(args);
+  if (const std::optional<int> browser = huesway::test::RunAsStandInBrowser()) return *browser;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

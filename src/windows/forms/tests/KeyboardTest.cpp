@@ -53,7 +53,7 @@ TEST_F(Keyboard, SpaceOrEnterOnThePreviewChoosesItsColourAndRedraws) {
     PostKey(main.Picture4.Hwnd(), c.key);
     DoEvents();
     const auto seen = dialogs.Stop();
-    ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kColorDialog});
+    ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kColorDialog});
     EXPECT_EQ(seen[0].owner, main.Hwnd());
     const COLORREF chosen = RGB(c.red, c.green, c.blue);
     EXPECT_EQ(main.Picture4.BackColor(), chosen);
@@ -110,7 +110,7 @@ TEST_F(Keyboard, EveryShortcutActsFromBothTextBoxes) {
       }
       item.onClick = command;
       EXPECT_EQ(ran, 1);
-      EXPECT_EQ(TextOf(hwnd), L"abc def");
+      EXPECT_EQ(TextOf(hwnd), u"abc def");
       DWORD start = 0;
       DWORD end = 0;
       SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));

@@ -15,11 +15,11 @@
 namespace huesway::win::formtest {
 namespace {
 
-SIZE TextExtent(HWND window, HFONT font, const std::wstring& text) {
+SIZE TextExtent(HWND window, HFONT font, std::u16string_view text) {
   const WindowDc dc(window, WindowDc::Area::Client);
   const SelectScope selected(dc.Get(), font);
   SIZE extent{};
-  GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
+  GetTextExtentPoint32W(dc.Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
   return extent;
 }
 
@@ -64,9 +64,9 @@ TEST_P(LabelsAtDpi, TheWidestValueFitsTheLabelAndTheClientArea) {
   const LONG clientRight = test::ClientSize(main.Hwnd()).cx;
   for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
     Label& label = ValueLabel(channel);
-    const std::wstring text = ToWide(label.Caption());
+    const std::u16string text = label.Caption();
     SCOPED_TRACE(Narrow(text) + " of stop " + std::to_string(channel / 3 + 1) + " at " + std::to_string(dpi));
-    ASSERT_EQ(text.substr(text.size() - 3), L"255");
+    ASSERT_EQ(text.substr(text.size() - 3), u"255");
     const RECT place = test::PlaceInParent(label.Hwnd());
     const auto font = reinterpret_cast<HFONT>(SendMessageW(label.Hwnd(), WM_GETFONT, 0, 0));
     const SIZE extent = TextExtent(label.Hwnd(), font, text);
@@ -97,10 +97,9 @@ TEST_P(LabelsAtDpi, TheTextGrowsAsCloseToTheDpiAsTheWidthAllows) {
   if (-logical.lfHeight < grown && IsOutline(widest, font)) {
     LOGFONTW taller = logical;
     --taller.lfHeight;
-    const HFONT tallerFont = CreateFontIndirectW(&taller);
+    const Font tallerFont(CreateFontIndirectW(&taller));
     const RECT place = test::PlaceInParent(widest);
-    const SIZE extent = TextExtent(widest, tallerFont, ToWide(main.Label2[2].Caption()));
-    DeleteObject(tallerFont);
+    const SIZE extent = TextExtent(widest, tallerFont.Get(), main.Label2[2].Caption());
     EXPECT_GT(place.left + extent.cx, test::ClientSize(main.Hwnd()).cx)
         << "a font of " << -taller.lfHeight << " pixels would still fit, yet " << -logical.lfHeight
         << " was asked for";

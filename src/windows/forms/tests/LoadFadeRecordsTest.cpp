@@ -35,7 +35,7 @@ class LoadFadeRecords : public MainWindowTest {
   // Everything of the window that a record can reach.
   struct Shown {
     FadeSettings bars;
-    std::vector<std::wstring> labels;  // caption and window text of each
+    std::vector<std::u16string> labels;  // caption and window text of each
     std::vector<COLORREF> swatchColors;
     std::vector<Pixels> swatches;
     std::u16string markup;
@@ -45,7 +45,7 @@ class LoadFadeRecords : public MainWindowTest {
   Shown Snapshot() {
     Shown shown{BarValues(), {}, {}, {}, main.Text2.Text(), OnScreen(main.Picture4.Hwnd())};
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
-      shown.labels.push_back(ToWide(ValueLabel(channel).Caption()));
+      shown.labels.push_back(std::u16string(ValueLabel(channel).Caption()));
       shown.labels.push_back(TextOf(ValueLabel(channel).Hwnd()));
     }
     for (std::size_t stop = 0; stop < kStopCount; ++stop) {
@@ -59,7 +59,7 @@ class LoadFadeRecords : public MainWindowTest {
   void StartState() {
     Choose(main.fade2);
     if (main.bold.Value() == CheckState::Unchecked) Click(main.bold.Hwnd());
-    HandEditMarkup(L"hand edit");
+    HandEditMarkup(u"hand edit");
   }
 };
 
@@ -105,10 +105,10 @@ TEST_F(LoadFadeRecords, AFileOfManyRecordsRegeneratesOnceAndChangesEachBarAtMost
   const std::vector<FadeSettings> records = ScatteredRecords(200);
   std::string bytes;
   for (const FadeSettings& record : records) bytes += FormatFadeRecord(record);
-  TempFolder::Write(folder / L"many.hsw", bytes);
+  TempFolder::Write(folder / u"many.hsw", bytes);
   Choose(main.fade1);
 
-  const auto loaded = LoadFadeFrom(main.Hwnd(), folder.U16(L"many.hsw"));
+  const auto loaded = LoadFadeFrom(main.Hwnd(), folder / u"many.hsw");
   ASSERT_TRUE(loaded.has_value());
   ASSERT_EQ(*loaded, records);
   CallCounter generates(main.Command1.onClick);

@@ -35,7 +35,7 @@
 namespace huesway::win::formtest {
 
 // The title of the system colour dialog that a click on the preview opens.
-inline constexpr wchar_t kColorDialog[] = L"Color";
+inline constexpr char16_t kColorDialog[] = u"Color";
 
 using test::ClipboardText;
 using test::DialogDriver;
@@ -156,7 +156,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // Replaces the markup box's whole text as the user would: select it all, type.
-  void HandEditMarkup(std::wstring_view text) {
+  void HandEditMarkup(std::u16string_view text) {
     HWND box = main.Text2.Hwnd();
     SetFocus(box);
     SendMessageW(box, EM_SETSEL, 0, -1);
@@ -190,13 +190,12 @@ class MainWindowTest : public ::testing::Test {
 
   // The swatches show their stops and every label its channel, with nothing else in sight.
   void ExpectMirrors(const FadeSettings& settings) {
-    static constexpr const wchar_t* kPrefix[3] = {L"Red: ", L"Green: ", L"Blue: "};
+    static constexpr const char16_t* kPrefix[3] = {u"Red: ", u"Green: ", u"Blue: "};
     for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
       EXPECT_EQ(Bars()[channel]->Value(), settings[channel]) << "bar " << channel;
-      EXPECT_EQ(ToWide(ValueLabel(channel).Caption()),
-                kPrefix[channel % 3] + std::to_wstring(settings[channel]))
+      EXPECT_EQ(ValueLabel(channel).Caption(), kPrefix[channel % 3] + Decimal(settings[channel]))
           << "label of channel " << channel;
-      EXPECT_EQ(TextOf(ValueLabel(channel).Hwnd()), kPrefix[channel % 3] + std::to_wstring(settings[channel]))
+      EXPECT_EQ(TextOf(ValueLabel(channel).Hwnd()), kPrefix[channel % 3] + Decimal(settings[channel]))
           << "window text of the label of channel " << channel;
     }
     for (std::size_t stop = 0; stop < kStopCount; ++stop) {

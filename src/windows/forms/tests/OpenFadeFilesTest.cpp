@@ -19,7 +19,7 @@ namespace {
 using test::Lower;
 using test::TempFolder;
 
-const std::wstring kLoadMessage = L"Load Fade";
+const std::u16string kLoadMessage = u"Load Fade";
 
 std::string RecordLine(const FadeSettings& settings) {
   std::string line;
@@ -29,17 +29,17 @@ std::string RecordLine(const FadeSettings& settings) {
 
 // What the shell hands a window that files are dropped on: a DROPFILES header in movable
 // global memory, then the full paths in UTF-16, each ended by a NUL, and one NUL more.
-HGLOBAL ShellDrop(const std::vector<std::wstring>& paths) {
+HGLOBAL ShellDrop(const std::vector<std::u16string>& paths) {
   std::size_t units = 1;
-  for (const std::wstring& path : paths) units += path.size() + 1;
+  for (const std::u16string& path : paths) units += path.size() + 1;
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + units * sizeof(wchar_t));
   auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
   header->pFiles = sizeof(DROPFILES);
   header->pt = {40, 40};
   header->fNC = FALSE;
   header->fWide = TRUE;
-  auto* names = reinterpret_cast<wchar_t*>(reinterpret_cast<BYTE*>(header) + sizeof(DROPFILES));
-  for (const std::wstring& path : paths) {
+  auto* names = reinterpret_cast<char16_t*>(reinterpret_cast<BYTE*>(header) + sizeof(DROPFILES));
+  for (const std::u16string& path : paths) {
     path.copy(names, path.size());
     names += path.size() + 1;
   }
@@ -50,7 +50,7 @@ HGLOBAL ShellDrop(const std::vector<std::wstring>& paths) {
 class OpenFadeFiles : public MainWindowTest {
  protected:
   // The window receives the drop as the shell sends it; the window frees the memory.
-  void Drop(const std::vector<std::wstring>& paths) {
+  void Drop(const std::vector<std::u16string>& paths) {
     SendMessageW(main.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(ShellDrop(paths)), 0);
     DoEvents();
   }
@@ -58,7 +58,7 @@ class OpenFadeFiles : public MainWindowTest {
   // A fade and a hand edit on the window, so that any change to it shows.
   void ShowFadeWithHandEdit() {
     Choose(main.fade3);
-    HandEditMarkup(L"hand edit");
+    HandEditMarkup(u"hand edit");
     ASSERT_EQ(main.Text2.Text(), u"hand edit");
   }
 
@@ -78,22 +78,22 @@ TEST_F(OpenFadeFiles, TheWindowTakesFilesFromTheShell) {
 TEST_F(OpenFadeFiles, ADroppedFadeFileIsLoadedAndGenerated) {
   // A plain name, blanks and characters outside any code page, a path longer than MAX_PATH
   // (reached through \\?\), and one given in the \\?\ form itself.
-  const std::wstring longFolder =
-      folder.Path() + L"\\" + std::wstring(120, L'd') + L"\\" + std::wstring(120, L'e');
+  const std::u16string longFolder =
+      folder.Path() + u"\\" + std::u16string(120, u'd') + u"\\" + std::u16string(120, u'e');
   ASSERT_TRUE(
-      CreateDirectoryW((L"\\\\?\\" + folder.Path() + L"\\" + std::wstring(120, L'd')).c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + longFolder).c_str(), nullptr));
+      CreateDirectoryW(WidePtr(u"\\\\?\\" + folder.Path() + u"\\" + std::u16string(120, u'd')), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(WidePtr(u"\\\\?\\" + longFolder), nullptr));
   struct Case {
     const char* what;
-    std::wstring written;  // where the file is made
-    std::wstring dropped;  // the name the drop carries
+    std::u16string written;  // where the file is made
+    std::u16string dropped;  // the name the drop carries
   };
   const Case cases[] = {
-      {"plain name", folder / L"blue.hsw", folder / L"blue.hsw"},
-      {"blanks and letters of no code page", folder / L"My Fades \u00E9\u4E2D.hsw",
-       folder / L"My Fades \u00E9\u4E2D.hsw"},
-      {"past MAX_PATH", L"\\\\?\\" + longFolder + L"\\long.hsw", longFolder + L"\\long.hsw"},
-      {"in the \\\\?\\ form", folder / L"prefixed.hsw", L"\\\\?\\" + (folder / L"prefixed.hsw")},
+      {"plain name", folder / u"blue.hsw", folder / u"blue.hsw"},
+      {"blanks and letters of no code page", folder / u"My Fades \u00E9\u4E2D.hsw",
+       folder / u"My Fades \u00E9\u4E2D.hsw"},
+      {"past MAX_PATH", u"\\\\?\\" + longFolder + u"\\long.hsw", longFolder + u"\\long.hsw"},
+      {"in the \\\\?\\ form", folder / u"prefixed.hsw", u"\\\\?\\" + (folder / u"prefixed.hsw")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,19 +107,19 @@ TEST_F(OpenFadeFiles, ADroppedFadeFileIsLoadedAndGenerated) {
 }
 
 TEST_F(OpenFadeFiles, WhatLoadFadeRefusesIsNamedAndChangesNothing) {
-  TempFolder::Write(folder / L"bad.hsw", "1,2,3,four,5,6,7,8,9\r\n");
-  TempFolder::Write(folder / L"good.hsw", RecordLine(PresetSettings(1)));
-  CreateDirectoryW((folder / L"fades.hsw").c_str(), nullptr);
+  TempFolder::Write(folder / u"bad.hsw", "1,2,3,four,5,6,7,8,9\r\n");
+  TempFolder::Write(folder / u"good.hsw", RecordLine(PresetSettings(1)));
+  CreateDirectoryW(WidePtr(folder / u"fades.hsw"), nullptr);
   struct Case {
     const char* what;
-    std::vector<std::wstring> dropped;
-    std::vector<std::wstring> mentions;
+    std::vector<std::u16string> dropped;
+    std::vector<std::u16string> mentions;
   };
   const Case cases[] = {
-      {"a malformed file", {folder / L"bad.hsw"}, {folder / L"bad.hsw", L"line 1, value 4", L"four"}},
-      {"a file that is not there", {folder / L"gone.hsw"}, {folder / L"gone.hsw"}},
-      {"a folder", {folder / L"fades.hsw"}, {folder / L"fades.hsw"}},
-      {"two files, good ones", {folder / L"good.hsw", folder / L"good.hsw"}, {folder / L"good.hsw", L"one"}},
+      {"a malformed file", {folder / u"bad.hsw"}, {folder / u"bad.hsw", u"line 1, value 4", u"four"}},
+      {"a file that is not there", {folder / u"gone.hsw"}, {folder / u"gone.hsw"}},
+      {"a folder", {folder / u"fades.hsw"}, {folder / u"fades.hsw"}},
+      {"two files, good ones", {folder / u"good.hsw", folder / u"good.hsw"}, {folder / u"good.hsw", u"one"}},
   };
   ShowFadeWithHandEdit();
   const FadeSettings bars = BarValues();
@@ -130,11 +130,11 @@ TEST_F(OpenFadeFiles, WhatLoadFadeRefusesIsNamedAndChangesNothing) {
     DialogDriver dialogs;
     dialogs.On(kLoadMessage, test::PressOk);
     const auto seen = dialogs.Drive([&] { Drop(c.dropped); });
-    ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kLoadMessage});
+    ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kLoadMessage});
     EXPECT_EQ(seen[0].owner, main.Hwnd());
-    const std::wstring message = Lower(seen[0].text);
-    for (const std::wstring& mention : c.mentions) {
-      EXPECT_NE(message.find(Lower(mention)), std::wstring::npos)
+    const std::u16string message = Lower(seen[0].text);
+    for (const std::u16string& mention : c.mentions) {
+      EXPECT_NE(message.find(Lower(mention)), std::u16string::npos)
           << Narrow(mention) << " in " << Narrow(seen[0].text);
     }
     EXPECT_EQ(generates.count, 0);
@@ -145,35 +145,35 @@ TEST_F(OpenFadeFiles, WhatLoadFadeRefusesIsNamedAndChangesNothing) {
 }
 
 TEST_F(OpenFadeFiles, ANameOnTheCommandLineIsLoadedAsADroppedOne) {
-  TempFolder::Write(folder / L"From The Shell.hsw", RecordLine(PresetSettings(1)));
+  TempFolder::Write(folder / u"From The Shell.hsw", RecordLine(PresetSettings(1)));
   ShowFadeWithHandEdit();
-  const std::wstring commandLine =
-      L"\"C:\\Program Files\\Huesway\\huesway.exe\" \"" + (folder / L"From The Shell.hsw") + L"\"";
-  main.OpenFadeFiles(FilesOnCommandLine(commandLine.c_str()));
+  const std::u16string commandLine =
+      u"\"C:\\Program Files\\Huesway\\huesway.exe\" \"" + (folder / u"From The Shell.hsw") + u"\"";
+  main.OpenFadeFiles(FilesOnCommandLine(WidePtr(commandLine)));
   DoEvents();
   ExpectShowsBlueWhite();
 }
 
 TEST(CommandLine, TheArgumentsAfterTheProgramAreTheFiles) {
-  const std::wstring longPath = L"C:\\" + std::wstring(300, L'x') + L"\\f.hsw";
+  const std::u16string longPath = u"C:\\" + std::u16string(300, u'x') + u"\\f.hsw";
   struct Case {
-    std::wstring commandLine;
-    std::vector<std::wstring> files;
+    std::u16string commandLine;
+    std::vector<std::u16string> files;
   };
   const Case cases[] = {
-      {L"huesway.exe", {}},
-      {L"\"C:\\Program Files\\Huesway\\huesway.exe\"", {}},
-      {L"huesway.exe presets\\Blue-White.hsw", {L"presets\\Blue-White.hsw"}},
-      {L"huesway.exe \"C:\\My Fades\\Blue White.hsw\"", {L"C:\\My Fades\\Blue White.hsw"}},
-      {L"huesway.exe \\\\?\\C:\\fades\\a.hsw", {L"\\\\?\\C:\\fades\\a.hsw"}},
-      {L"huesway.exe \"" + longPath + L"\"", {longPath}},
-      {L"huesway.exe a.hsw \"b c.hsw\"", {L"a.hsw", L"b c.hsw"}},
+      {u"huesway.exe", {}},
+      {u"\"C:\\Program Files\\Huesway\\huesway.exe\"", {}},
+      {u"huesway.exe presets\\Blue-White.hsw", {u"presets\\Blue-White.hsw"}},
+      {u"huesway.exe \"C:\\My Fades\\Blue White.hsw\"", {u"C:\\My Fades\\Blue White.hsw"}},
+      {u"huesway.exe \\\\?\\C:\\fades\\a.hsw", {u"\\\\?\\C:\\fades\\a.hsw"}},
+      {u"huesway.exe \"" + longPath + u"\"", {longPath}},
+      {u"huesway.exe a.hsw \"b c.hsw\"", {u"a.hsw", u"b c.hsw"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.commandLine.substr(0, 80)));
-    std::vector<std::wstring> files;
-    for (const std::u16string& file : FilesOnCommandLine(c.commandLine.c_str()))
-      files.push_back(ToWide(file));
+    std::vector<std::u16string> files;
+    for (const std::u16string& file : FilesOnCommandLine(WidePtr(c.commandLine)))
+      files.push_back(std::u16string(file));
     EXPECT_EQ(files, c.files);
   }
 }

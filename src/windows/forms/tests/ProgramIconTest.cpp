@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "DpiChange.h"
@@ -27,10 +28,10 @@ struct IconImage {
 
 IconImage ImageOf(HICON icon) {
   IconImage image;
-  ICONINFO info{};
-  if (icon == nullptr || !GetIconInfo(icon, &info)) return image;
+  const std::optional<IconInfo> info = IconInfo::Of(icon);
+  if (!info) return image;
   BITMAP bitmap{};
-  GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+  GetObjectW(info->color.Get(), sizeof(bitmap), &bitmap);
   image.width = bitmap.bmWidth;
   image.height = bitmap.bmHeight;
   image.colourBits = bitmap.bmBitsPixel;
@@ -43,9 +44,8 @@ IconImage ImageOf(HICON icon) {
   request.bmiHeader.biCompression = BI_RGB;
   image.pixels.resize(static_cast<std::size_t>(bitmap.bmWidth) * bitmap.bmHeight);
   const WindowDc screen(nullptr, WindowDc::Area::Client);
-  GetDIBits(screen.Get(), info.hbmColor, 0, bitmap.bmHeight, image.pixels.data(), &request, DIB_RGB_COLORS);
-  DeleteObject(info.hbmColor);
-  DeleteObject(info.hbmMask);
+  GetDIBits(screen.Get(), info->color.Get(), 0, bitmap.bmHeight, image.pixels.data(), &request,
+            DIB_RGB_COLORS);
   return image;
 }
 

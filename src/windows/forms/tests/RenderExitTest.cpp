@@ -24,7 +24,7 @@ TEST_F(ExitDuringRender, EndsTheProgramAndLeavesNoHiddenWindow) {
   dialogs.Start();
   MouseClick(main.Picture4.Hwnd());
   const auto seen = dialogs.Stop();
-  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::wstring>{kColorDialog});
+  ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kColorDialog});
 
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(main.IsLoaded()) << "the render loaded the main window again";

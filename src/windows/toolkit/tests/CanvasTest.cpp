@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "EventForm.h"
+#include "Gdi.h"
+#include "OffscreenBitmap.h"
 #include "Pixels.h"
 #include "Text.h"
 #include "toolkit/FontFallback.h"
@@ -293,27 +295,20 @@ std::string ToUtf8ForTrace(std::u16string_view text) {
 // What TextOutW draws of text in a font of its own, at (x, y) on the canvas's background.
 std::vector<COLORREF> InkOfFace(const FontDesign& design, int dpi, std::u16string_view text, int x, int y,
                                 int width, int height) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-  Font font = CreateFontFromDesign(design, dpi);
-  HGDIOBJ oldFont = SelectObject(dc, font.Get());
-  HBRUSH back = CreateSolidBrush(kBack);
+  const WindowDc screen(nullptr, WindowDc::Area::Client);
+  const OffscreenBitmap canvas(screen.Get(), width, height);
+  const HDC dc = canvas.Dc();
+  const Font font = CreateFontFromDesign(design, dpi);
+  const SelectScope selected(dc, font.Get());
+  const Brush back(CreateSolidBrush(kBack));
   RECT all{0, 0, width, height};
-  FillRect(dc, &all, back);
-  DeleteObject(back);
+  FillRect(dc, &all, back.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kInk);
   TextOutW(dc, x, y, WidePtr(text), static_cast<int>(text.size()));
   std::vector<COLORREF> ink;
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column) ink.push_back(GetPixel(dc, column, row));
-  SelectObject(dc, oldFont);
-  SelectObject(dc, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
   return ink;
 }
 
@@ -343,12 +338,13 @@ TEST_F(PictureCanvas, CharactersTheFaceLacksComeFromAFallbackFace) {
   ASSERT_TRUE(FallbackFaceFor(nowhere).empty());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    HDC probe = CreateCompatibleDC(nullptr);
-    Font arial = CreateFontFromDesign({u"Arial", kPoints}, form_.Dpi());
-    HGDIOBJ old = SelectObject(probe, arial.Get());
-    const bool arialHasIt = FontHasGlyphs(probe, c.character);
-    SelectObject(probe, old);
-    DeleteDC(probe);
+    const MemoryDc probe(nullptr);
+    const Font arial = CreateFontFromDesign({u"Arial", kPoints}, form_.Dpi());
+    bool arialHasIt = false;
+    {
+      const SelectScope selected(probe.Get(), arial.Get());
+      arialHasIt = FontHasGlyphs(probe.Get(), c.character);
+    }
     const std::u16string face = arialHasIt ? u"Arial" : FallbackFaceFor(c.character);
     if (face.empty()) {
       std::printf("no face in the prefix has the %s character; case skipped\n", c.what);
@@ -367,13 +363,13 @@ TEST_F(PictureCanvas, CharactersTheFaceLacksComeFromAFallbackFace) {
       PrintAt(style, 10, 10, nowhere);
       EXPECT_FALSE(InkOf(Shown()) == InkOf(shown)) << "drawn as a missing glyph";
 
-      HDC dc = CreateCompatibleDC(nullptr);
-      Font font = CreateFontFromDesign(design, form_.Dpi());
-      HGDIOBJ previous = SelectObject(dc, font.Get());
       SIZE extent{};
-      GetTextExtentPoint32W(dc, WidePtr(c.character), static_cast<int>(c.character.size()), &extent);
-      SelectObject(dc, previous);
-      DeleteDC(dc);
+      {
+        const MemoryDc dc(nullptr);
+        const Font font = CreateFontFromDesign(design, form_.Dpi());
+        const SelectScope selected(dc.Get(), font.Get());
+        GetTextExtentPoint32W(dc.Get(), WidePtr(c.character), static_cast<int>(c.character.size()), &extent);
+      }
       EXPECT_EQ(width, extent.cx) << "the width is not the drawing face's";
     }
   }

@@ -242,7 +242,7 @@ TEST(TextBoxLimit, TheInputBoxHoldsAtMost32767CharactersSetOrPasted) {
   EXPECT_EQ(form.input.Text(), std::u16string(kMaxFadeTextUnits, u'a'));
 
   form.input.SetText(u"");
-  ASSERT_TRUE(test::PutOnClipboard(std::wstring(40000, L'b'), form.Hwnd()));
+  ASSERT_TRUE(test::PutOnClipboard(std::u16string(40000, u'b'), form.Hwnd()));
   SendMessageW(form.input.Hwnd(), WM_PASTE, 0, 0);
   EXPECT_EQ(form.input.Text().size(), kMaxFadeTextUnits);
 
@@ -340,7 +340,7 @@ TEST(MenuShortcut, CtrlXInAFocusedEditRunsTheCommandAndCutsNothing) {
   form.Show();
   SetFocus(form.input.Hwnd());
   SendMessageW(form.input.Hwnd(), EM_SETSEL, 0, -1);
-  ASSERT_TRUE(test::PutOnClipboard(L"clipboard before", form.Hwnd()));
+  ASSERT_TRUE(test::PutOnClipboard(u"clipboard before", form.Hwnd()));
   {
     HeldKeys control{VK_CONTROL};
     PostKey(form.input.Hwnd(), 'X');

@@ -11,6 +11,7 @@
 
 #include "ClipboardText.h"
 #include "EventForm.h"
+#include "Handles.h"
 #include "Keys.h"
 #include "SystemEditBeside.h"
 #include "Text.h"
@@ -74,11 +75,11 @@ class TextViewEditProtocolTest : public ::testing::Test {
     form.Show();
     Pump();
     box = form.view.Hwnd();
-    edit = test::CreateSystemEditBeside(box, form.Hwnd(),
-                                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
-                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(4242)));
-    ASSERT_NE(edit, nullptr);
-    SendMessageW(edit, WM_SETFONT, SendMessageW(box, WM_GETFONT, 0, 0), TRUE);
+    edit.Reset(test::CreateSystemEditBeside(
+        box, form.Hwnd(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(4242))));
+    ASSERT_TRUE(edit);
+    SendMessageW(edit.Get(), WM_SETFONT, SendMessageW(box, WM_GETFONT, 0, 0), TRUE);
     gFormProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(form.Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Listening)));
     gHeard = &heard;
@@ -86,7 +87,7 @@ class TextViewEditProtocolTest : public ::testing::Test {
   void TearDown() override {
     gHeard = nullptr;
     SetWindowLongPtrW(form.Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gFormProcedure));
-    if (edit) DestroyWindow(edit);
+    edit.Reset();
   }
 
   // What the form heard from one window while action ran on it.
@@ -117,7 +118,7 @@ class TextViewEditProtocolTest : public ::testing::Test {
 
   ProtocolForm form;
   HWND box = nullptr;
-  HWND edit = nullptr;
+  Window edit;
   std::vector<Notification> heard;
 };
 
@@ -303,7 +304,7 @@ TEST_F(TextViewEditProtocolTest, MessagesAnswerAsTheSystemEditAnswers) {
        }},
       {"a read-only box takes no paste", threeLines,
        [](HWND w) {
-         test::PutOnClipboard(L"clip", GetParent(w));
+         test::PutOnClipboard(u"clip", GetParent(w));
          Send(w, EM_SETREADONLY, TRUE);
          Send(w, WM_PASTE);
          return Send(w, WM_GETTEXTLENGTH);
@@ -311,10 +312,10 @@ TEST_F(TextViewEditProtocolTest, MessagesAnswerAsTheSystemEditAnswers) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    Reset(edit, step.text);
-    const LRESULT expected = step.action(edit);
+    Reset(edit.Get(), step.text);
+    const LRESULT expected = step.action(edit.Get());
     const std::u16string expectedLine = line;
-    const std::u16string expectedText = TextOf(edit);
+    const std::u16string expectedText = TextOf(edit.Get());
     line.clear();
     Reset(box, step.text);
     EXPECT_EQ(step.action(box), expected);
@@ -343,7 +344,7 @@ TEST_F(TextViewEditProtocolTest, NotificationsReachTheParentAsFromTheSystemEdit)
         Send(w, WM_CUT);
       },
       [](HWND w) {
-        test::PutOnClipboard(L"clip", GetParent(w));
+        test::PutOnClipboard(u"clip", GetParent(w));
         Send(w, WM_PASTE);
       },
       [](HWND w) {
@@ -371,10 +372,10 @@ TEST_F(TextViewEditProtocolTest, NotificationsReachTheParentAsFromTheSystemEdit)
   int index = 0;
   for (const auto& step : steps) {
     SCOPED_TRACE(index++);
-    Reset(edit, Lines(40));
+    Reset(edit.Get(), Lines(40));
     SetFocus(nullptr);
-    const std::vector<std::string> expected = Heard(edit, step);
-    const std::u16string expectedText = TextOf(edit);
+    const std::vector<std::string> expected = Heard(edit.Get(), step);
+    const std::u16string expectedText = TextOf(edit.Get());
     Reset(box, Lines(40));
     SetFocus(nullptr);
     EXPECT_EQ(Heard(box, step), expected);
@@ -400,7 +401,7 @@ TEST_F(TextViewEditProtocolTest, EditingKeysLeaveWhatTheSystemEditLeaves) {
   } cases[] = {
       {"Backspaces then Ctrl+Z", u"base text", 9,
        [](HWND w) {
-         test::PostTyping(w, L"hello");
+         test::PostTyping(w, u"hello");
          Pump();
          for (int i = 0; i < 3; ++i) Press(w, VK_BACK);
          Press(w, 'Z', {VK_CONTROL});
@@ -425,7 +426,7 @@ TEST_F(TextViewEditProtocolTest, EditingKeysLeaveWhatTheSystemEditLeaves) {
     SCOPED_TRACE(c.what);
     std::pair<DWORD, DWORD> selections[2];
     std::u16string texts[2];
-    const HWND windows[2] = {edit, box};
+    const HWND windows[2] = {edit.Get(), box};
     for (int i = 0; i < 2; ++i) {
       Reset(windows[i], c.text);
       SetFocus(windows[i]);

@@ -19,7 +19,9 @@
 #include "ClipboardText.h"
 #include "EventForm.h"
 #include "FadeText.h"
+#include "Gdi.h"
 #include "Keys.h"
+#include "OffscreenBitmap.h"
 #include "Pixels.h"
 #include "Pump.h"
 #include "Text.h"
@@ -96,11 +98,9 @@ class TextViewTest : public ::testing::Test {
   }
   int LineHeight() {
     TEXTMETRICW metrics{};
-    HDC dc = GetDC(box);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(box, dc);
+    const WindowDc dc(box, WindowDc::Area::Client);
+    const SelectScope font(dc.Get(), reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
+    GetTextMetricsW(dc.Get(), &metrics);
     return metrics.tmHeight;
   }
   int VisibleLines() {
@@ -124,11 +124,9 @@ std::u16string Words(std::size_t length) {
   return text;
 }
 
-void PutOnClipboard(HWND owner, std::u16string_view text) {
-  ASSERT_TRUE(test::PutOnClipboard(ToWide(text), owner));
-}
+void PutOnClipboard(HWND owner, std::u16string_view text) { ASSERT_TRUE(test::PutOnClipboard(text, owner)); }
 
-std::u16string ClipboardText() { return FromWide(test::ClipboardText().value_or(L"(nothing)")); }
+std::u16string ClipboardText() { return test::ClipboardText().value_or(u"(nothing)"); }
 
 // ---------------------------------------------------------------------------------------------
 // Keys
@@ -888,13 +886,13 @@ TEST_F(TextViewTest, LineMessagesFollowTheWrapping) {
     const auto start = static_cast<std::size_t>(Send(EM_LINEINDEX, line));
     const std::size_t wordEnd = text.find(u' ', start);
     const std::size_t previousStart = static_cast<std::size_t>(Send(EM_LINEINDEX, line - 1));
-    HDC dc = GetDC(box);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
     SIZE size{};
-    GetTextExtentPoint32W(dc, WidePtr(text) + previousStart, static_cast<int>(wordEnd - previousStart),
-                          &size);
-    SelectObject(dc, old);
-    ReleaseDC(box, dc);
+    {
+      const WindowDc dc(box, WindowDc::Area::Client);
+      const SelectScope font(dc.Get(), reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
+      GetTextExtentPoint32W(dc.Get(), WidePtr(text) + previousStart,
+                            static_cast<int>(wordEnd - previousStart), &size);
+    }
     EXPECT_GT(size.cx, area.right - area.left) << "line " << line << " could have taken its first word";
     const std::u16string_view before(text.data() + previousStart, start - previousStart);
     EXPECT_EQ(before.back(), u' ') << "line " << line - 1 << " does not end after a blank";
@@ -960,19 +958,16 @@ TEST_F(TextViewTest, EveryVisibleLineShowsGlyphsAndTheSelectionOnlyWithTheFocus)
             0);
 
   // WM_PRINTCLIENT draws the same into another DC.
-  HDC screen = GetDC(box);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, unfocused.Width(), unfocused.Height());
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
   int same = 0;
-  for (int y = 0; y < unfocused.Height(); ++y) {
-    for (int x = 0; x < unfocused.Width(); ++x) same += GetPixel(memory, x, y) == unfocused.At(x, y) ? 1 : 0;
+  {
+    const WindowDc screen(box, WindowDc::Area::Client);
+    const OffscreenBitmap memory(screen.Get(), unfocused.Width(), unfocused.Height());
+    Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.Dc()), PRF_CLIENT);
+    for (int y = 0; y < unfocused.Height(); ++y) {
+      for (int x = 0; x < unfocused.Width(); ++x)
+        same += GetPixel(memory.Dc(), x, y) == unfocused.At(x, y) ? 1 : 0;
+    }
   }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(box, screen);
   EXPECT_EQ(same, unfocused.Width() * unfocused.Height());
 }
 
