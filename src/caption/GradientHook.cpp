@@ -58,9 +58,8 @@ bool IsActiveOnPaint() {
 // The bitmap of one paint, width x height: a 32-bit DIB section, which holds every colour a
 // display shows and is copied to the window in the window's own format. Under Wine a
 // device-dependent bitmap (CreateCompatibleBitmap) is a pixmap of the display server, made and
-// freed through it at every paint, and asking a window DC for its bit depth is a server round
-// trip as well; either costs several times the rest of the caption paint. A DIB section is
-// process memory.
+// freed through it at every paint, and asking a window DC for its bit depth is as slow; either
+// costs several times the rest of the caption paint. A DIB section is process memory.
 HBITMAP CreateCaptionBitmap(HDC windowDc, int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);

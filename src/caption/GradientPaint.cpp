@@ -75,8 +75,8 @@ void PaintCaption(COLORREF startColor, COLORREF endColor) {
   const std::u16string text = CaptionText(state.HookedWindow);
   metrics.frame = win::SystemMetricForDpi(SM_CXDLGFRAME, dpi);
   metrics.buttonWidth = win::SystemMetricForDpi(SM_CXSIZE, dpi);
-  // The button height sizes the icon only. Under Wine it is one of the two slow metrics (both
-  // measure the caption font), so a window without an icon does not ask for it.
+  // The button height sizes the icon only, so a window without an icon does not ask for it: under
+  // Wine it and the caption height cost hundreds of times what the other two metrics do.
   const bool hasIcon = state.CaptionIcon != nullptr;
   if (hasIcon) metrics.buttonHeight = win::SystemMetricForDpi(SM_CYSIZE, dpi);
 
@@ -85,8 +85,8 @@ void PaintCaption(COLORREF startColor, COLORREF endColor) {
 
   // The bands leave the caption's bottom row and, in narrow windows, columns right of the last
   // band unfilled: they show the end colour, not whatever the fresh bitmap held. Only what the
-  // block copy takes is filled; the rest of the bitmap is never shown, and its memory is never
-  // touched.
+  // block copy takes is filled: the rest of the bitmap is never shown, and memory left alone
+  // costs the fresh bitmap nothing.
   if (layout.copy && layout.copy->width > 0 && layout.copy->height > 0) {
     const BlockCopy& copy = *layout.copy;
     const RECT copied{copy.x, copy.y, copy.x + copy.width, copy.y + copy.height};
