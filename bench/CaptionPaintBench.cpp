@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "Gradient.h"
+#include "Handles.h"
+#include "Icons.h"
 #include "WindowClass.h"
 
 namespace {
@@ -22,26 +24,28 @@ class PaintedWindow {
  public:
   PaintedWindow(WNDPROC proc, bool hooked) {
     constexpr wchar_t kClass[] = L"HueswayCaptionBench";
-    huesway::win::RegisterClassOnce({kClass, DefWindowProcW, LoadCursorW(nullptr, IDC_ARROW)});
-    hwnd_ = CreateWindowExW(0, kClass, L"Huesway - caption paint", WS_OVERLAPPEDWINDOW, 80, 80, 400, 200,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-    ShowWindow(hwnd_, SW_SHOWNORMAL);
-    SetForegroundWindow(hwnd_);
+    // The system's shared arrow and application icon, which are borrowed and never destroyed.
+    const huesway::win::CursorRef arrow(LoadCursorW(nullptr, IDC_ARROW));
+    const huesway::win::IconRef icon(LoadIconW(nullptr, IDI_APPLICATION));
+    huesway::win::RegisterClassOnce({kClass, DefWindowProcW, arrow.Get()});
+    window_.Reset(CreateWindowExW(0, kClass, L"Huesway - caption paint", WS_OVERLAPPEDWINDOW, 80, 80, 400,
+                                  200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+    if (!window_) return;
+    SetWindowLongPtrW(window_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    ShowWindow(window_.Get(), SW_SHOWNORMAL);
+    SetForegroundWindow(window_.Get());
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    if (hooked) huesway::InstallCaptionPainter(hwnd_, LoadIconW(nullptr, IDI_APPLICATION), kStartColor);
+    if (hooked) huesway::InstallCaptionPainter(window_.Get(), icon.Get(), kStartColor);
   }
   PaintedWindow(const PaintedWindow&) = delete;
   PaintedWindow& operator=(const PaintedWindow&) = delete;
-  ~PaintedWindow() {
-    huesway::RemoveCaptionPainter();
-    DestroyWindow(hwnd_);
-  }
-  HWND Get() const { return hwnd_; }
+  // The painter lets go of the window before the window goes.
+  ~PaintedWindow() { huesway::RemoveCaptionPainter(); }
+  HWND Get() const { return window_.Get(); }
 
  private:
-  HWND hwnd_ = nullptr;
+  huesway::win::Window window_;
 };
 
 void BM_CaptionPaint(benchmark::State& state, UINT msg, WNDPROC proc, bool hooked) {

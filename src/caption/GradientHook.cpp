@@ -7,7 +7,6 @@
 #include "Gdi.h"
 #include "Gradient.h"
 #include "HighContrast.h"
-#include "OffscreenBitmap.h"
 #include "SystemFunctions.h"
 
 namespace huesway {
@@ -56,6 +55,41 @@ bool IsActiveOnPaint() {
   return ActiveMdiChild(GetParent(state.HookedWindow)) == state.HookedWindow;
 }
 
+// The bitmap of one paint, width x height: a 32-bit DIB section, which holds every colour a
+// display shows and is copied to the window in the window's own format. Under Wine a
+// device-dependent bitmap (CreateCompatibleBitmap) is a pixmap of the display server, made and
+// freed through it at every paint, and asking a window DC for its bit depth is as slow; either
+// costs several times the rest of the caption paint. A DIB section is process memory.
+HBITMAP CreateCaptionBitmap(HDC windowDc, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down: the caption's rows come first in memory
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// The memory DC of one paint with its bitmap selected. The members end in reverse order: the
+// bitmap is deselected, then deleted, then the DC is deleted.
+class CaptionSurface {
+ public:
+  CaptionSurface(HDC windowDc, int width, int height)
+      : dc_(windowDc),
+        bitmap_(CreateCaptionBitmap(windowDc, width, height)),
+        selection_(dc_.Get(), bitmap_.Get()) {}
+  CaptionSurface(const CaptionSurface&) = delete;
+  CaptionSurface& operator=(const CaptionSurface&) = delete;
+  HDC Dc() const { return dc_.Get(); }
+
+ private:
+  win::MemoryDc dc_;
+  win::Bitmap bitmap_;
+  win::SelectScope selection_;
+};
+
 // Clears the per-paint fields when a paint sequence ends, after every handle is given back.
 class PaintFieldsReset {
  public:
@@ -85,7 +119,7 @@ LRESULT PaintSequence(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const win::WindowDc windowDc(state.HookedWindow, win::WindowDc::Area::Whole);
   state.WindowDC = windowDc.Get();
   {
-    const win::OffscreenBitmap offscreen(state.WindowDC, window.right - window.left, kCaptionBitmapRows);
+    const CaptionSurface offscreen(state.WindowDC, window.right - window.left, kCaptionBitmapRows);
     state.MemoryDC = offscreen.Dc();
 
     clipRegion.Reset(CreateRectRgn(window.left, window.top, window.right, window.bottom));

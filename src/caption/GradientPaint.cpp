@@ -75,18 +75,23 @@ void PaintCaption(COLORREF startColor, COLORREF endColor) {
   const std::u16string text = CaptionText(state.HookedWindow);
   metrics.frame = win::SystemMetricForDpi(SM_CXDLGFRAME, dpi);
   metrics.buttonWidth = win::SystemMetricForDpi(SM_CXSIZE, dpi);
-  metrics.buttonHeight = win::SystemMetricForDpi(SM_CYSIZE, dpi);
+  // The button height sizes the icon only, so a window without an icon does not ask for it: under
+  // Wine it and the caption height cost hundreds of times what the other two metrics do.
+  const bool hasIcon = state.CaptionIcon != nullptr;
+  if (hasIcon) metrics.buttonHeight = win::SystemMetricForDpi(SM_CYSIZE, dpi);
 
-  const CaptionLayout layout =
-      LayoutCaption(window.right - window.left, metrics, state.CaptionIcon != nullptr);
+  const CaptionLayout layout = LayoutCaption(window.right - window.left, metrics, hasIcon);
   const std::vector<std::uint32_t> colors = CaptionColors(layout, startColor, endColor);
 
   // The bands leave the caption's bottom row and, in narrow windows, columns right of the last
-  // band unfilled: they show the end colour, not whatever the fresh bitmap held.
-  {
-    const RECT whole{0, 0, window.right - window.left, kCaptionBitmapRows};
+  // band unfilled: they show the end colour, not whatever the fresh bitmap held. Only what the
+  // block copy takes is filled: the rest of the bitmap is never shown, and memory left alone
+  // costs the fresh bitmap nothing.
+  if (layout.copy && layout.copy->width > 0 && layout.copy->height > 0) {
+    const BlockCopy& copy = *layout.copy;
+    const RECT copied{copy.x, copy.y, copy.x + copy.width, copy.y + copy.height};
     const win::Brush brush(CreateSolidBrush(endColor));
-    FillRect(state.MemoryDC, &whole, brush.Get());
+    FillRect(state.MemoryDC, &copied, brush.Get());
   }
   for (std::size_t i = 0; i < layout.bands.size() && i < colors.size(); ++i) {
     const RECT band = ToRect(layout.bands[i]);
