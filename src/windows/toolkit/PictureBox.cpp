@@ -45,6 +45,7 @@ void PictureBox::Create() {
   foreColor_ = kButtonTextColor;
   scaleMode_ = ScaleUnit::Twips;
   autoRedraw_ = false;
+  imageRepaintPending_ = false;
   currentX_ = 0.0;
   currentY_ = 0.0;
   fontDesign_ = EffectiveFont();
@@ -186,7 +187,7 @@ void PictureBox::Cls() {
   if (!Window()) return;
   if (image_) {
     FillImage();
-    InvalidateRect(Window(), nullptr, FALSE);
+    ImageChanged();
   } else {
     WindowDc dc(Window(), WindowDc::Area::Client);
     PaintContent(dc.Get());
@@ -215,7 +216,7 @@ void PictureBox::Print(std::u16string_view text) {
   };
   if (image_) {
     draw(image_->Dc());
-    InvalidateRect(Window(), nullptr, FALSE);
+    ImageChanged();
   } else {
     WindowDc dc(Window(), WindowDc::Area::Client);
     draw(dc.Get());
@@ -246,7 +247,19 @@ std::optional<Canvas::Reach> PictureBox::PixelReach() const {
   return Reach{static_cast<float>(client.right + allowance), static_cast<float>(client.bottom)};
 }
 
+void PictureBox::ImageChanged() {
+  // One invalidation until the repaint: a render prints every character it draws, and under
+  // Wine each invalidation is a round trip to the server, slower still while other windows of
+  // the form have repaints pending.
+  if (imageRepaintPending_) return;
+  InvalidateRect(Window(), nullptr, FALSE);
+  imageRepaintPending_ = true;
+}
+
 void PictureBox::PaintContent(HDC dc) {
+  // A repaint shows the whole image as it stands (WM_PRINTCLIENT too, which only costs the
+  // next change one more invalidation).
+  imageRepaintPending_ = false;
   if (!Window()) return;
   RECT client{};
   GetClientRect(Window(), &client);

@@ -89,6 +89,8 @@ class PictureBox : public CustomControl, public Canvas {
   // The focus rectangle over what PaintContent drew, while the box has the focus and the
   // window shows focus.
   void PaintOverlay(HDC dc) override;
+  // After a change of the kept image: the window invalidated, unless a repaint is due already.
+  void ImageChanged();
   void CreateToolTip();
   void CreateImage();
   void FillImage();
@@ -106,6 +108,9 @@ class PictureBox : public CustomControl, public Canvas {
   std::uint32_t foreColor_ = 0;
   ScaleUnit scaleMode_ = ScaleUnit::Twips;
   bool autoRedraw_ = false;
+  // Set by ImageChanged's invalidation, cleared by the repaint that shows the image. Nothing
+  // validates the window without painting it, so while this is set a repaint is due.
+  bool imageRepaintPending_ = false;
   double currentX_ = 0.0;  // pixels
   double currentY_ = 0.0;
   FontDesign fontDesign_;
