@@ -7,7 +7,9 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "Clipboard.h"
@@ -16,6 +18,26 @@
 #include "forms/Form1.h"
 #include "forms/Form2.h"
 #include "toolkit/MessageLoop.h"
+
+namespace {
+
+// Allocations of at least largeFrom bytes, counted from anywhere in the program: while a
+// Generate runs, each is one more full copy of its markup.
+std::atomic<std::size_t> largeFrom{static_cast<std::size_t>(-1)};
+std::atomic<std::int64_t> largeAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (size >= largeFrom.load(std::memory_order_relaxed))
+    largeAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* block = HeapAlloc(GetProcessHeap(), 0, size != 0 ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+  if (block) HeapFree(GetProcessHeap(), 0, block);
+}
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -215,11 +237,18 @@ void BM_GenerateInWindow(benchmark::State& state) {
   while (input.size() < kLongestInput) input.push_back(words[input.size() % words.size()]);
   main.Text1.SetText(input);
   PaintNow(main.Hwnd());
+  // The markup's storage comes about once per Generate, where FadeText makes it; the box takes
+  // it over, the preview reads it there.
+  largeAllocations = 0;
+  largeFrom = static_cast<std::size_t>(state.range(0)) * sizeof(char16_t);
   for (auto _ : state) {
     SendMessageW(main.Command1.Hwnd(), BM_CLICK, 0, 0);
     PaintNow(main.Hwnd());
   }
+  largeFrom = static_cast<std::size_t>(-1);
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
+  state.counters["markup copies"] =
+      static_cast<double>(largeAllocations.load()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GenerateInWindow)
     ->Arg(kGeneratedMarkup)

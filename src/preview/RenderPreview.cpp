@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,32 @@ constexpr std::size_t kNone = std::u16string_view::npos;
 constexpr float kLineOrigin = 2.0f;
 constexpr std::int64_t kLinePitch = 16;
 constexpr std::size_t kColorDigits = 6;
+
+// Whether the units of text from position on begin with piece, compared as bytes.
+bool StartsAt(std::u16string_view text, std::size_t position, std::u16string_view piece) {
+  return text.size() - position >= piece.size() &&
+         std::memcmp(text.data() + position, piece.data(), piece.size() * sizeof(char16_t)) == 0;
+}
+
+// HexToInteger of the two units high, low.
+std::int32_t HexPair(char16_t high, char16_t low) { return HexUnitValue(high) * 16 + HexUnitValue(low); }
+
+// Whether text holds the unit anywhere. Blocks of units are compared whole, which compilers
+// turn into vector compares: the question is asked of the whole markup before every render.
+bool ContainsUnit(std::u16string_view text, char16_t unit) {
+  constexpr std::size_t kBlock = 32;
+  const char16_t* units = text.data();
+  std::size_t i = 0;
+  for (; i + kBlock <= text.size(); i += kBlock) {
+    unsigned found = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) found |= units[i + k] == unit ? 1u : 0u;
+    if (found != 0) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (units[i] == unit) return true;
+  }
+  return false;
+}
 
 // ---------------------------------------------------------------------------------------
 // Tags
@@ -56,6 +83,10 @@ constexpr TagEntry kTagTable[] = {
 };
 constexpr std::size_t kLongestEntry = 4;
 constexpr std::u16string_view kColorPrefix = u"font color";
+// The tags FadeText writes around every character.
+constexpr std::u16string_view kGeneratedColorOpen = u"<Font Color=#";
+constexpr std::size_t kGeneratedColorTagLength = kGeneratedColorOpen.size() + kColorDigits + 1;
+constexpr std::u16string_view kGeneratedClose = u"</font>";
 constexpr std::u16string_view kFacePrefix = u"font face";
 
 // Whether text starts with prefix (lower-case) once lower-cased.
@@ -89,9 +120,6 @@ TagKind ClassifyTag(std::u16string_view tagText) {
 // Whether a tag can change where a later character lands or what the canvas's reach is for
 // it: every style and shift tag and the face tag. The colour changes neither.
 bool ChangesGeometry(TagKind kind) { return kind != TagKind::Color && kind != TagKind::Ignored; }
-
-// HexToNumber of at most two digits: a whole number from 0 to 255.
-int ToChannel(float value) { return static_cast<int>(value); }
 
 // ---------------------------------------------------------------------------------------
 // The scan
@@ -226,6 +254,20 @@ class Renderer {
 
   void Run() {
     for (std::size_t i = 0; i < text_.size();) {
+      // The two tags of every element FadeText writes, spelt as it spells them, are known at
+      // sight; any other spelling takes the general way, to the same effect.
+      if (text_[i] == u'<') {
+        if (IsGeneratedColorTag(i)) {
+          ApplyColorDigits(text_.substr(i + kGeneratedColorOpen.size(), kColorDigits));
+          i += kGeneratedColorTagLength;
+          continue;
+        }
+        if (StartsAt(text_, i, kGeneratedClose)) {
+          // Its tag text "/font" matches nothing and is ignored.
+          i += kGeneratedClose.size();
+          continue;
+        }
+      }
       const Token token = scanner_.At(i);
       switch (token.kind) {
         case Token::Kind::Tag:
@@ -243,6 +285,17 @@ class Renderer {
   }
 
  private:
+  // "<Font Color=#", six units none of which is ">", then ">": a tag whose text starts with
+  // the colour prefix, whose first "#" has exactly those six units after it.
+  bool IsGeneratedColorTag(std::size_t i) const {
+    if (text_.size() - i < kGeneratedColorTagLength || !StartsAt(text_, i, kGeneratedColorOpen)) return false;
+    const std::size_t digits = i + kGeneratedColorOpen.size();
+    for (std::size_t k = digits; k < digits + kColorDigits; ++k) {
+      if (text_[k] == u'>') return false;
+    }
+    return text_[digits + kColorDigits] == u'>';
+  }
+
   void BreakLine() {
     lineTop_ += kLinePitch;
     penAdvance_ = 0.0f;
@@ -294,19 +347,28 @@ class Renderer {
   }
 
   // Colour tag: the up to six units after the first "#" (with none, the first six of the tag
-  // text), as red from the first two, green from the third and fourth as far as they exist,
-  // blue from the last two. Lower-casing keeps every position, and no unit lower-cases to
-  // "#", so the raw text is searched.
+  // text). Lower-casing keeps every position, and no unit lower-cases to "#", so the raw text
+  // is searched.
   void ApplyColor(std::u16string_view tagText) {
     const std::size_t hash = tagText.find(u'#');
-    const std::u16string_view raw = tagText.substr(hash == kNone ? 0 : hash + 1, kColorDigits);
-    char16_t lowered[kColorDigits];
-    for (std::size_t k = 0; k < raw.size(); ++k) lowered[k] = LowerCaseUnit(raw[k]);
-    const std::u16string_view digits(lowered, raw.size());
-    const float red = HexToNumber(digits.substr(0, 2));
-    const float green = HexToNumber(digits.substr(std::min<std::size_t>(2, digits.size()), 2));
-    const float blue = HexToNumber(digits.substr(digits.size() - std::min<std::size_t>(2, digits.size())));
-    canvas_.SetForeColor(ColorValue(ToChannel(red), ToChannel(green), ToChannel(blue)));
+    ApplyColorDigits(tagText.substr(hash == kNone ? 0 : hash + 1, kColorDigits));
+  }
+
+  // Red from the first two digits, green from the third and fourth as far as they exist, blue
+  // from the last two. HexToNumber reads lower-cased digits; the raw ones read the same, since
+  // the only units that lower-case to a letter below 0x80 from beyond it become "i" and "k",
+  // which count 0 either way.
+  void ApplyColorDigits(std::u16string_view digits) {
+    if (digits.size() == kColorDigits) {
+      canvas_.SetForeColor(ColorValue(HexPair(digits[0], digits[1]), HexPair(digits[2], digits[3]),
+                                      HexPair(digits[4], digits[5])));
+      return;
+    }
+    const std::int32_t red = HexToInteger(digits.substr(0, 2));
+    const std::int32_t green = HexToInteger(digits.substr(std::min<std::size_t>(2, digits.size()), 2));
+    const std::int32_t blue =
+        HexToInteger(digits.substr(digits.size() - std::min<std::size_t>(2, digits.size())));
+    canvas_.SetForeColor(ColorValue(red, green, blue));
   }
 
   // Face tag: the lower-cased name after the first double quote up to the next one or the
@@ -375,7 +437,7 @@ void RenderPreview(Canvas& canvas, std::u16string_view markup, const EventPump& 
   // Without a carriage return the markup is scanned where it lies, uncopied.
   std::u16string working;
   std::u16string_view text = markup;
-  if (markup.find(u'\r') != kNone) {
+  if (ContainsUnit(markup, u'\r')) {
     const bool loaded = canvas.IsLoaded();
     working = ReplaceAll(markup, u"\r", kLineBreakMarker, pump);
     if (loaded && !canvas.IsLoaded()) return;

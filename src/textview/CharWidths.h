@@ -55,6 +55,10 @@ class WidthCache {
     return known != kUnknown ? known : Fill(unit);
   }
   bool IsSimple(char16_t unit) { return Simple(unit) >= 0; }
+  // What the cache holds, indexed by code unit: the advance of a simple unit it has measured,
+  // a negative number for every other unit (ask Simple). The table stays where it is for the
+  // cache's life; a pass over a text reads it without a call per unit.
+  const int* KnownAdvances() const { return units_.data(); }
   int OfPair(char16_t high, char16_t low);
   // The shape of one run of a word (see CharWidths::ShapeRun), always one advance and one set
   // of flags per unit. The reference holds until the next call of Shape or Clear.

@@ -13,8 +13,11 @@ constexpr std::size_t kSpareGap = 4096;
 }  // namespace
 
 void GapBuffer::Assign(std::u16string_view text) {
-  std::u16string storage(text.size() + kSpareGap, u'\0');
-  std::copy(text.begin(), text.end(), storage.begin());
+  // Written once: the text copied in, then only the gap filled.
+  std::u16string storage;
+  storage.reserve(text.size() + kSpareGap);
+  storage.assign(text);
+  storage.resize(text.size() + kSpareGap);
   storage_ = std::move(storage);
   gapStart_ = text.size();
   gapLength_ = kSpareGap;

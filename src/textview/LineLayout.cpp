@@ -34,54 +34,98 @@ int LineLayout::Advance(std::size_t position, int x, std::size_t& units) const {
   return shaped_.RunAdvance(position);
 }
 
-std::size_t LineLayout::BreakLine(std::size_t start) const {
+std::size_t LineLayout::BreakLine(std::size_t start, Carry& carry) const {
   const std::size_t size = text_.Size();
-  int x = 0;
-  // The last place after a run of blanks where the line may break; start means none.
-  std::size_t opportunity = start;
-  bool afterBlank = false;
+  const std::u16string_view front = text_.Front();
+  const std::u16string_view back = text_.Back();
+  const int* known = widths_.KnownAdvances();
+  const int width = lineWidth_;
   std::size_t i = start;
-  while (i < size) {
-    const char16_t c = text_.At(i);
+  int x = 0;
+  if (carry.lineStart == start) {
+    i = carry.position;
+    x = carry.x;
+  }
+  carry.lineStart = kToEnd;
+  // The last place after a run of blanks where the line may break (start means none), and
+  // the line's width up to it.
+  std::size_t opportunity = start;
+  int opportunityX = 0;
+  // Breaks after a run of blanks; the word after it starts the next line.
+  const auto breakAtOpportunity = [&] {
+    carry = {opportunity, i, x - opportunityX};
+    return opportunity;
+  };
+  for (;;) {
+    // The side of the gap that holds i, read where it lies: units[k - offset] is unit k.
+    const bool beforeGap = i < front.size();
+    const char16_t* units = beforeGap ? front.data() : back.data();
+    const std::size_t offset = beforeGap ? 0 : front.size();
+    const std::size_t end = beforeGap ? front.size() : size;
+    // Simple units that are not blanks or breaks are nearly all of a text: their advances
+    // come straight from the cache's table, until a unit that needs more than that.
+    // The room left is counted down; a unit that is not simple reads as wider than any room.
+    char16_t c = 0;
+    if (x <= width) {
+      const char16_t* const first = units + (i - offset);
+      const char16_t* const last = units + (end - offset);
+      const char16_t* unit = first;
+      int room = width - x;
+      while (unit != last) {
+        c = *unit;
+        if (c <= u' ') break;
+        const int advance = known[c];
+        if (static_cast<unsigned>(advance) > static_cast<unsigned>(room)) break;
+        room -= advance;
+        ++unit;
+      }
+      i += static_cast<std::size_t>(unit - first);
+      x = width - room;
+    }
+    if (i == end) {
+      if (end == size) return kToEnd;
+      continue;
+    }
+    c = text_.At(i);
     if (c <= u' ') {
       if (IsBlank(c)) {
         x += c == u' ' ? widths_.Of(c) : TabAdvance(x);
-        afterBlank = true;
         ++i;
+        // The unit after a run of blanks is where the line may break (where it breaks the
+        // line or ends the text, the opportunity no longer counts).
+        if (i < size && !IsBlank(text_.At(i))) {
+          opportunity = i;
+          opportunityX = x;
+        }
         continue;
       }
       if (c == u'\r') return text_.AtOrNull(i + 1) == u'\n' ? i + 2 : i + 1;
       if (c == u'\n') return i + 1;
     }
-    if (afterBlank) {
-      opportunity = i;
-      afterBlank = false;
-    }
-    // Simple units are nearly all of a text: read their advance straight from the cache.
     int advance = widths_.Simple(c);
     if (advance >= 0) {
-      if (i > start && x + advance > lineWidth_) return opportunity > start ? opportunity : i;
+      if (i > start && x + advance > width) return opportunity > start ? breakAtOpportunity() : i;
       x += advance;
       ++i;
       continue;
     }
     // A cluster is measured whole; a unit that continues one never starts a line.
-    std::size_t units = 1;
+    std::size_t clusterUnits = 1;
     bool stop = true;
-    advance = shaped_.ClusterAdvance(i, units, stop);
-    if (stop && i > start && x + advance > lineWidth_) return opportunity > start ? opportunity : i;
+    advance = shaped_.ClusterAdvance(i, clusterUnits, stop);
+    if (stop && i > start && x + advance > width) return opportunity > start ? breakAtOpportunity() : i;
     x += advance;
-    i += units;
+    i += clusterUnits;
   }
-  return kToEnd;
 }
 
 void LineLayout::Reflow() {
   shaped_.Changed();
   ++generation_;
   starts_.assign(1, 0);
+  Carry carry;
   for (std::size_t start = 0;;) {
-    const std::size_t next = BreakLine(start);
+    const std::size_t next = BreakLine(start, carry);
     if (next == kToEnd) break;
     starts_.push_back(next);
     start = next;
@@ -110,8 +154,9 @@ void LineLayout::Update(std::size_t position, std::size_t removed, std::size_t i
   std::vector<std::size_t> laid;
   std::size_t old = first + 1;
   std::size_t start = starts_[first];
+  Carry carry;
   for (;;) {
-    const std::size_t next = BreakLine(start);
+    const std::size_t next = BreakLine(start, carry);
     if (next == kToEnd) {
       starts_.resize(first + 1);
       starts_.insert(starts_.end(), laid.begin(), laid.end());

@@ -88,9 +88,18 @@ class LineLayout {
  private:
   static constexpr std::size_t kToEnd = static_cast<std::size_t>(-1);
 
+  // What breaking one line learnt of the next, when it broke after a run of blanks: the
+  // units from the break up to the one that did not fit are a word that fits (no blank, tab
+  // or line break among them), so the next line, which starts with that word, is measured on
+  // from that unit instead of again from its start.
+  struct Carry {
+    std::size_t lineStart = kToEnd;
+    std::size_t position = 0;
+    int x = 0;
+  };
   // The start of the line after the one that starts at start, or kToEnd when that line runs
-  // to the end of the text.
-  std::size_t BreakLine(std::size_t start) const;
+  // to the end of the text. carry passes from one call to the next of one pass over the text.
+  std::size_t BreakLine(std::size_t start, Carry& carry) const;
   int TabAdvance(int x) const;
   // The code units and advance of the character at position, standing x from the line start.
   int Advance(std::size_t position, int x, std::size_t& units) const;

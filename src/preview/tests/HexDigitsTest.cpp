@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "HexDigits.h"
+#include "TextCase.h"
 
 namespace huesway {
 namespace {
@@ -81,6 +83,32 @@ TEST(HexToNumber, EveryTwoDigitPairInEitherCase) {
       EXPECT_EQ(HexToNumber(b), expected);
       EXPECT_EQ(HexToNumber(mixed), expected);
     }
+  }
+}
+
+// HexToInteger stands in for HexToNumber up to six units, also where the colour tag reads
+// its digits without lower-casing them first.
+TEST(HexToInteger, AgreesWithHexToNumber) {
+  std::vector<char16_t> units;
+  for (char16_t c = 0; c < 0x80; ++c) units.push_back(c);
+  for (char16_t c : {u'\u00AA', u'\u0130', u'\u212A', u'\u0660', u'\uFF10', u'\uFF21', u'\uFF41',
+                     static_cast<char16_t>(0xD83D)})
+    units.push_back(c);
+  for (char16_t a : units) {
+    EXPECT_EQ(HexToInteger(std::u16string_view(&a, 1)), HexToNumber(std::u16string_view(&a, 1))) << int{a};
+    for (char16_t b : units) {
+      const char16_t pair[2] = {a, b};
+      ASSERT_EQ(HexToInteger(std::u16string_view(pair, 2)), HexToNumber(std::u16string_view(pair, 2)))
+          << int{a} << " " << int{b};
+    }
+  }
+  for (std::u16string_view digits : {u"", u"abc", u"FfEe01", u"123456", u"fFfFfF", u"0g0G0z", u"12345"})
+    EXPECT_EQ(HexToInteger(digits), HexToNumber(digits)) << std::string(digits.begin(), digits.end());
+  for (char32_t u = 0; u < 0x10000; ++u) {
+    const auto c = static_cast<char16_t>(u);
+    const char16_t lowered = LowerCaseUnit(c);
+    ASSERT_EQ(HexToInteger(std::u16string_view(&c, 1)), HexToNumber(std::u16string_view(&lowered, 1)))
+        << int{c};
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FadeText.h"
@@ -239,6 +240,47 @@ TEST(RenderPreview, ColorDigits) {
       {u"<font color>x", "Print x at (2,0) Arial 10 RGB(240,0,12)"},
       {u"<FONT COLOR>x", "Print x at (2,0) Arial 10 RGB(240,0,12)"},
   });
+}
+
+// The generator's own spelling of its two tags is read at sight; every other spelling of the
+// same tags (tags ignore case) is read the general way. Both must give the same calls, also
+// for texts that look like the generator's tags and are not: a ">" among the digits, seven
+// digits, a marker or a pair where the digits stand.
+TEST(RenderPreview, TheGeneratorsSpellingReadsAsAnyOther) {
+  const auto respelled = [](std::u16string text) {
+    for (const auto& [from, to] :
+         {std::pair<std::u16string_view, std::u16string_view>{u"<Font Color=", u"<fONT cOLOR="},
+          {u"</font>", u"</FONT>"}}) {
+      for (std::size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  const FadeSettings settings = FadeSettings::FromArray({255, 0, 0, 0, 255, 0, 0, 0, 255});
+  const std::u16string cases[] = {
+      FadeText(settings, u"Hi <b> & > \U0001F600 x", {true, true, true}),
+      u"<Font Color=#12>45>x",
+      u"<Font Color=#1>3456>x",
+      u"<Font Color=#12345>>x",
+      u"<Font Color=#1234567>x",
+      u"<Font Color=#abcdef>x</font>y",
+      u"<Font Color=#\u0130\u212AFF00>x",
+      u"<Font Color=#FF0000 size=2>x",
+      u"<Font Color=##00FF00>x",
+      u"<Font Color=#+chr13+>x+chr13+<Font Color=#00FF00>y",
+      u"<Font Color=#\U0001F600\U0001F600FF>x",
+      u"</font></font >x</font",
+      u"<Font Color=#00FF00>",
+      u"<b>a<Font Color=#0000FF>b</font><sup>c<Font Color=#FF0000>d</font></sup></b>",
+  };
+  for (const std::u16string& markup : cases) {
+    const std::u16string other = respelled(markup);
+    ASSERT_NE(other, markup);
+    EXPECT_EQ(Render(markup).canvas.Log(), Render(other).canvas.Log()) << Narrow(markup);
+  }
+  // A "<" with no ">" after it is drawn, however much it looks like the generator's tag.
+  EXPECT_EQ(Render(u"<Font Color=#123456").canvas.Count(Call::Op::Print), 19);
+  EXPECT_EQ(Render(u"<Font Color=#123456x").canvas.Count(Call::Op::Print), 20);
 }
 
 TEST(RenderPreview, FaceTags) {

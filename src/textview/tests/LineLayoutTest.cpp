@@ -186,6 +186,39 @@ TEST(LineLayout, MeasuresEachCharacterOnceWhateverTheLength) {
   EXPECT_EQ(source.calls, 36) << "a new font is measured again";
 }
 
+// A pass reads the text on both sides of the buffer's gap: wherever the gap stands, also
+// between a CR and its LF, inside a pair, a run of blanks or a word that did not fit, the
+// lines are those of the text with the gap at its end.
+TEST(LineLayout, TheGapDoesNotMoveABreak) {
+  struct Case {
+    std::u16string text;
+    int width;
+  };
+  const Case cases[] = {
+      {u"<Font Color=#FF00AA>W</font><Font Color=#00FF00>i</font>", 9},
+      {u"ab  cd\tef\r\ngh\rij\nkl WWWWWWWWWW mn", 5},
+      {u"\U0001F600\U0001F600 \U0001F600x\U0001F600 y", 3},
+      {u"one two\t\tthree    four", 6},
+  };
+  TableWidths source = Widths();
+  WidthCache widths(source);
+  for (const Case& c : cases) {
+    GapBuffer whole(c.text);
+    LineLayout expected(whole, widths);
+    expected.SetTabWidth(4);
+    expected.SetLineWidth(c.width);
+    for (std::size_t gap = 0; gap <= c.text.size(); ++gap) {
+      GapBuffer text(c.text);
+      text.Replace(gap, 0, {});  // the gap moves to gap
+      ASSERT_EQ(text.Front().size(), gap);
+      LineLayout layout(text, widths);
+      layout.SetTabWidth(4);
+      layout.SetLineWidth(c.width);
+      EXPECT_EQ(Starts(layout), Starts(expected)) << "gap at " << gap << " in case of width " << c.width;
+    }
+  }
+}
+
 // After an edit, the lines laid out from the change must be those a full pass gives, and the
 // pass must start near the change and stop soon after it.
 class Relayout : public ::testing::Test {

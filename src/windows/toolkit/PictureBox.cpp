@@ -45,6 +45,7 @@ void PictureBox::Create() {
   foreColor_ = kButtonTextColor;
   scaleMode_ = ScaleUnit::Twips;
   autoRedraw_ = false;
+  imageRepaintPending_ = false;
   currentX_ = 0.0;
   currentY_ = 0.0;
   fontDesign_ = EffectiveFont();
@@ -58,6 +59,7 @@ void PictureBox::Create() {
 
 void PictureBox::OnDestroyed() {
   Control::OnDestroyed();
+  ReleaseFonts();
   image_.reset();
   font_.Reset();
   fallbackFonts_.clear();
@@ -186,7 +188,7 @@ void PictureBox::Cls() {
   if (!Window()) return;
   if (image_) {
     FillImage();
-    InvalidateRect(Window(), nullptr, FALSE);
+    ImageChanged();
   } else {
     WindowDc dc(Window(), WindowDc::Area::Client);
     PaintContent(dc.Get());
@@ -208,16 +210,17 @@ void PictureBox::Print(std::u16string_view text) {
   if (!Window()) return;
   HFONT font = FontFor(text);
   const auto draw = [&](HDC dc) {
-    SelectScope selected(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ResolveColor(foreColor_));
     TextOutW(dc, ToPixel(currentX_), ToPixel(currentY_), WidePtr(text), static_cast<int>(text.size()));
   };
   if (image_) {
+    KeepSelected(image_->Dc(), font, imageFont_);
     draw(image_->Dc());
-    InvalidateRect(Window(), nullptr, FALSE);
+    ImageChanged();
   } else {
     WindowDc dc(Window(), WindowDc::Area::Client);
+    SelectScope selected(dc.Get(), font);
     draw(dc.Get());
   }
   currentX_ = 0.0;
@@ -228,10 +231,8 @@ float PictureBox::TextWidth(std::u16string_view text) {
   EnsureLoaded();
   if (!measureDc_) return 0.0f;
   SIZE extent{};
-  {
-    SelectScope selected(measureDc_->Get(), FontFor(text));
-    GetTextExtentPoint32W(measureDc_->Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
-  }
+  KeepSelected(measureDc_->Get(), FontFor(text), measureFont_);
+  GetTextExtentPoint32W(measureDc_->Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
   return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(extent.cx)
                                          : static_cast<float>(PixelsToTwips(extent.cx, Parent().Dpi()));
 }
@@ -246,7 +247,19 @@ std::optional<Canvas::Reach> PictureBox::PixelReach() const {
   return Reach{static_cast<float>(client.right + allowance), static_cast<float>(client.bottom)};
 }
 
+void PictureBox::ImageChanged() {
+  // One invalidation until the repaint: a render prints every character it draws, and under
+  // Wine each invalidation is a round trip to the server, slower still while other windows of
+  // the form have repaints pending.
+  if (imageRepaintPending_) return;
+  InvalidateRect(Window(), nullptr, FALSE);
+  imageRepaintPending_ = true;
+}
+
 void PictureBox::PaintContent(HDC dc) {
+  // A repaint shows the whole image as it stands (WM_PRINTCLIENT too, which only costs the
+  // next change one more invalidation).
+  imageRepaintPending_ = false;
   if (!Window()) return;
   RECT client{};
   GetClientRect(Window(), &client);
@@ -345,6 +358,7 @@ void PictureBox::PaintOverlay(HDC dc) {
 }
 
 void PictureBox::CreateImage() {
+  imageFont_ = nullptr;
   RECT client{};
   GetClientRect(Window(), &client);
   {
@@ -365,8 +379,26 @@ void PictureBox::FillImage() {
   FillRect(image_->Dc(), &client, background.Get());
 }
 
+void PictureBox::KeepSelected(HDC dc, HFONT font, HFONT& selected) {
+  // Under Wine every selection of a font asks the X server's resources for its rendering, so
+  // a font stays selected from one character to the next.
+  if (selected == font) return;
+  SelectObject(dc, font);
+  selected = font;
+}
+
+void PictureBox::ReleaseFonts() {
+  const HGDIOBJ stock = GetStockObject(SYSTEM_FONT);
+  if (image_ && imageFont_) SelectObject(image_->Dc(), stock);
+  if (measureDc_ && measureFont_) SelectObject(measureDc_->Get(), stock);
+  imageFont_ = nullptr;
+  measureFont_ = nullptr;
+}
+
 HFONT PictureBox::CurrentFont() {
   if (fontDirty_ || !font_) {
+    // The fonts about to go must not stay selected.
+    ReleaseFonts();
     font_ = CreateFontFromDesign(fontDesign_, Parent().Dpi());
     fallbackFonts_.clear();
     fontDirty_ = false;

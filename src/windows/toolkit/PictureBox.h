@@ -89,6 +89,12 @@ class PictureBox : public CustomControl, public Canvas {
   // The focus rectangle over what PaintContent drew, while the box has the focus and the
   // window shows focus.
   void PaintOverlay(HDC dc) override;
+  // Selects font into dc unless it is there already (selected: what this box last put there).
+  void KeepSelected(HDC dc, HFONT font, HFONT& selected);
+  // Selects the stock font back into both DCs, before the fonts selected there are destroyed.
+  void ReleaseFonts();
+  // After a change of the kept image: the window invalidated, unless a repaint is due already.
+  void ImageChanged();
   void CreateToolTip();
   void CreateImage();
   void FillImage();
@@ -106,6 +112,9 @@ class PictureBox : public CustomControl, public Canvas {
   std::uint32_t foreColor_ = 0;
   ScaleUnit scaleMode_ = ScaleUnit::Twips;
   bool autoRedraw_ = false;
+  // Set by ImageChanged's invalidation, cleared by the repaint that shows the image. Nothing
+  // validates the window without painting it, so while this is set a repaint is due.
+  bool imageRepaintPending_ = false;
   double currentX_ = 0.0;  // pixels
   double currentY_ = 0.0;
   FontDesign fontDesign_;
@@ -127,6 +136,9 @@ class PictureBox : public CustomControl, public Canvas {
   std::optional<MemoryDc> measureDc_;
   // The kept image, while AutoRedraw is on.
   std::optional<OffscreenBitmap> image_;
+  // The fonts kept selected in the image's DC and in the measuring DC, or null.
+  HFONT imageFont_ = nullptr;
+  HFONT measureFont_ = nullptr;
 };
 
 }  // namespace huesway::win

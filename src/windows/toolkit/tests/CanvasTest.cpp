@@ -228,6 +228,44 @@ INSTANTIATE_TEST_SUITE_P(AutoRedraw, CanvasKeptImage,
                          ::testing::Values(KeepCase{"On", true}, KeepCase{"Off", false}),
                          [](const ::testing::TestParamInfo<KeepCase>& param) { return param.param.name; });
 
+// Prints between repaints invalidate the box once; whatever is printed after a repaint shows at
+// the next one, also after a repaint into another DC (WM_PRINTCLIENT) and after Cls.
+TEST_F(PictureCanvas, EveryPrintShowsAtTheNextRepaint) {
+  const auto shownAfterUpdate = [this](RECT area) {
+    UpdateWindow(box().Hwnd());
+    return Pixels(box().Hwnd()).Count(kInk, area);
+  };
+  UpdateWindow(box().Hwnd());
+  PrintAt(Style{"Plain"}, 10, 10);
+  PrintAt(Style{"Plain"}, 60, 10);
+  EXPECT_GT(shownAfterUpdate({0, 0, 50, 50}), 0);
+  EXPECT_GT(shownAfterUpdate({50, 0, 100, 50}), 0);
+
+  PrintAt(Style{"Plain"}, 110, 10);
+  EXPECT_GT(shownAfterUpdate({100, 0, 150, 50}), 0) << "printed after a repaint";
+
+  {
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 300, 100);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    PrintAt(Style{"Plain"}, 160, 10);
+    SendMessageW(box().Hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    PrintAt(Style{"Plain"}, 210, 10);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  EXPECT_GT(shownAfterUpdate({150, 0, 200, 50}), 0) << "printed before a WM_PRINTCLIENT";
+  EXPECT_GT(shownAfterUpdate({200, 0, 250, 50}), 0) << "printed after a WM_PRINTCLIENT";
+
+  box().Cls();
+  EXPECT_EQ(shownAfterUpdate({0, 0, 300, 50}), 0) << "cleared";
+  PrintAt(Style{"Plain"}, 10, 10);
+  EXPECT_GT(shownAfterUpdate({0, 0, 50, 50}), 0) << "printed after Cls and its repaint";
+}
+
 TEST_F(PictureCanvas, ScaleModeSetsTheUnitOfPositionsAndWidths) {
   box().SetScaleMode(ScaleUnit::Pixels);
   const float pixels = box().TextWidth(u"Hello");
