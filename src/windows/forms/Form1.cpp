@@ -18,6 +18,7 @@
 #include "RenderPreview.h"
 #include "Resources.h"
 #include "SystemFunctions.h"
+#include "Text.h"
 #include "toolkit/MessageLoop.h"
 
 namespace huesway::win {
@@ -82,11 +83,6 @@ Label MakeLabel(Form& form, int channel, int stop) {
   design.foreColor = kChannelColor[channel];
   design.autoSize = true;
   return Label(form, {kLabelLeft[stop], kLabelTop[channel], kLabelWidth[channel], 165}, design);
-}
-
-std::u16string Decimal(int value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 }  // namespace
@@ -189,7 +185,7 @@ void Form1::ShowChannel(std::size_t channel) {
   Swatch(stop).SetBackColor(
       ColorValue(Bar(stop * 3).Value(), Bar(stop * 3 + 1).Value(), Bar(stop * 3 + 2).Value()));
   ChannelLabel(channel).SetCaption(std::u16string(kChannelPrefix[channel % 3]) +
-                                   Decimal(Bar(channel).Value()));
+                                   win::Decimal(Bar(channel).Value()));
 }
 
 void Form1::Command1_Click() {
