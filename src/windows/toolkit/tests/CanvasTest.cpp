@@ -335,6 +335,8 @@ TEST_F(PictureCanvas, CharactersTheFaceLacksComeFromAFallbackFace) {
       {"Arabic", u"\u0628"},
       {"emoji", u"\U0001F600"},
       {"CJK", u"\u4E16"},
+      {"kana", u"\u304B"},
+      {"Hangul", u"\uD55C"},
       {"Greek, which the face has", u"\u03B1"},
   };
   const Style styles[] = {Style{"Plain"}, Style{"Bold and underlined", true, false, true}};

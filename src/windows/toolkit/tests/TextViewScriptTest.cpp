@@ -160,6 +160,7 @@ const ScriptCase kScripts[] = {
     {"Hebrew", u"שלום עולם"},
     {"Arabic", u"مرحبا بالعالم"},
     {"CJK", u"世界你好"},
+    {"Han, kana and Hangul", u"漢字かな한국어"},
     {"emoji", u"a\U0001F600b"},
     {"combining marks", u"e\u0301a\u0308o\u0302"},
     {"mixed left-to-right and right-to-left", u"abc שלום def"},
