@@ -217,8 +217,9 @@ bool ShapedCharWidths::ShowsAsMissing(std::u16string_view character) {
   if (ink.empty()) return true;
   if (missingMark_.empty()) missingMark_ = InkOf(u"\uE000");
   if (ink == missingMark_) return true;
-  const char32_t code = character.size() == 2 ? 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00)
-                                              : character[0];
+  const char32_t code = character.size() == 2
+                            ? 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00)
+                            : character[0];
   for (const char32_t neighbour : {code - 1, code + 1}) {
     std::u16string text;
     if (neighbour >= 0x10000) {
@@ -274,20 +275,21 @@ std::vector<std::uint8_t> ShapedCharWidths::InkOf(std::u16string_view text) {
 }
 
 int ShapedCharWidths::FaceFor(std::u16string_view text) {
-  for (std::size_t i = 0; i < fallbacks_.size(); ++i) {
-    const SelectScope selected(dc_, fallbacks_[i].font.Get());
-    if (FontHasGlyphs(dc_, text)) return static_cast<int>(i);
-  }
-  if (fallbacks_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) return kNoFallback;
+  // The face the preview also takes for these characters.
   const std::u16string face = FallbackFaceFor(text);
   if (face.empty()) return kNoFallback;
+  for (std::size_t i = 0; i < fallbacks_.size(); ++i) {
+    if (fallbacks_[i].face == face) return static_cast<int>(i);
+  }
+  if (fallbacks_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max()))
+    return kNoFallback;
   // The box's font with the other face: its height, weight and style.
   LOGFONTW design{};
   if (!GetObjectW(GetCurrentObject(dc_, OBJ_FONT), sizeof(design), &design)) return kNoFallback;
   design.lfCharSet = DEFAULT_CHARSET;
   std::fill(std::begin(design.lfFaceName), std::end(design.lfFaceName), L'\0');
   ToWide(face).copy(design.lfFaceName, LF_FACESIZE - 1);
-  FallbackFont fallback{Font(CreateFontIndirectW(&design))};
+  FallbackFont fallback{face, Font(CreateFontIndirectW(&design))};
   if (!fallback.font) return kNoFallback;
   TEXTMETRICW box{};
   TEXTMETRICW other{};
@@ -314,7 +316,11 @@ bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabW
   const int count = static_cast<int>(length);
   std::vector<SCRIPT_ITEM> items(length + 1);
   int itemCount = 0;
-  if (FAILED(ScriptItemize(WidePtr(text), count, count + 1, nullptr, nullptr, items.data(), &itemCount)))
+  // A left-to-right paragraph, as ScriptStringAnalyse takes the line; given, so that the
+  // bidirectional levels are worked out.
+  SCRIPT_CONTROL control{};
+  SCRIPT_STATE state{};
+  if (FAILED(ScriptItemize(WidePtr(text), count, count + 1, &control, &state, items.data(), &itemCount)))
     return false;
   out.attributes_.assign(length, SCRIPT_LOGATTR{});
   std::vector<BYTE> levels(length, 0);
@@ -338,11 +344,13 @@ bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabW
       if (text[i] >= 0x80 && !IsSimple(text[i])) font = FallbackFor(text.substr(i, CharacterLength(text, i)));
     }
     if (font >= 0 && end - start > CharacterLength(text, start)) {
-      const SelectScope selected(dc_, fallbacks_[static_cast<std::size_t>(font)].font.Get());
-      if (!FontHasGlyphs(dc_, text.substr(start, end - start))) font = ClusterFaceFor(text.substr(start, end - start));
+      // A face that has the whole cluster, so that its marks stand on its letter; else the one
+      // that has the missing character.
+      const int whole = ClusterFaceFor(text.substr(start, end - start));
+      if (whole >= 0) font = whole;
     }
-    std::fill(fonts.begin() + static_cast<std::ptrdiff_t>(start), fonts.begin() + static_cast<std::ptrdiff_t>(end),
-              font);
+    std::fill(fonts.begin() + static_cast<std::ptrdiff_t>(start),
+              fonts.begin() + static_cast<std::ptrdiff_t>(end), font);
     start = end;
   }
 
@@ -370,7 +378,8 @@ bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabW
     i = end;
   }
   std::vector<int> visualToLogical(logical.size());
-  if (FAILED(ScriptLayout(static_cast<int>(logical.size()), runLevels.data(), visualToLogical.data(), nullptr)))
+  if (FAILED(
+          ScriptLayout(static_cast<int>(logical.size()), runLevels.data(), visualToLogical.data(), nullptr)))
     return false;
 
   out.runs_.clear();
@@ -424,7 +433,8 @@ void FontRunLayout::Draw(HDC dc, int x, int y, const RECT& clip, std::size_t sel
     const std::size_t to = std::clamp(selectedTo, run.from, run.to) - run.from;
     if (run.tab || !run.shaped || !*run.shaped) {
       RECT blank{x + run.x, clip.top, x + run.x + run.width, clip.bottom};
-      if (to > from && IntersectRect(&blank, &blank, &clip)) FillRect(dc, &blank, GetSysColorBrush(COLOR_HIGHLIGHT));
+      if (to > from && IntersectRect(&blank, &blank, &clip))
+        FillRect(dc, &blank, GetSysColorBrush(COLOR_HIGHLIGHT));
       continue;
     }
     const SelectScope selected(dc, run.font);

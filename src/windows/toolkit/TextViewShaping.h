@@ -103,6 +103,7 @@ class ShapedCharWidths : public textview::CharWidths {
 
  private:
   struct FallbackFont {
+    std::u16string face;
     Font font;
     int shift = 0;
   };
@@ -114,7 +115,7 @@ class ShapedCharWidths : public textview::CharWidths {
   int FindFallback(std::u16string_view character);
   // A fallback for a cluster one of whose characters needs one: a face with the whole cluster.
   int ClusterFaceFor(std::u16string_view cluster);
-  // The first fallback font, made or to make, that has every character of text.
+  // The fallback font, made or to make, of the first face that has every character of text.
   int FaceFor(std::u16string_view text);
   // Whether the box's font, with Uniscribe's fallback, shows a missing-glyph mark for it.
   bool ShowsAsMissing(std::u16string_view character);
