@@ -57,6 +57,13 @@ const std::vector<std::u16string>& OutlineFaces() {
 
 bool FontHasGlyphs(HDC dc, std::u16string_view text) {
   if (!dc || text.empty()) return true;
+  // Uniscribe shapes the code points themselves in a face without outlines, as if it had them
+  // all; such a face has nothing past the 16-bit range.
+  TEXTMETRICW metrics{};
+  if (GetTextMetricsW(dc, &metrics) && !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) &&
+      std::any_of(text.begin(), text.end(), [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; })) {
+    return false;
+  }
   const int length = static_cast<int>(text.size());
   std::vector<SCRIPT_ITEM> items(text.size() + 1);
   int itemCount = 0;

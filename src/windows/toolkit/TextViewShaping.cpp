@@ -24,7 +24,10 @@ bool IsFormatControl(char16_t unit) {
 bool RightToLeft(std::u16string_view text) {
   SCRIPT_ITEM items[3]{};
   int count = 0;
-  return SUCCEEDED(ScriptItemize(WidePtr(text), static_cast<int>(text.size()), 2, nullptr, nullptr, items,
+  // Given a control and a state, so that the direction is worked out.
+  SCRIPT_CONTROL control{};
+  SCRIPT_STATE state{};
+  return SUCCEEDED(ScriptItemize(WidePtr(text), static_cast<int>(text.size()), 2, &control, &state, items,
                                  &count)) &&
          items[0].a.fRTL;
 }
@@ -37,18 +40,16 @@ std::size_t CharacterLength(std::u16string_view text, std::size_t i) {
 }
 
 // Uniscribe takes a font without outlines to have every character (it shapes the code points
-// themselves), so such a font is asked per code unit, and has no pairs.
+// themselves), so the font is also asked per code unit, as IsSimple asks it.
 bool BoxFontHas(HDC dc, std::u16string_view text) {
   std::vector<WORD> glyphs(text.size());
   if (GetGlyphIndicesW(dc, WidePtr(text), static_cast<int>(text.size()), glyphs.data(),
                        GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) {
     return false;
   }
-  TEXTMETRICW metrics{};
-  const bool outlines = GetTextMetricsW(dc, &metrics) && (metrics.tmPitchAndFamily & TMPF_TRUETYPE);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const bool half = textview::IsHighSurrogate(text[i]) || textview::IsLowSurrogate(text[i]);
-    if (half ? !outlines : glyphs[i] == 0xFFFF) return false;
+    if (!half && glyphs[i] == 0xFFFF) return false;
   }
   return FontHasGlyphs(dc, text);
 }
