@@ -7,7 +7,6 @@
 #include <string>
 
 #include "FontFallback.h"
-#include "OffscreenBitmap.h"
 #include "Text.h"
 
 namespace huesway::win {
@@ -96,6 +95,8 @@ void ShapedCharWidths::FontChanged() {
   std::fill(fallbackOfUnit_.begin(), fallbackOfUnit_.end(), kUnknown);
   fallbackOfText_.clear();
   fallbacks_.clear();
+  missingMarks_.clear();
+  inkSurface_.reset();
 }
 
 int ShapedCharWidths::Measure(std::u16string_view character) {
@@ -216,8 +217,9 @@ bool ShapedCharWidths::ShowsAsMissing(std::u16string_view character) {
   // mark: the same mark as a private-use character, or the same as its neighbours'.
   const std::vector<std::uint8_t> ink = InkOf(character);
   if (ink.empty()) return true;
-  if (missingMark_.empty()) missingMark_ = InkOf(u"\uE000");
-  if (ink == missingMark_) return true;
+  if (missingMarks_.empty()) missingMarks_.push_back(InkOf(u"\uE000"));
+  // Marks seen once are known: most characters of a script the fonts lack show the same one.
+  if (std::find(missingMarks_.begin(), missingMarks_.end(), ink) != missingMarks_.end()) return true;
   const char32_t code = character.size() == 2
                             ? 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00)
                             : character[0];
@@ -231,35 +233,58 @@ bool ShapedCharWidths::ShowsAsMissing(std::u16string_view character) {
     }
     if (textview::IsHighSurrogate(text[0]) != (character.size() == 2)) continue;
     if (textview::IsLowSurrogate(text[0])) continue;
-    if (InkOf(text) == ink) return true;
+    if (InkOf(text) == ink) {
+      if (missingMarks_.size() < kMostMarks) missingMarks_.push_back(ink);
+      return true;
+    }
   }
   return false;
 }
 
 std::vector<std::uint8_t> ShapedCharWidths::InkOf(std::u16string_view text) {
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc_, &metrics);
-  const int height = std::max<int>(1, metrics.tmHeight);
-  const int width = height * 6;
-  // Black on white in a bitmap of one bit per pixel: ink is whatever is not white.
-  const OffscreenBitmap surface(dc_, width, height);
   std::vector<std::uint8_t> ink;
-  if (!surface) return ink;
-  const SelectScope font(surface.Dc(), GetCurrentObject(dc_, OBJ_FONT));
+  if (!inkSurface_) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc_, &metrics);
+    auto surface = std::make_unique<InkSurface>(dc_);
+    surface->height = std::max<int>(1, metrics.tmHeight);
+    surface->width = surface->height * 6;
+    // Black on white in a bitmap whose pixels are read in place: ink is whatever is not white.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = surface->width;
+    format.bmiHeader.biHeight = -surface->height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    surface->bitmap.Reset(CreateDIBSection(dc_, &format, DIB_RGB_COLORS, &surface->bits, nullptr, 0));
+    if (!surface->bitmap || !surface->bits || !surface->dc.Get()) return ink;
+    surface->selected.emplace(surface->dc.Get(), surface->bitmap.Get());
+    inkSurface_ = std::move(surface);
+  }
+  const int width = inkSurface_->width;
+  const int height = inkSurface_->height;
+  const HDC surface = inkSurface_->dc.Get();
+  const SelectScope font(surface, GetCurrentObject(dc_, OBJ_FONT));
   const RECT all{0, 0, width, height};
-  FillRect(surface.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  SetTextColor(surface.Dc(), RGB(0, 0, 0));
-  SetBkColor(surface.Dc(), RGB(255, 255, 255));
+  FillRect(surface, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(surface, RGB(0, 0, 0));
+  SetBkColor(surface, RGB(255, 255, 255));
   {
-    const ScriptString shaped(surface.Dc(), text, 0);
+    const ScriptString shaped(surface, text, 0);
     if (shaped) ScriptStringOut(shaped.Get(), 2, 0, ETO_CLIPPED, &all, 0, 0, FALSE);
   }
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(inkSurface_->bits);
+  const auto inked = [&](int x, int y) {
+    return (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)] &
+            0xFFFFFF) != 0xFFFFFF;
+  };
   int left = width, right = 0, top = height, bottom = 0;
-  std::vector<bool> set(static_cast<std::size_t>(width * height));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      if (GetPixel(surface.Dc(), x, y) == RGB(255, 255, 255)) continue;
-      set[static_cast<std::size_t>(y * width + x)] = true;
+      if (!inked(x, y)) continue;
       left = std::min(left, x);
       right = std::max(right, x + 1);
       top = std::min(top, y);
@@ -270,7 +295,7 @@ std::vector<std::uint8_t> ShapedCharWidths::InkOf(std::u16string_view text) {
   ink.push_back(static_cast<std::uint8_t>(right - left));
   ink.push_back(static_cast<std::uint8_t>(bottom - top));
   for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) ink.push_back(set[static_cast<std::size_t>(y * width + x)] ? 1 : 0);
+    for (int x = left; x < right; ++x) ink.push_back(inked(x, y) ? 1 : 0);
   }
   return ink;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -133,7 +134,20 @@ class ShapedCharWidths : public textview::CharWidths {
   // FallbackFor's answers: per BMP code unit, and for pairs and clusters by their text.
   std::vector<std::int16_t> fallbackOfUnit_ = std::vector<std::int16_t>(0x10000, kUnknown);
   std::unordered_map<std::u16string, std::int16_t> fallbackOfText_;
-  std::vector<std::uint8_t> missingMark_;
+  // The inks of the missing-glyph marks met so far, a private-use character's first.
+  static constexpr std::size_t kMostMarks = 16;
+  // Where InkOf draws, made for the box's font; the members end in reverse order.
+  struct InkSurface {
+    explicit InkSurface(HDC compatibleWith) : dc(compatibleWith) {}
+    MemoryDc dc;
+    Bitmap bitmap;
+    std::optional<SelectScope> selected;
+    void* bits = nullptr;
+    int width = 1;
+    int height = 1;
+  };
+  std::unique_ptr<InkSurface> inkSurface_;
+  std::vector<std::vector<std::uint8_t>> missingMarks_;
   FontRunLayout layout_;
 };
 
