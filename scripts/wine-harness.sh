@@ -117,6 +117,13 @@ REG
   touch "$marker"
 fi
 
+# The CJK face joins every prefix, also one made before it was listed; a copy only when missing.
+cjk_font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+if [ -f "$cjk_font" ] && [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/wqy-microhei.ttc" ]; then
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp -f "$cjk_font" "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+
 # The DPI that the marker records is the prefix's; the registry reaches the disk when the server ends.
 if [ -n "$dpi" ] && [ "$(cat "$marker")" != "dpi=$dpi" ]; then
   dpifile="$WINEPREFIX/huesway-dpi.reg"

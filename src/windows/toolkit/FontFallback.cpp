@@ -4,6 +4,7 @@
 #include <usp10.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "Gdi.h"
@@ -55,8 +56,18 @@ const std::vector<std::u16string>& OutlineFaces() {
 
 }  // namespace
 
-bool FontHasGlyphs(HDC dc, std::u16string_view text) {
+namespace {
+
+// Whether the font selected into dc has every character of text; cache is the font's own.
+bool HasGlyphs(HDC dc, SCRIPT_CACHE* cache, std::u16string_view text) {
   if (!dc || text.empty()) return true;
+  // Uniscribe shapes the code points themselves in a face without outlines, as if it had them
+  // all; such a face has nothing past the 16-bit range.
+  TEXTMETRICW metrics{};
+  if (GetTextMetricsW(dc, &metrics) && !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) &&
+      std::any_of(text.begin(), text.end(), [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; })) {
+    return false;
+  }
   const int length = static_cast<int>(text.size());
   std::vector<SCRIPT_ITEM> items(text.size() + 1);
   int itemCount = 0;
@@ -66,10 +77,9 @@ bool FontHasGlyphs(HDC dc, std::u16string_view text) {
   }
   // Shaped rather than looked up per code unit, so that a pair is found as the one character
   // it is: a glyph the font lacks comes back as its default glyph.
-  SCRIPT_CACHE cache = nullptr;
   SCRIPT_FONTPROPERTIES properties{};
   properties.cBytes = sizeof(properties);
-  bool all = SUCCEEDED(ScriptGetFontProperties(dc, &cache, &properties));
+  bool all = SUCCEEDED(ScriptGetFontProperties(dc, cache, &properties));
   std::vector<WORD> glyphs(text.size() * 3 / 2 + 16);
   std::vector<WORD> clusters(text.size());
   std::vector<SCRIPT_VISATTR> attributes(glyphs.size());
@@ -77,27 +87,85 @@ bool FontHasGlyphs(HDC dc, std::u16string_view text) {
     const int start = items[static_cast<std::size_t>(i)].iCharPos;
     const int count = items[static_cast<std::size_t>(i) + 1].iCharPos - start;
     int shaped = 0;
-    const HRESULT result = ScriptShape(dc, &cache, WidePtr(text) + start, count,
+    const HRESULT result = ScriptShape(dc, cache, WidePtr(text) + start, count,
                                        static_cast<int>(glyphs.size()), &items[static_cast<std::size_t>(i)].a,
                                        glyphs.data(), clusters.data(), attributes.data(), &shaped);
     all = SUCCEEDED(result) && std::none_of(glyphs.begin(), glyphs.begin() + shaped,
                                             [&](WORD glyph) { return glyph == properties.wgDefault; });
   }
+  return all;
+}
+
+// One font per installed outline face, made once and kept with its Uniscribe cache, so that
+// asking which face has a character costs a shaping per face and nothing more.
+struct FaceProbe {
+  std::u16string face;
+  Font font;
+  SCRIPT_CACHE cache = nullptr;
+  // The face's 16-bit characters (GetFontUnicodeRanges), sorted; empty when unknown.
+  std::vector<WCRANGE> ranges;
+};
+
+bool InRanges(const std::vector<WCRANGE>& ranges, char16_t unit) {
+  const auto after = std::upper_bound(
+      ranges.begin(), ranges.end(), unit,
+      [](char16_t value, const WCRANGE& range) { return value < static_cast<char16_t>(range.wcLow); });
+  if (after == ranges.begin()) return false;
+  const WCRANGE& range = *(after - 1);
+  return unit - static_cast<char16_t>(range.wcLow) < range.cGlyphs;
+}
+
+// Whether the probe's face has every character of text: from its ranges for 16-bit characters
+// (no font is selected for them, which is what costs), shaped in dc where a pair is among them.
+bool FaceHas(HDC dc, FaceProbe& probe, std::u16string_view text) {
+  const bool pairs =
+      std::any_of(text.begin(), text.end(), [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; });
+  if (!pairs && !probe.ranges.empty())
+    return std::all_of(text.begin(), text.end(), [&](char16_t unit) { return InRanges(probe.ranges, unit); });
+  const SelectScope selected(dc, probe.font.Get());
+  return HasGlyphs(dc, &probe.cache, text);
+}
+
+std::vector<FaceProbe>& FaceProbes() {
+  static std::vector<FaceProbe> probes = [] {
+    std::vector<FaceProbe> made;
+    for (const std::u16string& face : OutlineFaces()) {
+      LOGFONTW design{};
+      design.lfHeight = -16;
+      design.lfCharSet = DEFAULT_CHARSET;
+      ToWide(face).copy(design.lfFaceName, LF_FACESIZE - 1);
+      FaceProbe probe{face, Font(CreateFontIndirectW(&design)), nullptr, {}};
+      const MemoryDc dc(nullptr);
+      const SelectScope selected(dc.Get(), probe.font.Get());
+      if (const DWORD size = probe.font ? GetFontUnicodeRanges(dc.Get(), nullptr) : 0;
+          size >= sizeof(GLYPHSET)) {
+        std::vector<std::uint8_t> storage(size);
+        auto* set = reinterpret_cast<GLYPHSET*>(storage.data());
+        set->cbThis = size;
+        if (GetFontUnicodeRanges(dc.Get(), set)) probe.ranges.assign(set->ranges, set->ranges + set->cRanges);
+        std::sort(probe.ranges.begin(), probe.ranges.end(),
+                  [](const WCRANGE& a, const WCRANGE& b) { return a.wcLow < b.wcLow; });
+      }
+      made.push_back(std::move(probe));
+    }
+    return made;
+  }();
+  return probes;
+}
+
+}  // namespace
+
+bool FontHasGlyphs(HDC dc, std::u16string_view text) {
+  SCRIPT_CACHE cache = nullptr;
+  const bool all = HasGlyphs(dc, &cache, text);
   ScriptFreeCache(&cache);
   return all;
 }
 
 std::u16string FallbackFaceFor(std::u16string_view text) {
-  MemoryDc dc(nullptr);
-  for (const std::u16string& face : OutlineFaces()) {
-    LOGFONTW design{};
-    design.lfHeight = -16;
-    design.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring name = ToWide(face);
-    name.copy(design.lfFaceName, LF_FACESIZE - 1);
-    Font font(CreateFontIndirectW(&design));
-    const SelectScope selected(dc.Get(), font.Get());
-    if (FontHasGlyphs(dc.Get(), text)) return face;
+  static MemoryDc dc(nullptr);
+  for (FaceProbe& probe : FaceProbes()) {
+    if (probe.font && FaceHas(dc.Get(), probe, text)) return probe.face;
   }
   return {};
 }

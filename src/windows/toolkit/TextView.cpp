@@ -820,6 +820,7 @@ void TextView::PaintContent(HDC target) {
   frame.showSelection = focused_;
   frame.font = font_;
   frame.tabWidth = tabWidth_;
+  frame.shaping = &widths_;
   // A read-only edit box stands on the dialog's face, as a static text does.
   frame.background = ReadOnly() ? COLOR_BTNFACE : COLOR_WINDOW;
   painter_.Paint(target, document_, frame);

@@ -65,10 +65,13 @@ void TextViewPainter::DrawShapedLine(HDC dc, const textview::TextDocument& docum
   while (shaped > 0 && (lineText_[shaped - 1] == u' ' || lineText_[shaped - 1] == u'\t')) --shaped;
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   SetBkColor(dc, GetSysColor(frame.background));
-  if (shaped > 0) {
-    const ScriptString text(dc, std::u16string_view(lineText_).substr(0, shaped), 0, frame.tabWidth);
-    if (text) {
-      ScriptStringOut(text.Get(), area.left, y, ETO_CLIPPED, &box,
+  const std::u16string_view text = std::u16string_view(lineText_).substr(0, shaped);
+  if (shaped > 0 && frame.shaping && frame.shaping->LayOutFontRuns(dc, text, frame.tabWidth, fontRuns_)) {
+    fontRuns_.Draw(dc, area.left, y, box, std::min(selectedFrom, shaped), std::min(selectedTo, shaped));
+  } else if (shaped > 0) {
+    const ScriptString shapedText(dc, text, 0, frame.tabWidth);
+    if (shapedText) {
+      ScriptStringOut(shapedText.Get(), area.left, y, ETO_CLIPPED, &box,
                       static_cast<int>(std::min(selectedFrom, shaped)),
                       static_cast<int>(std::min(selectedTo, shaped)), FALSE);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TextDocument.h"
+#include "TextViewShaping.h"
 
 namespace huesway::win {
 
@@ -26,6 +27,8 @@ struct TextViewFrame {
   int background = COLOR_WINDOW;
   // Tabs advance to multiples of this width from the line's start.
   int tabWidth = 32;
+  // The box's shaping, which keeps the faces that stand in where its font lacks characters.
+  ShapedCharWidths* shaping = nullptr;
 };
 
 // Lines of simple text go to GDI in one text-out per run with the layout's advances; a line
@@ -47,6 +50,7 @@ class TextViewPainter {
   // The text and advances of the line being drawn, kept between lines to save allocations.
   std::u16string lineText_;
   std::vector<int> advances_;
+  FontRunLayout fontRuns_;
 };
 
 }  // namespace huesway::win

@@ -368,6 +368,8 @@ TEST_F(PictureCanvas, CharactersTheFaceLacksComeFromAFallbackFace) {
       {"Arabic", u"\u0628"},
       {"emoji", u"\U0001F600"},
       {"CJK", u"\u4E16"},
+      {"kana", u"\u304B"},
+      {"Hangul", u"\uD55C"},
       {"Greek, which the face has", u"\u03B1"},
   };
   const Style styles[] = {Style{"Plain"}, Style{"Bold and underlined", true, false, true}};
@@ -411,6 +413,42 @@ TEST_F(PictureCanvas, CharactersTheFaceLacksComeFromAFallbackFace) {
       EXPECT_EQ(width, extent.cx) << "the width is not the drawing face's";
     }
   }
+}
+
+// A face without outlines has no character past the 16-bit range, though Uniscribe shapes
+// one in it as if it had: an emoji in such a face is drawn in the face that has it.
+TEST_F(PictureCanvas, AnEmojiInAFaceWithoutOutlinesComesFromAFallbackFace) {
+  const std::u16string emoji = u"\U0001F600";
+  const std::u16string face = FallbackFaceFor(emoji);
+  if (face.empty()) GTEST_SKIP() << "no face in the prefix has the emoji";
+  const FontDesign bitmapFace{u"MS Sans Serif", 8.0f};
+  {
+    HDC probe = CreateCompatibleDC(nullptr);
+    Font font = CreateFontFromDesign(bitmapFace, form_.Dpi());
+    HGDIOBJ old = SelectObject(probe, font.Get());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(probe, &metrics);
+    SelectObject(probe, old);
+    DeleteDC(probe);
+    if (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE))
+      GTEST_SKIP() << "the face has outlines here";
+  }
+  box().SetFontName(bitmapFace.face);
+  box().SetFontSize(bitmapFace.points);
+  box().Cls();
+  const int width = PrintAt(Style{"Plain"}, 10, 10, emoji);
+  const Pixels shown = Shown();
+  const FontDesign design{face, bitmapFace.points};
+  EXPECT_TRUE(InkOf(shown) == InkOfFace(design, form_.Dpi(), emoji, 10, 10, shown.Width(), shown.Height()))
+      << "not drawn as " << ToUtf8ForTrace(face) << " draws it";
+  HDC dc = CreateCompatibleDC(nullptr);
+  Font font = CreateFontFromDesign(design, form_.Dpi());
+  HGDIOBJ previous = SelectObject(dc, font.Get());
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, WidePtr(emoji), static_cast<int>(emoji.size()), &extent);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  EXPECT_EQ(width, extent.cx) << "the width is not the drawing face's";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "Pixels.h"
 #include "SystemEditBeside.h"
 #include "Text.h"
+#include "toolkit/FontFallback.h"
 #include "toolkit/MessageLoop.h"
 #include "toolkit/TextView.h"
 
@@ -58,8 +60,10 @@ Ink InkOf(const Pixels& pixels, const RECT& strip, COLORREF background) {
   return ink;
 }
 
-// What plain GDI draws for text in a font without fallback: the bars of the missing glyphs.
-Ink BarInk(HFONT font, std::u16string_view text, int width, int height) {
+// The ink that draw leaves on a bitmap of width by height filled with the window colour, with
+// font selected and the window's text colours set.
+template <typename Draw>
+Ink DrawnInk(HFONT font, int width, int height, Draw draw) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -69,11 +73,7 @@ Ink BarInk(HFONT font, std::u16string_view text, int width, int height) {
   FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-  // Glyph indices of the font itself, so that no layer of GDI looks for another face.
-  std::vector<WORD> glyphs(text.size());
-  GetGlyphIndicesW(dc, WidePtr(text), static_cast<int>(text.size()), glyphs.data(), 0);
-  ExtTextOutW(dc, 2, 0, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(glyphs.data()),
-              static_cast<UINT>(glyphs.size()), nullptr);
+  draw(dc);
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBitmap);
   DeleteDC(dc);
@@ -103,6 +103,77 @@ Ink BarInk(HFONT font, std::u16string_view text, int width, int height) {
   DeleteDC(again);
   DeleteObject(bitmap);
   return ink;
+}
+
+// What plain GDI draws for text in a font without fallback: the bars of the missing glyphs.
+Ink BarInk(HFONT font, std::u16string_view text, int width, int height) {
+  return DrawnInk(font, width, height, [&](HDC dc) {
+    // Glyph indices of the font itself, so that no layer of GDI looks for another face.
+    std::vector<WORD> glyphs(text.size());
+    GetGlyphIndicesW(dc, WidePtr(text), static_cast<int>(text.size()), glyphs.data(), 0);
+    ExtTextOutW(dc, 2, 0, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(glyphs.data()),
+                static_cast<UINT>(glyphs.size()), nullptr);
+  });
+}
+
+// One Uniscribe analysis of a text in the font selected into dc, freed with the object.
+struct Analysis {
+  Analysis(HDC dc, std::u16string_view text) {
+    const int length = static_cast<int>(text.size());
+    result = ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1,
+                                 SSA_GLYPHS | SSA_FALLBACK | SSA_LINK | SSA_BREAK, 0, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, &run);
+  }
+  Analysis(const Analysis&) = delete;
+  Analysis& operator=(const Analysis&) = delete;
+  ~Analysis() {
+    if (run) ScriptStringFree(&run);
+  }
+  HRESULT result = E_FAIL;
+  SCRIPT_STRING_ANALYSIS run = nullptr;
+};
+
+// The box's font with another face: its height, weight and style.
+HFONT FontWithFace(HFONT font, std::u16string_view face) {
+  LOGFONTW design{};
+  GetObjectW(font, sizeof(design), &design);
+  design.lfCharSet = DEFAULT_CHARSET;
+  std::fill(std::begin(design.lfFaceName), std::end(design.lfFaceName), L'\0');
+  std::u16string(face).copy(reinterpret_cast<char16_t*>(design.lfFaceName), LF_FACESIZE - 1);
+  return CreateFontIndirectW(&design);
+}
+
+// The text as Uniscribe draws it in the face directly, standing on the baseline of the line
+// of the given height and ascent, clipped to the line.
+Ink FaceInk(HFONT face, std::u16string_view text, int width, int height, int ascent) {
+  return DrawnInk(face, width, height, [&](HDC dc) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const Analysis shaped(dc, text);
+    const RECT line{0, 0, width, height};
+    if (shaped.run)
+      ScriptStringOut(shaped.run, 2, ascent - metrics.tmAscent, ETO_CLIPPED, &line, 0, 0, FALSE);
+  });
+}
+
+// Every character past ASCII replaced: by the next code point, or by one no face has. A font
+// draws two different characters alike only when both are missing-glyph marks.
+std::u16string Replaced(std::u16string_view text, std::optional<char16_t> with) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < 0x80) {
+      out += text[i];
+    } else if (with) {
+      out += *with;
+      if (textview::IsHighSurrogate(text[i])) ++i;
+    } else if (textview::IsHighSurrogate(text[i]) && i + 1 < text.size()) {
+      out += text[i];
+      out += static_cast<char16_t>(text[++i] + 1);
+    } else {
+      out += static_cast<char16_t>(text[i] + 1);
+    }
+  }
+  return out;
 }
 
 // Whether any face installed has a glyph for the character: without one, no edit can show it.
@@ -160,7 +231,9 @@ const ScriptCase kScripts[] = {
     {"Hebrew", u"שלום עולם"},
     {"Arabic", u"مرحبا بالعالم"},
     {"CJK", u"世界你好"},
-    {"emoji", u"a\U0001F600b"},
+    {"Han, kana and Hangul", u"漢字かな한국어"},
+    {"emoji", u"a\U0001F600\U0001F44Db"},
+    {"emoji alone", u"\U0001F600\U0001F60E"},
     {"combining marks", u"e\u0301a\u0308o\u0302"},
     {"mixed left-to-right and right-to-left", u"abc שלום def"},
     {"mixed with Arabic", u"x مرحبا 12 y"},
@@ -195,6 +268,15 @@ class TextViewScriptTest : public ::testing::Test {
     ReleaseDC(box, dc);
     return metrics.tmHeight;
   }
+  int Ascent() {
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    return metrics.tmAscent;
+  }
   // The first line of a box, as it shows.
   Ink FirstLineInk(HWND window) {
     RepaintNow(window);
@@ -210,6 +292,64 @@ class TextViewScriptTest : public ::testing::Test {
     Pump();
   }
 
+  // What a row of the table looks like in the box and in the system edit, and how each shows
+  // what neither has.
+  struct Row {
+    Ink shown;
+    Ink system;
+    // The box's ink for the text with every letter swapped for a character no face has.
+    Ink marks;
+    // The system edit draws the letters alike when they are all swapped for their neighbours.
+    bool systemShowsMarks = false;
+    // When the box's font lacks every cluster and one face is the first to have each: that
+    // face, else empty.
+    std::u16string face;
+  };
+  Row Measure(std::u16string_view text) {
+    Row row;
+    SetBoth(Replaced(text, u'\uE000'));
+    row.marks = FirstLineInk(box);
+    SetBoth(Replaced(text, std::nullopt));
+    const Ink neighbours = FirstLineInk(edit);
+    SetBoth(text);
+    row.shown = FirstLineInk(box);
+    row.system = FirstLineInk(edit);
+    row.systemShowsMarks = row.system == neighbours;
+    if (EveryClusterMissing(text)) row.face = FallbackFaceFor(text);
+    return row;
+  }
+  // Whether the box's font has none of the text's clusters whole, and the first face that has
+  // the whole text is the first one that has each of them.
+  bool EveryClusterMissing(std::u16string_view text) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    bool missing = false;
+    const Analysis shaped(dc, text);
+    if (const SCRIPT_LOGATTR* attributes = shaped.run ? ScriptString_pLogAttr(shaped.run) : nullptr) {
+      missing = true;
+      std::vector<WORD> glyphs(text.size());
+      GetGlyphIndicesW(dc, WidePtr(text), static_cast<int>(text.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS);
+      bool lacking = false;
+      std::size_t from = 0;
+      for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool start =
+            i == text.size() || i == 0 || (attributes[i].fCharStop && !textview::IsLowSurrogate(text[i]));
+        if (start && i > 0 &&
+            (!lacking || FallbackFaceFor(text.substr(from, i - from)) != FallbackFaceFor(text)))
+          missing = false;
+        if (start) from = i;
+        if (start) lacking = false;
+        if (i < text.size()) {
+          lacking = lacking || glyphs[i] == 0xFFFF || textview::IsHighSurrogate(text[i]);
+        }
+      }
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return missing;
+  }
+
   ScriptForm form;
   HWND box = nullptr;
   HWND edit = nullptr;
@@ -217,26 +357,36 @@ class TextViewScriptTest : public ::testing::Test {
 };
 
 TEST_F(TextViewScriptTest, EveryScriptShowsTheGlyphsTheSystemEditShows) {
+  ASSERT_FALSE(SomeFaceHas(u"\uE000"))
+      << "a face has the private-use character that stands for a missing one";
   for (const ScriptCase& c : kScripts) {
     SCOPED_TRACE(c.what);
-    if (!SomeFaceHas(c.text.substr(0, 1)) && !SomeFaceHas(c.text.substr(1, 1))) {
+    if (!SomeFaceHas(c.text.substr(0, 1)) && !SomeFaceHas(c.text.substr(1, 1)) &&
+        FallbackFaceFor(c.text).empty()) {
       std::printf("no face in the prefix has the %s letters; case skipped\n", c.what);
       continue;
     }
-    SetBoth(c.text);
-    const Ink system = FirstLineInk(edit);
-    const Ink shown = FirstLineInk(box);
+    const Row row = Measure(c.text);
     const Ink bars = BarInk(font, c.text, 400, LineHeight());
-    ASSERT_FALSE(system.set.empty());
-    if (system == bars) {
-      // Wine's fallback finds no face for these in this font; the box draws what it draws.
-      std::printf("the system edit shows %s as the bars of missing glyphs\n", c.what);
-    } else {
-      EXPECT_NE(shown, bars) << "the box shows the bars of missing glyphs";
+    ASSERT_FALSE(row.system.set.empty());
+    EXPECT_NE(row.shown, bars) << "the box shows the bars of missing glyphs";
+    EXPECT_NE(row.shown, row.marks) << "the box shows missing-glyph marks";
+    if (!row.systemShowsMarks) {
+      EXPECT_EQ(row.shown.width, row.system.width);
+      EXPECT_EQ(row.shown.height, row.system.height);
+      EXPECT_TRUE(row.shown == row.system) << "the box draws otherwise than the system edit";
+      continue;
     }
-    EXPECT_EQ(shown.width, system.width);
-    EXPECT_EQ(shown.height, system.height);
-    EXPECT_TRUE(shown == system) << "the box draws otherwise than the system edit";
+    // Where the system edit finds no face, the box shows the face that has the letters.
+    std::printf("the system edit shows %s as missing-glyph marks; the box's face: %ls\n", c.what,
+                row.face.empty() ? L"one per cluster" : WidePtr(row.face));
+    EXPECT_NE(row.shown, row.system) << "the box shows the system edit's missing-glyph marks";
+    if (row.face.empty()) continue;
+    HFONT other = FontWithFace(font, row.face);
+    const Ink reference = FaceInk(other, c.text, 400, LineHeight(), Ascent());
+    DeleteObject(other);
+    EXPECT_EQ(row.shown.width, reference.width);
+    EXPECT_TRUE(row.shown == reference) << "the box draws otherwise than its text in the fallback face";
   }
 }
 
@@ -285,6 +435,105 @@ TEST_F(TextViewScriptTest, ASelectionAcrossDirectionsShowsWhereTheSystemEditShow
   }
 }
 
+// A selection over letters that show in a fallback face covers their cells, from the caret
+// place of its start to that of its end, and shows them in the selection's text colour.
+TEST_F(TextViewScriptTest, ASelectionOverLettersInAFallbackFaceCoversTheirCells) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    int from;
+    int to;
+  } cases[] = {
+      {"Han", u"世界你好", 1, 3},
+      {"emoji after a letter", u"a\U0001F600\U0001F44Db", 1, 5},
+      {"letters with combining marks", u"e\u0301a\u0308o\u0302", 2, 4},
+      {"into the fallback face from the box's", u"ab漢字", 1, 3},
+  };
+  RECT area{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (FallbackFaceFor(
+            c.text.substr(static_cast<std::size_t>(c.from), static_cast<std::size_t>(c.to - c.from)))
+            .empty()) {
+      std::printf("no face in the prefix has the %s; case skipped\n", c.what);
+      continue;
+    }
+    SetBoth(c.text);
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(c.from), c.to);
+    HideCaret(box);
+    const std::vector<bool> shown = HighlightedColumns(box, LineHeight());
+    const int left = static_cast<short>(LOWORD(SendMessageW(box, EM_POSFROMCHAR, c.from, 0))) - area.left;
+    const int right = static_cast<short>(LOWORD(SendMessageW(box, EM_POSFROMCHAR, c.to, 0))) - area.left;
+    RepaintNow(box);
+    const Pixels pixels(box);
+    const int selectedText =
+        pixels.Count(GetSysColor(COLOR_HIGHLIGHTTEXT),
+                     RECT{area.left + left, area.top, area.left + right, area.top + LineHeight()});
+    ShowCaret(box);
+    SetFocus(nullptr);
+    ASSERT_LT(left, right);
+    std::vector<bool> expected(shown.size(), false);
+    for (int x = left; x < right && x < static_cast<int>(expected.size()); ++x)
+      expected[static_cast<std::size_t>(x)] = true;
+    EXPECT_EQ(shown, expected);
+    EXPECT_GT(selectedText, 0) << "the selected letters are not drawn in the selection's colours";
+  }
+}
+
+// Letters in a fallback face beside right-to-left letters keep the bidirectional order that
+// Uniscribe gives them: from one character to the next the caret moves the same way, left or
+// right, as in the system edit (which shows missing-glyph marks of other widths there).
+TEST_F(TextViewScriptTest, LettersInAFallbackFaceKeepTheOrderOfTheSystemEdit) {
+  const struct {
+    const char* what;
+    std::u16string text;
+  } cases[] = {
+      {"an emoji between Hebrew words", u"שלום \U0001F60E עולם"},
+      {"Han between Latin and Hebrew", u"abc 漢字 שלום def"},
+      {"Han after Arabic", u"مرحبا 漢字"},
+      {"Latin with a combining mark between Hebrew words", u"אב e\u0301 גד"},
+      {"a Hebrew letter with a combining mark", u"אב\u0301גד"},
+  };
+  RECT area{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  RECT editArea{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&editArea));
+  const auto caretIn = [](HWND window, const RECT& textArea, std::size_t position) {
+    SetFocus(window);
+    SendMessageW(window, EM_SETSEL, position, static_cast<LPARAM>(position));
+    POINT caret{};
+    GetCaretPos(&caret);
+    return caret.x - textArea.left;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Row row = Measure(c.text);
+    EXPECT_NE(row.shown, row.marks) << "the box shows missing-glyph marks";
+    std::optional<int> shownBefore;
+    std::optional<int> systemBefore;
+    for (std::size_t i = 1; i <= c.text.size(); ++i) {
+      SCOPED_TRACE(i);
+      // Inside a cluster or a pair the caret does not stand.
+      if (i < c.text.size() && (textview::IsLowSurrogate(c.text[i]) || c.text[i] == u'\u0301')) continue;
+      DWORD start = 0;
+      SendMessageW(box, EM_SETSEL, i, static_cast<LPARAM>(i));
+      SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+      EXPECT_EQ(start, i) << "the caret does not stand between characters";
+      const int shown = caretIn(box, area, i);
+      const int system = caretIn(edit, editArea, i);
+      if (shownBefore) {
+        EXPECT_EQ(shown > *shownBefore, system > *systemBefore) << "the caret moves the other way";
+        EXPECT_EQ(shown < *shownBefore, system < *systemBefore) << "the caret moves the other way";
+      }
+      shownBefore = shown;
+      systemBefore = system;
+    }
+    SetFocus(nullptr);
+  }
+}
+
 // The caret at every cluster boundary stands where Uniscribe puts that boundary in the same
 // run (after the character before it, as the system edit places it) and where the system
 // edit's caret stands; inside a cluster or a pair it is never placed.
@@ -304,15 +553,33 @@ TEST_F(TextViewScriptTest, TheCaretStandsAtEachClusterBoundaryWhereUniscribePuts
   HGDIOBJ old = SelectObject(dc, font);
   for (const ScriptCase& c : kScripts) {
     SCOPED_TRACE(c.what);
-    SetBoth(c.text);
-    SCRIPT_STRING_ANALYSIS run = nullptr;
+    const Row row = Measure(c.text);
     const int length = static_cast<int>(c.text.size());
-    ASSERT_EQ(ScriptStringAnalyse(dc, c.text.data(), length, length * 3 / 2 + 16, -1,
-                                  SSA_GLYPHS | SSA_FALLBACK | SSA_LINK | SSA_BREAK, 0, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, &run),
-              S_OK);
-    const SCRIPT_LOGATTR* attributes = ScriptString_pLogAttr(run);
+    const Analysis inFont(dc, c.text);
+    ASSERT_EQ(inFont.result, S_OK);
+    const SCRIPT_LOGATTR* attributes = ScriptString_pLogAttr(inFont.run);
     ASSERT_NE(attributes, nullptr);
+    // Where the system edit shows missing-glyph marks, the box lays its text out in the face
+    // that has the letters: as one run in it, or cluster by cluster, each in its own face.
+    HDC faceDc = CreateCompatibleDC(dc);
+    HFONT face = row.face.empty() ? nullptr : FontWithFace(font, row.face);
+    HGDIOBJ oldFace = SelectObject(faceDc, face ? face : font);
+    const Analysis inFace(faceDc, c.text);
+    const auto clusterWidth = [&](std::u16string_view cluster) {
+      std::vector<WORD> glyphs(cluster.size());
+      GetGlyphIndicesW(dc, WidePtr(cluster), static_cast<int>(cluster.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS);
+      const bool lacking = std::any_of(glyphs.begin(), glyphs.end(), [](WORD g) { return g == 0xFFFF; });
+      HFONT own = lacking ? FontWithFace(font, FallbackFaceFor(cluster)) : nullptr;
+      HGDIOBJ before = SelectObject(faceDc, own ? own : font);
+      const Analysis alone(faceDc, cluster);
+      const int width = alone.run ? static_cast<int>(ScriptString_pSize(alone.run)->cx) : 0;
+      SelectObject(faceDc, before);
+      if (own) DeleteObject(own);
+      return width;
+    };
+    int clusterStart = 0;
+    int clustersWidth = 0;
     for (int i = 0; i <= length; ++i) {
       SCOPED_TRACE(i);
       // A pair is one character, whatever the engine says of its second half.
@@ -325,19 +592,31 @@ TEST_F(TextViewScriptTest, TheCaretStandsAtEachClusterBoundaryWhereUniscribePuts
         continue;
       }
       EXPECT_EQ(static_cast<int>(start), i);
+      if (i > 0) {
+        clustersWidth += clusterWidth(std::u16string_view(c.text).substr(clusterStart, i - clusterStart));
+      }
+      clusterStart = i;
       int expected = 0;
-      if (i > 0) ScriptStringCPtoX(run, i - 1, TRUE, &expected);
+      if (!row.systemShowsMarks) {
+        if (i > 0) ScriptStringCPtoX(inFont.run, i - 1, TRUE, &expected);
+        EXPECT_EQ(shownX, caretIn(edit, editArea, i)) << "the system edit's caret stands elsewhere";
+      } else if (face) {
+        if (i > 0) ScriptStringCPtoX(inFace.run, i - 1, TRUE, &expected);
+      } else {
+        expected = clustersWidth;
+      }
       EXPECT_EQ(shownX, expected);
-      EXPECT_EQ(shownX, caretIn(edit, editArea, i)) << "the system edit's caret stands elsewhere";
       if (i < length) {
         const LRESULT shown = SendMessageW(box, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
         const LRESULT system = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
         EXPECT_EQ(static_cast<short>(LOWORD(shown)) - area.left,
-                  static_cast<short>(LOWORD(system)) - editArea.left)
+                  row.systemShowsMarks ? expected : static_cast<short>(LOWORD(system)) - editArea.left)
             << "EM_POSFROMCHAR answers otherwise than the system edit";
       }
     }
-    ScriptStringFree(&run);
+    SelectObject(faceDc, oldFace);
+    DeleteDC(faceDc);
+    if (face) DeleteObject(face);
   }
   SelectObject(dc, old);
   ReleaseDC(box, dc);
