@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "EventForm.h"
+#include "Gdi.h"
+#include "Handles.h"
 #include "Pixels.h"
 #include "SystemEditBeside.h"
 #include "Text.h"
@@ -39,11 +41,13 @@ struct Ink {
   bool operator==(const Ink&) const = default;
 };
 
-Ink InkOf(const Pixels& pixels, const RECT& strip, COLORREF background) {
+// The ink of the pixels of strip that differ from background, as at(x, y) gives them.
+template <typename At>
+Ink InkWithin(const RECT& strip, COLORREF background, At at) {
   int left = strip.right, right = strip.left, top = strip.bottom, bottom = strip.top;
   for (int y = strip.top; y < strip.bottom; ++y) {
     for (int x = strip.left; x < strip.right; ++x) {
-      if (pixels.At(x, y) == background) continue;
+      if (at(x, y) == background) continue;
       left = std::min(left, x);
       right = std::max(right, x + 1);
       top = std::min(top, y);
@@ -55,54 +59,36 @@ Ink InkOf(const Pixels& pixels, const RECT& strip, COLORREF background) {
   ink.width = right - left;
   ink.height = bottom - top;
   for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) ink.set.push_back(pixels.At(x, y) != background);
+    for (int x = left; x < right; ++x) ink.set.push_back(at(x, y) != background);
   }
   return ink;
+}
+
+Ink InkOf(const Pixels& pixels, const RECT& strip, COLORREF background) {
+  return InkWithin(strip, background, [&](int x, int y) { return pixels.At(x, y); });
 }
 
 // The ink that draw leaves on a bitmap of width by height filled with the window colour, with
 // font selected and the window's text colours set.
 template <typename Draw>
 Ink DrawnInk(HFONT font, int width, int height, Draw draw) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-  HGDIOBJ oldFont = SelectObject(dc, font);
-  RECT all{0, 0, width, height};
-  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-  draw(dc);
-  SelectObject(dc, oldFont);
-  SelectObject(dc, oldBitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr, WindowDc::Area::Client);
+  const Bitmap bitmap(CreateCompatibleBitmap(screen.Get(), width, height));
+  {
+    const MemoryDc dc(screen.Get());
+    const SelectScope withBitmap(dc.Get(), bitmap.Get());
+    const SelectScope withFont(dc.Get(), font);
+    RECT all{0, 0, width, height};
+    FillRect(dc.Get(), &all, GetSysColorBrush(COLOR_WINDOW));
+    SetTextColor(dc.Get(), GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc.Get(), GetSysColor(COLOR_WINDOW));
+    draw(dc.Get());
+  }
   // Read back through a window-less copy: the pixels of a memory DC are exact.
-  HDC again = CreateCompatibleDC(nullptr);
-  HGDIOBJ keep = SelectObject(again, bitmap);
-  Ink ink;
-  int left = width, right = 0, top = height, bottom = 0;
-  const COLORREF background = GetSysColor(COLOR_WINDOW);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (GetPixel(again, x, y) == background) continue;
-      left = std::min(left, x);
-      right = std::max(right, x + 1);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y + 1);
-    }
-  }
-  if (right > left) {
-    ink.width = right - left;
-    ink.height = bottom - top;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) ink.set.push_back(GetPixel(again, x, y) != background);
-  }
-  SelectObject(again, keep);
-  DeleteDC(again);
-  DeleteObject(bitmap);
-  return ink;
+  const MemoryDc again(nullptr);
+  const SelectScope reading(again.Get(), bitmap.Get());
+  return InkWithin(RECT{0, 0, width, height}, GetSysColor(COLOR_WINDOW),
+                   [&](int x, int y) { return GetPixel(again.Get(), x, y); });
 }
 
 // What plain GDI draws for text in a font without fallback: the bars of the missing glyphs.
@@ -134,13 +120,13 @@ struct Analysis {
 };
 
 // The box's font with another face: its height, weight and style.
-HFONT FontWithFace(HFONT font, std::u16string_view face) {
+Font FontWithFace(HFONT font, std::u16string_view face) {
   LOGFONTW design{};
   GetObjectW(font, sizeof(design), &design);
   design.lfCharSet = DEFAULT_CHARSET;
   std::fill(std::begin(design.lfFaceName), std::end(design.lfFaceName), L'\0');
   std::u16string(face).copy(reinterpret_cast<char16_t*>(design.lfFaceName), LF_FACESIZE - 1);
-  return CreateFontIndirectW(&design);
+  return Font(CreateFontIndirectW(&design));
 }
 
 // The text as Uniscribe draws it in the face directly, standing on the baseline of the line
@@ -182,32 +168,28 @@ bool SomeFaceHas(std::u16string_view character) {
     std::u16string_view character;
     bool found = false;
   } search{character};
-  HDC dc = GetDC(nullptr);
+  const WindowDc screen(nullptr, WindowDc::Area::Client);
   LOGFONTW wanted{};
   wanted.lfCharSet = DEFAULT_CHARSET;
   EnumFontFamiliesExW(
-      dc, &wanted,
+      screen.Get(), &wanted,
       [](const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM data) -> int {
         auto& s = *reinterpret_cast<Search*>(data);
         if (!(type & TRUETYPE_FONTTYPE)) return 1;
         LOGFONTW face = *font;
         face.lfHeight = -12;
-        HFONT handle = CreateFontIndirectW(&face);
-        HDC probe = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(probe, handle);
+        const Font handle(CreateFontIndirectW(&face));
+        const MemoryDc probe(nullptr);
+        const SelectScope withFont(probe.Get(), handle.Get());
         std::vector<WORD> glyphs(s.character.size());
         const DWORD count =
-            GetGlyphIndicesW(probe, WidePtr(s.character), static_cast<int>(s.character.size()), glyphs.data(),
-                             GGI_MARK_NONEXISTING_GLYPHS);
+            GetGlyphIndicesW(probe.Get(), WidePtr(s.character), static_cast<int>(s.character.size()),
+                             glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
         // A pair comes back as two indices; the first says whether the face has it.
         s.found = count > 0 && glyphs[0] != 0xFFFF && glyphs[0] != 0;
-        SelectObject(probe, old);
-        DeleteDC(probe);
-        DeleteObject(handle);
         return s.found ? 0 : 1;
       },
       reinterpret_cast<LPARAM>(&search), 0);
-  ReleaseDC(nullptr, dc);
   return search.found;
 }
 
@@ -247,36 +229,25 @@ class TextViewScriptTest : public ::testing::Test {
     form.Show();
     Pump();
     box = form.view.Hwnd();
-    edit = test::CreateSystemEditBeside(box, form.Hwnd(),
-                                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_NOHIDESEL);
+    systemEdit.Reset(test::CreateSystemEditBeside(
+        box, form.Hwnd(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_NOHIDESEL));
+    edit = systemEdit.Get();
     ASSERT_NE(edit, nullptr);
     font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     SetFocus(nullptr);
     Pump();
   }
-  void TearDown() override {
-    if (edit) DestroyWindow(edit);
-  }
 
-  int LineHeight() {
-    HDC dc = GetDC(box);
-    HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICW FontMetrics() {
+    const WindowDc dc(box, WindowDc::Area::Client);
+    const SelectScope withFont(dc.Get(), font);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(box, dc);
-    return metrics.tmHeight;
+    GetTextMetricsW(dc.Get(), &metrics);
+    return metrics;
   }
-  int Ascent() {
-    HDC dc = GetDC(box);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(box, dc);
-    return metrics.tmAscent;
-  }
+  int LineHeight() { return FontMetrics().tmHeight; }
+  int Ascent() { return FontMetrics().tmAscent; }
   // The first line of a box, as it shows.
   Ink FirstLineInk(HWND window) {
     RepaintNow(window);
@@ -321,8 +292,9 @@ class TextViewScriptTest : public ::testing::Test {
   // Whether the box's font has none of the text's clusters whole, and the first face that has
   // the whole text is the first one that has each of them.
   bool EveryClusterMissing(std::u16string_view text) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
+    const MemoryDc memory(nullptr);
+    const SelectScope withFont(memory.Get(), font);
+    const HDC dc = memory.Get();
     bool missing = false;
     const Analysis shaped(dc, text);
     if (const SCRIPT_LOGATTR* attributes = shaped.run ? ScriptString_pLogAttr(shaped.run) : nullptr) {
@@ -345,13 +317,12 @@ class TextViewScriptTest : public ::testing::Test {
         }
       }
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
     return missing;
   }
 
   ScriptForm form;
   HWND box = nullptr;
+  Window systemEdit;
   HWND edit = nullptr;
   HFONT font = nullptr;
 };
@@ -382,9 +353,8 @@ TEST_F(TextViewScriptTest, EveryScriptShowsTheGlyphsTheSystemEditShows) {
                 row.face.empty() ? L"one per cluster" : WidePtr(row.face));
     EXPECT_NE(row.shown, row.system) << "the box shows the system edit's missing-glyph marks";
     if (row.face.empty()) continue;
-    HFONT other = FontWithFace(font, row.face);
-    const Ink reference = FaceInk(other, c.text, 400, LineHeight(), Ascent());
-    DeleteObject(other);
+    const Font other = FontWithFace(font, row.face);
+    const Ink reference = FaceInk(other.Get(), c.text, 400, LineHeight(), Ascent());
     EXPECT_EQ(row.shown.width, reference.width);
     EXPECT_TRUE(row.shown == reference) << "the box draws otherwise than its text in the fallback face";
   }
@@ -549,8 +519,9 @@ TEST_F(TextViewScriptTest, TheCaretStandsAtEachClusterBoundaryWhereUniscribePuts
     GetCaretPos(&caret);
     return caret.x - textArea.left;
   };
-  HDC dc = GetDC(box);
-  HGDIOBJ old = SelectObject(dc, font);
+  const WindowDc boxDc(box, WindowDc::Area::Client);
+  const SelectScope withFont(boxDc.Get(), font);
+  const HDC dc = boxDc.Get();
   for (const ScriptCase& c : kScripts) {
     SCOPED_TRACE(c.what);
     const Row row = Measure(c.text);
@@ -561,22 +532,20 @@ TEST_F(TextViewScriptTest, TheCaretStandsAtEachClusterBoundaryWhereUniscribePuts
     ASSERT_NE(attributes, nullptr);
     // Where the system edit shows missing-glyph marks, the box lays its text out in the face
     // that has the letters: as one run in it, or cluster by cluster, each in its own face.
-    HDC faceDc = CreateCompatibleDC(dc);
-    HFONT face = row.face.empty() ? nullptr : FontWithFace(font, row.face);
-    HGDIOBJ oldFace = SelectObject(faceDc, face ? face : font);
+    const MemoryDc faceMemory(dc);
+    const HDC faceDc = faceMemory.Get();
+    const Font face = row.face.empty() ? Font() : FontWithFace(font, row.face);
+    const SelectScope withFace(faceDc, face ? face.Get() : font);
     const Analysis inFace(faceDc, c.text);
     const auto clusterWidth = [&](std::u16string_view cluster) {
       std::vector<WORD> glyphs(cluster.size());
       GetGlyphIndicesW(dc, WidePtr(cluster), static_cast<int>(cluster.size()), glyphs.data(),
                        GGI_MARK_NONEXISTING_GLYPHS);
       const bool lacking = std::any_of(glyphs.begin(), glyphs.end(), [](WORD g) { return g == 0xFFFF; });
-      HFONT own = lacking ? FontWithFace(font, FallbackFaceFor(cluster)) : nullptr;
-      HGDIOBJ before = SelectObject(faceDc, own ? own : font);
+      const Font own = lacking ? FontWithFace(font, FallbackFaceFor(cluster)) : Font();
+      const SelectScope withOwn(faceDc, own ? own.Get() : font);
       const Analysis alone(faceDc, cluster);
-      const int width = alone.run ? static_cast<int>(ScriptString_pSize(alone.run)->cx) : 0;
-      SelectObject(faceDc, before);
-      if (own) DeleteObject(own);
-      return width;
+      return alone.run ? static_cast<int>(ScriptString_pSize(alone.run)->cx) : 0;
     };
     int clusterStart = 0;
     int clustersWidth = 0;
@@ -614,12 +583,7 @@ TEST_F(TextViewScriptTest, TheCaretStandsAtEachClusterBoundaryWhereUniscribePuts
             << "EM_POSFROMCHAR answers otherwise than the system edit";
       }
     }
-    SelectObject(faceDc, oldFace);
-    DeleteDC(faceDc);
-    if (face) DeleteObject(face);
   }
-  SelectObject(dc, old);
-  ReleaseDC(box, dc);
 }
 
 }  // namespace
