@@ -459,6 +459,35 @@ TEST_F(PictureCanvas, CharactersTheFaceLacksComeFromAFallbackFace) {
   }
 }
 
+// An emoji between two letters, underlined or struck through: its line runs under or through
+// its whole advance, as the letters' lines do, near theirs.
+TEST_F(PictureCanvas, AnEmojiCarriesTheLinesOfItsStyle) {
+  const std::u16string emoji = u"\U0001F600";
+  if (FallbackFaceFor(emoji).empty()) GTEST_SKIP() << "no face in the prefix has the emoji";
+  const Style styles[] = {Style{"Underline", false, false, true},
+                          Style{"Strikethru", false, false, false, true}};
+  for (const Style& style : styles) {
+    SCOPED_TRACE(style.name);
+    box().Cls();
+    const int top = 10;
+    int x = 10;
+    const int letter = PrintAt(style, x, top);
+    x += letter;
+    const int emojiX = x;
+    const int emojiWidth = PrintAt(style, x, top, emoji);
+    x += emojiWidth;
+    PrintAt(style, x, top);
+    const Pixels shown = Shown();
+    const std::vector<int> letterRows = FullRows(shown, 10, letter);
+    const std::vector<int> emojiRows = FullRows(shown, emojiX, emojiWidth);
+    ASSERT_FALSE(letterRows.empty());
+    ASSERT_FALSE(emojiRows.empty()) << "no line across the emoji";
+    // The faces differ, and so do their lines' places by a pixel or two.
+    EXPECT_GE(emojiRows.front(), letterRows.front() - Em() / 8);
+    EXPECT_LE(emojiRows.back(), letterRows.back() + Em() / 8);
+  }
+}
+
 // A face without outlines has no character past the 16-bit range, though Uniscribe shapes
 // one in it as if it had: an emoji in such a face is drawn in the face that has it.
 TEST_F(PictureCanvas, AnEmojiInAFaceWithoutOutlinesComesFromAFallbackFace) {
