@@ -106,6 +106,25 @@ struct FaceProbe {
   std::vector<WCRANGE> ranges;
 };
 
+// The ranges sorted and merged where they meet or overlap, so that a search finds the one
+// range a character can lie in: the ranges cut to 16 bits overlap the real ones.
+std::vector<WCRANGE> DisjointRanges(std::vector<WCRANGE> ranges) {
+  std::sort(ranges.begin(), ranges.end(),
+            [](const WCRANGE& a, const WCRANGE& b) { return a.wcLow < b.wcLow; });
+  std::vector<WCRANGE> merged;
+  for (const WCRANGE& range : ranges) {
+    const std::uint32_t end = std::uint32_t{range.wcLow} + range.cGlyphs;
+    if (!merged.empty() && range.wcLow <= std::uint32_t{merged.back().wcLow} + merged.back().cGlyphs) {
+      WCRANGE& last = merged.back();
+      const std::uint32_t reach = std::max<std::uint32_t>(end, std::uint32_t{last.wcLow} + last.cGlyphs);
+      last.cGlyphs = static_cast<USHORT>(std::min<std::uint32_t>(reach - last.wcLow, 0xFFFF));
+    } else {
+      merged.push_back(range);
+    }
+  }
+  return merged;
+}
+
 bool InRanges(const std::vector<WCRANGE>& ranges, char16_t unit) {
   const auto after = std::upper_bound(
       ranges.begin(), ranges.end(), unit,
@@ -115,13 +134,17 @@ bool InRanges(const std::vector<WCRANGE>& ranges, char16_t unit) {
   return unit - static_cast<char16_t>(range.wcLow) < range.cGlyphs;
 }
 
-// Whether the probe's face has every character of text: from its ranges for 16-bit characters
-// (no font is selected for them, which is what costs), shaped in dc where a pair is among them.
+// Whether the probe's face has every character of text. Its ranges rule a face out for 16-bit
+// characters without selecting its font (which is what costs); a face they keep is shaped in
+// dc, because Wine cuts the face's characters past the 16-bit range to 16 bits in its ranges
+// (DejaVu Sans's U+1D552 shows as U+D552, a Hangul syllable it lacks).
 bool FaceHas(HDC dc, FaceProbe& probe, std::u16string_view text) {
   const bool pairs =
       std::any_of(text.begin(), text.end(), [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; });
-  if (!pairs && !probe.ranges.empty())
-    return std::all_of(text.begin(), text.end(), [&](char16_t unit) { return InRanges(probe.ranges, unit); });
+  if (!pairs && !probe.ranges.empty() &&
+      !std::all_of(text.begin(), text.end(), [&](char16_t unit) { return InRanges(probe.ranges, unit); })) {
+    return false;
+  }
   const SelectScope selected(dc, probe.font.Get());
   return HasGlyphs(dc, &probe.cache, text);
 }
@@ -143,8 +166,7 @@ std::vector<FaceProbe>& FaceProbes() {
         auto* set = reinterpret_cast<GLYPHSET*>(storage.data());
         set->cbThis = size;
         if (GetFontUnicodeRanges(dc.Get(), set)) probe.ranges.assign(set->ranges, set->ranges + set->cRanges);
-        std::sort(probe.ranges.begin(), probe.ranges.end(),
-                  [](const WCRANGE& a, const WCRANGE& b) { return a.wcLow < b.wcLow; });
+        probe.ranges = DisjointRanges(std::move(probe.ranges));
       }
       made.push_back(std::move(probe));
     }

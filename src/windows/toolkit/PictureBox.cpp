@@ -2,10 +2,12 @@
 #include "PictureBox.h"
 
 #include <commctrl.h>
+#include <usp10.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "Characters.h"
 #include "FontFallback.h"
 #include "Form.h"
 #include "Label.h"
@@ -28,6 +30,62 @@ void InitToolTips() {
 }
 
 int ToPixel(double value) { return static_cast<int>(std::floor(value)); }
+
+// Wine's TextOutW and GetTextExtentPoint32W take the halves of a surrogate pair for two
+// characters and draw two missing-glyph marks, even in a face that has the glyph; Uniscribe
+// takes the pair for the one character it is. Characters in the 16-bit range keep the plain
+// calls, which are faster.
+bool HoldsPair(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (CharacterUnits(text, i) == 2) return true;
+  }
+  return false;
+}
+
+// One ScriptStringAnalyse of text in the font selected into dc, without Uniscribe's own
+// fallback: the face is already the one that has the glyphs.
+class ShapedText {
+ public:
+  ShapedText(HDC dc, std::u16string_view text) {
+    const int length = static_cast<int>(text.size());
+    if (FAILED(ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1, SSA_GLYPHS, 0, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, &analysis_))) {
+      analysis_ = nullptr;
+    }
+  }
+  ShapedText(const ShapedText&) = delete;
+  ShapedText& operator=(const ShapedText&) = delete;
+  ~ShapedText() {
+    if (analysis_) ScriptStringFree(&analysis_);
+  }
+
+  // Drawn with its top-left at (x, y), in the DC's text colour and background mode.
+  bool Out(int x, int y) const {
+    return analysis_ && SUCCEEDED(ScriptStringOut(analysis_, x, y, 0, nullptr, 0, 0, FALSE));
+  }
+  std::optional<int> Width() const {
+    const SIZE* size = analysis_ ? ScriptString_pSize(analysis_) : nullptr;
+    if (!size) return std::nullopt;
+    return static_cast<int>(size->cx);
+  }
+
+ private:
+  SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
+};
+
+void OutputText(HDC dc, int x, int y, std::u16string_view text) {
+  if (HoldsPair(text) && ShapedText(dc, text).Out(x, y)) return;
+  TextOutW(dc, x, y, WidePtr(text), static_cast<int>(text.size()));
+}
+
+int MeasureText(HDC dc, std::u16string_view text) {
+  if (HoldsPair(text)) {
+    if (const std::optional<int> width = ShapedText(dc, text).Width()) return *width;
+  }
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, WidePtr(text), static_cast<int>(text.size()), &extent);
+  return extent.cx;
+}
 
 }  // namespace
 
@@ -212,7 +270,7 @@ void PictureBox::Print(std::u16string_view text) {
   const auto draw = [&](HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ResolveColor(foreColor_));
-    TextOutW(dc, ToPixel(currentX_), ToPixel(currentY_), WidePtr(text), static_cast<int>(text.size()));
+    OutputText(dc, ToPixel(currentX_), ToPixel(currentY_), text);
   };
   if (image_) {
     KeepSelected(image_->Dc(), font, imageFont_);
@@ -230,11 +288,10 @@ void PictureBox::Print(std::u16string_view text) {
 float PictureBox::TextWidth(std::u16string_view text) {
   EnsureLoaded();
   if (!measureDc_) return 0.0f;
-  SIZE extent{};
   KeepSelected(measureDc_->Get(), FontFor(text), measureFont_);
-  GetTextExtentPoint32W(measureDc_->Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
-  return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(extent.cx)
-                                         : static_cast<float>(PixelsToTwips(extent.cx, Parent().Dpi()));
+  const int width = MeasureText(measureDc_->Get(), text);
+  return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(width)
+                                         : static_cast<float>(PixelsToTwips(width, Parent().Dpi()));
 }
 
 bool PictureBox::IsLoaded() const { return Parent().IsLoaded(); }

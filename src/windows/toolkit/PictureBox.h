@@ -29,7 +29,8 @@ struct PictureBoxDesign {
 };
 
 // A character that the chosen face lacks is drawn and measured in an installed face that has it,
-// in the same size, styles and colour.
+// in the same size, styles and colour; a character beyond the 16-bit range is drawn and
+// measured through Uniscribe, the rest with TextOutW and GetTextExtentPoint32W.
 //
 // Coordinates and TextWidth are in the scale mode's unit: twips (the start) or pixels; other
 // modes are not supported and leave the mode as it is. Font and colour writes only

@@ -2,6 +2,8 @@
 // colour and style, the kept image, Cls, units, face names and the reach of a glyph.
 #include <windows.h>
 
+#include <usp10.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -330,9 +332,34 @@ std::string ToUtf8ForTrace(std::u16string_view text) {
   return out;
 }
 
-// What TextOutW draws of text in a font of its own, at (x, y) on the canvas's background.
+// How a reference draws a character: TextOutW, or Uniscribe's ScriptStringOut (Wine's TextOutW
+// draws a character beyond the 16-bit range as two missing-glyph marks, even in a face that has it).
+enum class Drawer { TextOut, Shaped };
+
+// One ScriptStringAnalyse of text in the font selected into dc, without fallback.
+class Shaped {
+ public:
+  Shaped(HDC dc, std::u16string_view text) {
+    const int length = static_cast<int>(text.size());
+    if (FAILED(ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1, SSA_GLYPHS, 0, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, &analysis_)))
+      analysis_ = nullptr;
+  }
+  Shaped(const Shaped&) = delete;
+  Shaped& operator=(const Shaped&) = delete;
+  ~Shaped() {
+    if (analysis_) ScriptStringFree(&analysis_);
+  }
+  SCRIPT_STRING_ANALYSIS Get() const { return analysis_; }
+  int Width() const { return analysis_ ? static_cast<int>(ScriptString_pSize(analysis_)->cx) : -1; }
+
+ private:
+  SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
+};
+
+// What `drawer` draws of text in a font of its own, at (x, y) on the canvas's background.
 std::vector<COLORREF> InkOfFace(const FontDesign& design, int dpi, std::u16string_view text, int x, int y,
-                                int width, int height) {
+                                int width, int height, Drawer drawer = Drawer::TextOut) {
   const WindowDc screen(nullptr, WindowDc::Area::Client);
   const OffscreenBitmap canvas(screen.Get(), width, height);
   const HDC dc = canvas.Dc();
@@ -343,11 +370,27 @@ std::vector<COLORREF> InkOfFace(const FontDesign& design, int dpi, std::u16strin
   FillRect(dc, &all, back.Get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kInk);
-  TextOutW(dc, x, y, WidePtr(text), static_cast<int>(text.size()));
+  if (drawer == Drawer::TextOut) {
+    TextOutW(dc, x, y, WidePtr(text), static_cast<int>(text.size()));
+  } else {
+    const Shaped shaped(dc, text);
+    EXPECT_TRUE(shaped.Get() && SUCCEEDED(ScriptStringOut(shaped.Get(), x, y, 0, nullptr, 0, 0, FALSE)));
+  }
   std::vector<COLORREF> ink;
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column) ink.push_back(GetPixel(dc, column, row));
   return ink;
+}
+
+// The advance of text in a font of its own, as `drawer`'s kind of call measures it.
+int WidthInFace(const FontDesign& design, int dpi, std::u16string_view text, Drawer drawer) {
+  const MemoryDc dc(nullptr);
+  const Font font = CreateFontFromDesign(design, dpi);
+  const SelectScope selected(dc.Get(), font.Get());
+  if (drawer == Drawer::Shaped) return Shaped(dc.Get(), text).Width();
+  SIZE extent{};
+  GetTextExtentPoint32W(dc.Get(), WidePtr(text), static_cast<int>(text.size()), &extent);
+  return extent.cx;
 }
 
 std::vector<COLORREF> InkOf(const Pixels& pixels) {
@@ -358,22 +401,24 @@ std::vector<COLORREF> InkOf(const Pixels& pixels) {
 }
 
 // A character the chosen face lacks is drawn, in its colour and styles, and measured in a face
-// that has it; one the face has stays in the face.
+// that has it; one the face has stays in the face. Neither is the face's missing-glyph mark.
 TEST_F(PictureCanvas, CharactersTheFaceLacksComeFromAFallbackFace) {
   const struct {
     const char* what;
     std::u16string character;
+    // A character beyond the 16-bit range is drawn as Uniscribe draws it.
+    Drawer drawer = Drawer::TextOut;
   } cases[] = {
       {"Hebrew", u"\u05D0"},
       {"Arabic", u"\u0628"},
-      {"emoji", u"\U0001F600"},
+      {"emoji", u"\U0001F600", Drawer::Shaped},
       {"CJK", u"\u4E16"},
       {"kana", u"\u304B"},
       {"Hangul", u"\uD55C"},
       {"Greek, which the face has", u"\u03B1"},
   };
   const Style styles[] = {Style{"Plain"}, Style{"Bold and underlined", true, false, true}};
-  // No face has a glyph for this one: what a missing glyph looks like.
+  // No face has a glyph for this one: printed in a face, it shows that face's missing-glyph mark.
   const std::u16string nowhere = u"\U0010FFFD";
   ASSERT_TRUE(FallbackFaceFor(nowhere).empty());
   for (const auto& c : cases) {
@@ -395,23 +440,51 @@ TEST_F(PictureCanvas, CharactersTheFaceLacksComeFromAFallbackFace) {
       box().Cls();
       const int width = PrintAt(style, 10, 10, c.character);
       const Pixels shown = Shown();
+      EXPECT_GT(shown.Count(kInk, {0, 0, shown.Width(), shown.Height()}), 0) << "nothing drawn";
       const FontDesign design{face, kPoints, style.bold, style.italic, style.underline, style.strikethru};
-      EXPECT_TRUE(InkOf(shown) ==
-                  InkOfFace(design, form_.Dpi(), c.character, 10, 10, shown.Width(), shown.Height()))
+      EXPECT_TRUE(InkOf(shown) == InkOfFace(design, form_.Dpi(), c.character, 10, 10, shown.Width(),
+                                            shown.Height(), c.drawer))
           << "not drawn as " << ToUtf8ForTrace(face) << " draws it, in its colour and styles";
+
+      // The drawing face's own mark for a glyph it lacks, through the same calls.
       box().Cls();
+      box().SetFontName(face);
       PrintAt(style, 10, 10, nowhere);
       EXPECT_FALSE(InkOf(Shown()) == InkOf(shown)) << "drawn as a missing glyph";
+      box().SetFontName(u"Arial");
 
-      SIZE extent{};
-      {
-        const MemoryDc dc(nullptr);
-        const Font font = CreateFontFromDesign(design, form_.Dpi());
-        const SelectScope selected(dc.Get(), font.Get());
-        GetTextExtentPoint32W(dc.Get(), WidePtr(c.character), static_cast<int>(c.character.size()), &extent);
-      }
-      EXPECT_EQ(width, extent.cx) << "the width is not the drawing face's";
+      EXPECT_EQ(width, WidthInFace(design, form_.Dpi(), c.character, c.drawer))
+          << "the width is not the drawing face's";
     }
+  }
+}
+
+// An emoji between two letters, underlined or struck through: its line runs under or through
+// its whole advance, as the letters' lines do, near theirs.
+TEST_F(PictureCanvas, AnEmojiCarriesTheLinesOfItsStyle) {
+  const std::u16string emoji = u"\U0001F600";
+  if (FallbackFaceFor(emoji).empty()) GTEST_SKIP() << "no face in the prefix has the emoji";
+  const Style styles[] = {Style{"Underline", false, false, true},
+                          Style{"Strikethru", false, false, false, true}};
+  for (const Style& style : styles) {
+    SCOPED_TRACE(style.name);
+    box().Cls();
+    const int top = 10;
+    int x = 10;
+    const int letter = PrintAt(style, x, top);
+    x += letter;
+    const int emojiX = x;
+    const int emojiWidth = PrintAt(style, x, top, emoji);
+    x += emojiWidth;
+    PrintAt(style, x, top);
+    const Pixels shown = Shown();
+    const std::vector<int> letterRows = FullRows(shown, 10, letter);
+    const std::vector<int> emojiRows = FullRows(shown, emojiX, emojiWidth);
+    ASSERT_FALSE(letterRows.empty());
+    ASSERT_FALSE(emojiRows.empty()) << "no line across the emoji";
+    // The faces differ, and so do their lines' places by a pixel or two.
+    EXPECT_GE(emojiRows.front(), letterRows.front() - Em() / 8);
+    EXPECT_LE(emojiRows.back(), letterRows.back() + Em() / 8);
   }
 }
 
@@ -439,16 +512,11 @@ TEST_F(PictureCanvas, AnEmojiInAFaceWithoutOutlinesComesFromAFallbackFace) {
   const int width = PrintAt(Style{"Plain"}, 10, 10, emoji);
   const Pixels shown = Shown();
   const FontDesign design{face, bitmapFace.points};
-  EXPECT_TRUE(InkOf(shown) == InkOfFace(design, form_.Dpi(), emoji, 10, 10, shown.Width(), shown.Height()))
+  EXPECT_TRUE(InkOf(shown) ==
+              InkOfFace(design, form_.Dpi(), emoji, 10, 10, shown.Width(), shown.Height(), Drawer::Shaped))
       << "not drawn as " << ToUtf8ForTrace(face) << " draws it";
-  HDC dc = CreateCompatibleDC(nullptr);
-  Font font = CreateFontFromDesign(design, form_.Dpi());
-  HGDIOBJ previous = SelectObject(dc, font.Get());
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, WidePtr(emoji), static_cast<int>(emoji.size()), &extent);
-  SelectObject(dc, previous);
-  DeleteDC(dc);
-  EXPECT_EQ(width, extent.cx) << "the width is not the drawing face's";
+  EXPECT_EQ(width, WidthInFace(design, form_.Dpi(), emoji, Drawer::Shaped))
+      << "the width is not the drawing face's";
 }
 
 }  // namespace
