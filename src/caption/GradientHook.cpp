@@ -7,6 +7,7 @@
 #include "Gdi.h"
 #include "Gradient.h"
 #include "HighContrast.h"
+#include "OffscreenBitmap.h"
 #include "SystemFunctions.h"
 
 namespace huesway {
@@ -72,24 +73,6 @@ HBITMAP CreateCaptionBitmap(HDC windowDc, int width, int height) {
   return CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
-// The memory DC of one paint with its bitmap selected. The members end in reverse order: the
-// bitmap is deselected, then deleted, then the DC is deleted.
-class CaptionSurface {
- public:
-  CaptionSurface(HDC windowDc, int width, int height)
-      : dc_(windowDc),
-        bitmap_(CreateCaptionBitmap(windowDc, width, height)),
-        selection_(dc_.Get(), bitmap_.Get()) {}
-  CaptionSurface(const CaptionSurface&) = delete;
-  CaptionSurface& operator=(const CaptionSurface&) = delete;
-  HDC Dc() const { return dc_.Get(); }
-
- private:
-  win::MemoryDc dc_;
-  win::Bitmap bitmap_;
-  win::SelectScope selection_;
-};
-
 // Clears the per-paint fields when a paint sequence ends, after every handle is given back.
 class PaintFieldsReset {
  public:
@@ -119,7 +102,8 @@ LRESULT PaintSequence(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const win::WindowDc windowDc(state.HookedWindow, win::WindowDc::Area::Whole);
   state.WindowDC = windowDc.Get();
   {
-    const CaptionSurface offscreen(state.WindowDC, window.right - window.left, kCaptionBitmapRows);
+    const win::OffscreenBitmap offscreen(
+        state.WindowDC, CreateCaptionBitmap(state.WindowDC, window.right - window.left, kCaptionBitmapRows));
     state.MemoryDC = offscreen.Dc();
 
     clipRegion.Reset(CreateRectRgn(window.left, window.top, window.right, window.bottom));

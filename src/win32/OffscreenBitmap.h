@@ -13,9 +13,10 @@ namespace huesway::win {
 class OffscreenBitmap {
  public:
   OffscreenBitmap(HDC compatibleWith, int width, int height)
-      : dc_(compatibleWith),
-        bitmap_(CreateCompatibleBitmap(compatibleWith, width, height)),
-        selection_(dc_.Get(), bitmap_.Get()) {}
+      : OffscreenBitmap(compatibleWith, CreateCompatibleBitmap(compatibleWith, width, height)) {}
+  // A bitmap made otherwise (a DIB section), which the surface then owns.
+  OffscreenBitmap(HDC compatibleWith, HBITMAP bitmap)
+      : dc_(compatibleWith), bitmap_(bitmap), selection_(dc_.Get(), bitmap_.Get()) {}
   OffscreenBitmap(const OffscreenBitmap&) = delete;
   OffscreenBitmap& operator=(const OffscreenBitmap&) = delete;
 

@@ -374,15 +374,18 @@ std::vector<bool> HighlightedColumns(HWND window, int lineHeight) {
   return columns;
 }
 
+// A selection of [from, to) in a text.
+struct SelectionCase {
+  const char* what;
+  std::u16string text;
+  int from;
+  int to;
+};
+
 // A selection across a change of direction shows over the same stretches of the line as in
 // the system edit (made to keep its selection shown without the focus).
 TEST_F(TextViewScriptTest, ASelectionAcrossDirectionsShowsWhereTheSystemEditShowsIt) {
-  const struct {
-    const char* what;
-    std::u16string text;
-    int from;
-    int to;
-  } cases[] = {
+  const SelectionCase cases[] = {
       {"into the Hebrew", u"abc שלום def", 2, 6},
       {"out of the Arabic", u"x مرحبا 12 y", 4, 11},
       {"Cyrillic", u"Привет, мир", 3, 9},
@@ -408,12 +411,7 @@ TEST_F(TextViewScriptTest, ASelectionAcrossDirectionsShowsWhereTheSystemEditShow
 // A selection over letters that show in a fallback face covers their cells, from the caret
 // place of its start to that of its end, and shows them in the selection's text colour.
 TEST_F(TextViewScriptTest, ASelectionOverLettersInAFallbackFaceCoversTheirCells) {
-  const struct {
-    const char* what;
-    std::u16string text;
-    int from;
-    int to;
-  } cases[] = {
+  const SelectionCase cases[] = {
       {"Han", u"世界你好", 1, 3},
       {"emoji after a letter", u"a\U0001F600\U0001F44Db", 1, 5},
       {"letters with combining marks", u"e\u0301a\u0308o\u0302", 2, 4},
