@@ -56,23 +56,6 @@ bool IsActiveOnPaint() {
   return ActiveMdiChild(GetParent(state.HookedWindow)) == state.HookedWindow;
 }
 
-// The bitmap of one paint, width x height: a 32-bit DIB section, which holds every colour a
-// display shows and is copied to the window in the window's own format. Under Wine a
-// device-dependent bitmap (CreateCompatibleBitmap) is a pixmap of the display server, made and
-// freed through it at every paint, and asking a window DC for its bit depth is as slow; either
-// costs several times the rest of the caption paint. A DIB section is process memory.
-HBITMAP CreateCaptionBitmap(HDC windowDc, int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down: the caption's rows come first in memory
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
-
 // Clears the per-paint fields when a paint sequence ends, after every handle is given back.
 class PaintFieldsReset {
  public:
@@ -102,8 +85,11 @@ LRESULT PaintSequence(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const win::WindowDc windowDc(state.HookedWindow, win::WindowDc::Area::Whole);
   state.WindowDC = windowDc.Get();
   {
+    // A DIB section, not a bitmap compatible with the window DC: under Wine that one is made and
+    // freed through the display server at every paint, and costs several times the rest of it.
     const win::OffscreenBitmap offscreen(
-        state.WindowDC, CreateCaptionBitmap(state.WindowDC, window.right - window.left, kCaptionBitmapRows));
+        state.WindowDC,
+        win::CreateTopDownDib(state.WindowDC, window.right - window.left, kCaptionBitmapRows));
     state.MemoryDC = offscreen.Dc();
 
     clipRegion.Reset(CreateRectRgn(window.left, window.top, window.right, window.bottom));

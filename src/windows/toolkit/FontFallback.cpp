@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Characters.h"
 #include "Gdi.h"
 #include "Text.h"
 
@@ -139,8 +140,7 @@ bool InRanges(const std::vector<WCRANGE>& ranges, char16_t unit) {
 // dc, because Wine cuts the face's characters past the 16-bit range to 16 bits in its ranges
 // (DejaVu Sans's U+1D552 shows as U+D552, a Hangul syllable it lacks).
 bool FaceHas(HDC dc, FaceProbe& probe, std::u16string_view text) {
-  const bool pairs =
-      std::any_of(text.begin(), text.end(), [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; });
+  const bool pairs = std::any_of(text.begin(), text.end(), [](char16_t unit) { return IsSurrogate(unit); });
   if (!pairs && !probe.ranges.empty() &&
       !std::all_of(text.begin(), text.end(), [&](char16_t unit) { return InRanges(probe.ranges, unit); })) {
     return false;

@@ -6,7 +6,9 @@
 #include <limits>
 #include <string>
 
+#include "Characters.h"
 #include "FontFallback.h"
+#include "OffscreenBitmap.h"
 #include "Text.h"
 
 namespace huesway::win {
@@ -29,13 +31,6 @@ bool RightToLeft(std::u16string_view text) {
   return SUCCEEDED(ScriptItemize(WidePtr(text), static_cast<int>(text.size()), 2, &control, &state, items,
                                  &count)) &&
          items[0].a.fRTL;
-}
-
-// The length of the character at i: a pair is one.
-std::size_t CharacterLength(std::u16string_view text, std::size_t i) {
-  return i + 1 < text.size() && textview::IsHighSurrogate(text[i]) && textview::IsLowSurrogate(text[i + 1])
-             ? 2
-             : 1;
 }
 
 // Uniscribe takes a font without outlines to have every character (it shapes the code points
@@ -250,14 +245,7 @@ std::vector<std::uint8_t> ShapedCharWidths::InkOf(std::u16string_view text) {
     surface->height = std::max<int>(1, metrics.tmHeight);
     surface->width = surface->height * 6;
     // Black on white in a bitmap whose pixels are read in place: ink is whatever is not white.
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = surface->width;
-    format.bmiHeader.biHeight = -surface->height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    surface->bitmap.Reset(CreateDIBSection(dc_, &format, DIB_RGB_COLORS, &surface->bits, nullptr, 0));
+    surface->bitmap.Reset(CreateTopDownDib(dc_, surface->width, surface->height, &surface->bits));
     if (!surface->bitmap || !surface->bits || !surface->dc.Get()) return ink;
     surface->selected.emplace(surface->dc.Get(), surface->bitmap.Get());
     inkSurface_ = std::move(surface);
@@ -332,9 +320,9 @@ int ShapedCharWidths::FaceFor(std::u16string_view text) {
 bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabWidth, FontRunLayout& out) {
   if (!dc || !dc_ || text.empty()) return false;
   bool any = false;
-  for (std::size_t i = 0; i < text.size() && !any; i += CharacterLength(text, i)) {
+  for (std::size_t i = 0; i < text.size() && !any; i += CharacterUnits(text, i)) {
     if (text[i] < 0x80 || IsSimple(text[i])) continue;
-    any = FallbackFor(text.substr(i, CharacterLength(text, i))) >= 0;
+    any = FallbackFor(text.substr(i, CharacterUnits(text, i))) >= 0;
   }
   if (!any) return false;
 
@@ -363,13 +351,13 @@ bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabW
   // one fallback face that has the whole cluster.
   std::vector<int> fonts(length, kNoFallback);
   for (std::size_t start = 0; start < length;) {
-    std::size_t end = start + CharacterLength(text, start);
+    std::size_t end = start + CharacterUnits(text, start);
     while (end < length && !(out.attributes_[end].fCharStop && !textview::IsLowSurrogate(text[end]))) ++end;
     int font = kNoFallback;
-    for (std::size_t i = start; i < end && font < 0; i += CharacterLength(text, i)) {
-      if (text[i] >= 0x80 && !IsSimple(text[i])) font = FallbackFor(text.substr(i, CharacterLength(text, i)));
+    for (std::size_t i = start; i < end && font < 0; i += CharacterUnits(text, i)) {
+      if (text[i] >= 0x80 && !IsSimple(text[i])) font = FallbackFor(text.substr(i, CharacterUnits(text, i)));
     }
-    if (font >= 0 && end - start > CharacterLength(text, start)) {
+    if (font >= 0 && end - start > CharacterUnits(text, start)) {
       // A face that has the whole cluster, so that its marks stand on its letter; else the one
       // that has the missing character.
       const int whole = ClusterFaceFor(text.substr(start, end - start));
