@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64
   xvfb xauth xdotool xclip imagemagick fonts-wine fonts-liberation fonts-dejavu-core fonts-wqy-microhei
-  fonts-symbola man-db
+  fonts-symbola fonts-tlwg-loma-ttf fonts-lohit-deva fonts-lao man-db unicode-data chromium
 )
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
