@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Characters.h"
+#include "ColorInput.h"
 #include "FadeFile.h"
 #include "FadeFormats.h"
 #include "FadeSettings.h"
@@ -182,31 +183,6 @@ std::vector<std::string_view> SplitCommas(std::string_view s) {
   return fields;
 }
 
-int HexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
-
-// #RRGGBB, RRGGBB or #RGB (each digit doubled), blanks around it allowed.
-std::optional<Rgb> ParseColor(std::string_view field) {
-  std::string_view s = TrimBlanks(field);
-  const bool hash = !s.empty() && s.front() == '#';
-  if (hash) s.remove_prefix(1);
-  if (s.size() != 6 && !(hash && s.size() == 3)) return std::nullopt;
-  int digits[6];
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    digits[i] = HexDigit(s[i]);
-    if (digits[i] < 0) return std::nullopt;
-  }
-  const auto channel = [&](std::size_t k) {
-    return static_cast<std::int16_t>(s.size() == 3 ? digits[k] * 17 : digits[2 * k] * 16 + digits[2 * k + 1]);
-  };
-  return Rgb{channel(0), channel(1), channel(2)};
-}
-
-constexpr std::string_view kColorForms = "#RRGGBB, RRGGBB or #RGB";
 constexpr int kMaxPositionDigits = 9;
 
 // A decimal 0..1 with at most kMaxPositionDigits places, kept exact: "0", "1", "0.25", ".5", "1.0".
@@ -234,18 +210,19 @@ std::optional<StopPosition> ParsePosition(std::string_view field) {
 }
 
 Refusal ApplyColors(Request& request, std::string_view value) {
-  const std::vector<std::string_view> fields = SplitCommas(value);
+  // Each colour is read before they are counted, so that a parenthesis left open, which takes
+  // the rest of the list with it, is named as such.
+  const std::vector<std::string_view> fields = SplitColorList(value);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const ColorReading color = ReadColor(fields[i]);
+    if (!color)
+      return Refused("--colors value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) + "; " +
+                     *color.error);
+    request.colors.push_back(color.value);
+  }
   if (fields.size() < kMinStops || fields.size() > kMaxStops) {
     return Refused("--colors needs " + std::to_string(kMinStops) + " to " + std::to_string(kMaxStops) +
                    " colours, got " + std::to_string(fields.size()));
-  }
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::optional<Rgb> color = ParseColor(fields[i]);
-    if (!color) {
-      return Refused("--colors value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) +
-                     "; each colour must be " + std::string(kColorForms));
-    }
-    request.colors.push_back(*color);
   }
   return {};
 }
@@ -287,10 +264,9 @@ Refusal ApplySpace(Request& request, std::string_view value) {
 }
 
 Refusal ApplyBackground(Request& request, std::string_view value) {
-  request.background = ParseColor(value);
-  if (!request.background) {
-    return Refused("--background is " + Quoted(value) + "; a colour must be " + std::string(kColorForms));
-  }
+  const ColorReading color = ReadColor(value);
+  if (!color) return Refused("--background is " + Quoted(value) + "; " + *color.error);
+  request.background = color.value;
   return {};
 }
 
@@ -390,7 +366,8 @@ constexpr std::array kOptions{
            ApplyStops},
     Option{"--fade", "FILE", "take the three stops from the last fade in a fade file (.HSW)", true,
            ApplyFadeFile},
-    Option{"--colors", "LIST", "2 to 64 stops, each #RRGGBB, RRGGBB or #RGB, separated by commas", true,
+    Option{"--colors", "LIST",
+           "2 to 64 stops separated by commas: #RRGGBB, CSS names, rgb(), hsl(), oklab(), oklch()", true,
            ApplyColors},
     Option{"--positions", "LIST", "where the stops stand, 0 to 1 in order, first 0, last 1 (default: even)",
            false, ApplyPositions},
