@@ -69,17 +69,23 @@ struct Option {
   ApplyOption apply;
 };
 
-// s in double quotes, with control characters escaped, so that an echoed value can neither
-// break the one-line message nor hide what was typed.
+// s in double quotes, with control characters and bytes that are no UTF-8 escaped, so that an
+// echoed value can neither break the one-line message nor hide what was typed.
 std::string Quoted(std::string_view s, bool withQuotes = true) {
   constexpr std::string_view kHex = "0123456789ABCDEF";
   std::string q = withQuotes ? "\"" : "";
-  for (const char ch : s) {
+  std::size_t wellFormedUntil = 0;  // s[i..wellFormedUntil) is known to be UTF-8
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i >= wellFormedUntil) {
+      const std::optional<std::size_t> illFormedAt = FindInvalidUtf8(s.substr(i));
+      wellFormedUntil = illFormedAt ? i + *illFormedAt : s.size();
+    }
+    const char ch = s[i];
     const auto b = static_cast<unsigned char>(ch);
     if (withQuotes && (ch == '"' || ch == '\\')) {
       q += '\\';
       q += ch;
-    } else if (b < 0x20 || b == 0x7F) {
+    } else if (b < 0x20 || b == 0x7F || i == wellFormedUntil) {
       q += "\\x";
       q += kHex[b >> 4];
       q += kHex[b & 0xF];
@@ -91,8 +97,8 @@ std::string Quoted(std::string_view s, bool withQuotes = true) {
   return q;
 }
 
-// A file name as the user typed it, on one line: control characters escaped, nothing else
-// (a Windows path keeps its single backslashes).
+// A file name as the user typed it, on one line: control characters and bytes that are no UTF-8
+// escaped, nothing else (a Windows path keeps its single backslashes).
 std::string FileName(std::string_view s) { return Quoted(s, false); }
 
 // "a", "a and b", "a, b and c".
@@ -489,6 +495,14 @@ bool IsHelpAlias(std::string_view arg) {
 Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
   bool optionsEnded = false;
   std::array<bool, kOptions.size()> given{};
+  // Each argument is checked as it is taken, so that anything echoed in a message is UTF-8. A
+  // file name is the exception: on POSIX systems it is bytes, and it is escaped where it is shown.
+  const auto utf8 = [&args](std::size_t i, std::size_t length = std::string::npos) -> Refusal {
+    const std::optional<std::size_t> invalidAt = FindInvalidUtf8(std::string_view(args[i]).substr(0, length));
+    if (!invalidAt) return {};
+    return Refused("argument " + std::to_string(i + 1) + " is not valid UTF-8 (byte " +
+                   std::to_string(*invalidAt + 1) + ")");
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (!optionsEnded && arg == "--") {
@@ -501,6 +515,7 @@ Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
     }
     // A lone "-" is text, not an option.
     if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
+      if (Refusal checked = utf8(i); !checked) return checked;
       if (request.text) {
         return Refused("unexpected second TEXT argument " + Quoted(arg) +
                        "; quote a text with blanks to pass it as one");
@@ -511,6 +526,7 @@ Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
 
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
+    if (Refusal checked = utf8(i, equals); !checked) return checked;
     const Option* option = FindOption(name);
     if (option == nullptr) {
       return Refused("unknown option " + Quoted(name) + " (see huesway-fade --help)");
@@ -526,6 +542,9 @@ Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
       value = args[++i];
     } else {
       return Refused(std::string(name) + " needs a value");
+    }
+    if (option->valueName != "FILE") {
+      if (Refusal checked = utf8(i); !checked) return checked;
     }
 
     const auto index = static_cast<std::size_t>(option - kOptions.data());
@@ -631,14 +650,6 @@ int ReportContrast(const Request& request, const StopFade& fade, std::u16string_
 
 int Run(const std::vector<std::string>& args, const InputReader& readInput, const OutputWriter& write,
         std::string& err) {
-  // Every argument is checked up front, so that anything echoed in a message is UTF-8.
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (const std::optional<std::size_t> invalidAt = FindInvalidUtf8(args[i])) {
-      return Fail(err, "argument " + std::to_string(i + 1) + " is not valid UTF-8 (byte " +
-                           std::to_string(*invalidAt + 1) + ")");
-    }
-  }
-
   Request request;
   if (const Refusal parsed = ParseArguments(args, request); !parsed) return Fail(err, *parsed.error);
   switch (request.action) {
