@@ -227,8 +227,8 @@ std::optional<Rgb> ReadName(std::string_view s) {
 // The tokens a functional form's arguments are made of, as CSS tokenizes them.
 struct Token {
   enum Kind { Number, Percentage, Dimension, Ident, Comma, Slash } kind = Number;
-  double value = 0;      // Number, Percentage, Dimension
-  std::string unit;      // Dimension: its unit; Ident: the word; both in lower case
+  double value = 0;  // Number, Percentage, Dimension
+  std::string unit;  // Dimension: its unit; Ident: the word; both in lower case
 };
 
 bool IsWhiteSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f'; }
@@ -283,7 +283,8 @@ std::optional<std::vector<Token>> Tokenize(std::string_view s) {
       if (text.front() == '+') text.remove_prefix(1);
       Token token;
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), token.value);
-      if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(token.value)) return std::nullopt;
+      if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(token.value))
+        return std::nullopt;
       if (i < s.size() && s[i] == '%') {
         token.kind = Token::Percentage;
         ++i;
@@ -356,7 +357,8 @@ std::optional<Arguments> Split(const std::vector<Token>& tokens, bool legacyAllo
   if (commas) {
     if (!legacyAllowed || (tokens.size() != 5 && tokens.size() != 7)) return std::nullopt;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
-      if ((k % 2 == 0) != isValue(tokens[k]) || (k % 2 == 1 && tokens[k].kind != Token::Comma)) return std::nullopt;
+      if ((k % 2 == 0) != isValue(tokens[k]) || (k % 2 == 1 && tokens[k].kind != Token::Comma))
+        return std::nullopt;
     }
     args = {{&tokens[0], &tokens[2], &tokens[4]}, tokens.size() == 7 ? &tokens[6] : nullptr, true};
   } else {
@@ -421,7 +423,8 @@ ColorReading ReadFunction(std::string_view name, std::string_view body, bool clo
   if (args->alpha) {
     const std::optional<double> alpha = Component(*args->alpha, kNumber | kPercentage | none, 1);
     if (!alpha) return ColorReading::Failure(usage);
-    if (*alpha < 1) return ColorReading::Failure(std::string(kNoTransparency) + ", so an alpha must be 1 (100%)");
+    if (*alpha < 1)
+      return ColorReading::Failure(std::string(kNoTransparency) + ", so an alpha must be 1 (100%)");
   }
   if (rgb) {
     bytes = {ChannelByte(*c[0]), ChannelByte(*c[1]), ChannelByte(*c[2])};
@@ -431,7 +434,8 @@ ColorReading ReadFunction(std::string_view name, std::string_view body, bool clo
     if (!std::isfinite(srgb.x) || !std::isfinite(srgb.y) || !std::isfinite(srgb.z)) {
       return ColorReading::Failure(usage);
     }
-    bytes = {static_cast<std::int16_t>(EncodedToByte(srgb.x)), static_cast<std::int16_t>(EncodedToByte(srgb.y)),
+    bytes = {static_cast<std::int16_t>(EncodedToByte(srgb.x)),
+             static_cast<std::int16_t>(EncodedToByte(srgb.y)),
              static_cast<std::int16_t>(EncodedToByte(srgb.z))};
   } else {
     // Lightness is clamped to 0..1 and chroma to 0 and above, as CSS does when it parses them.
@@ -442,7 +446,8 @@ ColorReading ReadFunction(std::string_view name, std::string_view body, bool clo
     if (!std::isfinite(linear.x) || !std::isfinite(linear.y) || !std::isfinite(linear.z)) {
       return ColorReading::Failure(usage);
     }
-    bytes = {static_cast<std::int16_t>(LinearToByte(linear.x)), static_cast<std::int16_t>(LinearToByte(linear.y)),
+    bytes = {static_cast<std::int16_t>(LinearToByte(linear.x)),
+             static_cast<std::int16_t>(LinearToByte(linear.y)),
              static_cast<std::int16_t>(LinearToByte(linear.z))};
   }
   return {bytes, std::nullopt};

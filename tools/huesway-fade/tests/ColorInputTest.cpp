@@ -80,7 +80,8 @@ struct RefusalCase {
   std::string reason;
 };
 
-const std::string kForms = "a colour is #RRGGBB, RRGGBB, #RGB, a CSS colour name, or rgb(), hsl(), oklab() or oklch()";
+const std::string kForms =
+    "a colour is #RRGGBB, RRGGBB, #RGB, a CSS colour name, or rgb(), hsl(), oklab() or oklch()";
 const std::string kRgb = "rgb() takes R G B [/ alpha] or R, G, B[, alpha]";
 const std::string kHsl = "hsl() takes H S L [/ alpha] or H, S%, L%[, alpha]";
 const std::string kOklab = "oklab() takes L a b [/ alpha]";
@@ -134,8 +135,8 @@ TEST(ColorInput, ListsSplitAtCommasOutsideParentheses) {
       {"rgb(255, 0, 0),hsl(240,100%,50%), blue", {"rgb(255, 0, 0)", "hsl(240,100%,50%)", " blue"}},
       {"red,,blue", {"red", "", "blue"}},
       {"red,", {"red", ""}},
-      {"rgb(1,2,3", {"rgb(1,2,3"}},              // an open parenthesis keeps the rest
-      {"a),b", {"a)", "b"}},                     // a stray ")" opens nothing
+      {"rgb(1,2,3", {"rgb(1,2,3"}},  // an open parenthesis keeps the rest
+      {"a),b", {"a)", "b"}},         // a stray ")" opens nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list);
