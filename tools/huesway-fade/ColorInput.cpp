@@ -349,7 +349,7 @@ struct Arguments {
   bool legacy = false;
 };
 
-std::optional<Arguments> Split(const std::vector<Token>& tokens, bool legacyAllowed) {
+std::optional<Arguments> SplitArguments(const std::vector<Token>& tokens, bool legacyAllowed) {
   Arguments args;
   const auto isValue = [](const Token& t) { return t.kind != Token::Comma && t.kind != Token::Slash; };
   const bool commas =
@@ -395,7 +395,7 @@ ColorReading ReadFunction(std::string_view name, std::string_view body, bool clo
   }
   if (!closed) return ColorReading::Failure(std::string(name) + "() must end with \")\"");
   const std::optional<std::vector<Token>> tokens = Tokenize(body);
-  const std::optional<Arguments> args = tokens ? Split(*tokens, rgb || hsl) : std::nullopt;
+  const std::optional<Arguments> args = tokens ? SplitArguments(*tokens, rgb || hsl) : std::nullopt;
   if (!args) return ColorReading::Failure(usage);
   // The legacy form takes no "none", and rgb()'s components there are all numbers or all
   // percentages.
