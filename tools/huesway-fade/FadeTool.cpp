@@ -373,7 +373,7 @@ constexpr std::array kOptions{
     Option{"--fade", "FILE", "take the three stops from the last fade in a fade file (.HSW)", true,
            ApplyFadeFile},
     Option{"--colors", "LIST",
-           "2 to 64 stops separated by commas: #RRGGBB, CSS names, rgb(), hsl(), oklab(), oklch()", true,
+           "2 to 64 stops by commas: hex, CSS colour names, rgb(), hsl(), oklab(), oklch()", true,
            ApplyColors},
     Option{"--positions", "LIST", "where the stops stand, 0 to 1 in order, first 0, last 1 (default: even)",
            false, ApplyPositions},
