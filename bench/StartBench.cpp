@@ -82,9 +82,11 @@ std::optional<std::set<std::string>> ImportedDlls(const std::wstring& path) {
   if (!headersAt) return std::nullopt;
   IMAGE_NT_HEADERS64 headers;
   std::memcpy(&headers, headersAt, sizeof(headers));
-  if (headers.Signature != IMAGE_NT_SIGNATURE || headers.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC)
+  if (headers.Signature != IMAGE_NT_SIGNATURE ||
+      headers.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC)
     return std::nullopt;
-  const std::size_t sectionsAt = static_cast<std::size_t>(dos.e_lfanew) + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
+  const std::size_t sectionsAt = static_cast<std::size_t>(dos.e_lfanew) +
+                                 offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
                                  headers.FileHeader.SizeOfOptionalHeader;
   // A relative virtual address as an offset into the file, through the section that holds it.
   const auto fileOffset = [&](DWORD rva) -> std::optional<std::size_t> {
@@ -179,7 +181,8 @@ bool WaitPaintedAndIdle(HANDLE process, HWND window, double deadline) {
     if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return false;
     if (NothingToPaint(window)) {
       DWORD_PTR result = 0;
-      if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kPatience, &result) && NothingToPaint(window))
+      if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kPatience, &result) &&
+          NothingToPaint(window))
         return true;
     }
     Sleep(1);
@@ -214,8 +217,8 @@ class Started {
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
     const double from = Now();
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info)) {
+    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info)) {
       error = "cannot start the program (error " + std::to_string(GetLastError()) + ")";
       return started;
     }
@@ -319,8 +322,8 @@ void BM_WorkingSetWithLongestMarkup(benchmark::State& state) {
     }
     const double from = Now();
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(LongestMarkup().c_str()), SMTO_NORMAL,
-                             kPatience, &result) ||
+    if (!SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(LongestMarkup().c_str()),
+                             SMTO_NORMAL, kPatience, &result) ||
         !WaitPaintedAndIdle(started->Process(), started->window, from + kPatience / 1000.0)) {
       state.SkipWithError("the box did not take the markup in time");
       return;
@@ -349,7 +352,8 @@ int main(int argc, char** argv) {
       continue;
     }
     // A brief run (run-benchmarks.sh --brief) starts each program once.
-    if (argument.rfind("--benchmark_min_time=", 0) == 0 && std::atof(argument.c_str() + 21) < 0.1) g_rounds = 1;
+    if (argument.rfind("--benchmark_min_time=", 0) == 0 && std::atof(argument.c_str() + 21) < 0.1)
+      g_rounds = 1;
     arguments.push_back(argv[i]);
   }
   int count = static_cast<int>(arguments.size());

@@ -34,10 +34,10 @@ HFONT MakeFont(const wchar_t* face, int hundredthsOfPoint) {
 
 HWND Child(HWND parent, int id, const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
            int left, int top, int width, int height, HFONT font) {
-  HWND hwnd = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, Pixels(left), Pixels(top),
-                              Pixels(width), Pixels(height), parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                              nullptr);
+  HWND hwnd =
+      CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, Pixels(left), Pixels(top),
+                      Pixels(width), Pixels(height), parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return hwnd;
 }
@@ -48,7 +48,8 @@ void CreateControls(HWND form) {
   const int barTops[3] = {645, 855, 1065};
   for (int column : columns) {
     for (int top : barTops) {
-      HWND bar = Child(form, id++, L"SCROLLBAR", L"", SBS_HORZ | WS_TABSTOP, 0, column, top, 1095, 200, g_formFont);
+      HWND bar =
+          Child(form, id++, L"SCROLLBAR", L"", SBS_HORZ | WS_TABSTOP, 0, column, top, 1095, 200, g_formFont);
       SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 255, 0, 0, 0};
       SetScrollInfo(bar, SB_CTL, &info, TRUE);
     }
@@ -64,17 +65,18 @@ void CreateControls(HWND form) {
     Child(form, id++, L"BUTTON", styles[i], BS_AUTOCHECKBOX | WS_TABSTOP, 0, 120, styleTops[i], 855, 210,
           g_formFont);
   }
-  HWND input = Child(form, id++, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, 1080, 1320, 2775,
-                     255, g_formFont);
+  HWND input = Child(form, id++, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, 1080, 1320,
+                     2775, 255, g_formFont);
   SendMessageW(input, EM_SETLIMITTEXT, 32767, 0);
   SetWindowTextW(input, L"Text To Fade...");
   Child(form, id++, L"EDIT", L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
         WS_EX_CLIENTEDGE, 1080, 1620, 2775, 1300, g_formFont);
   for (int column : columns) {
-    Child(form, id++, L"STATIC", L"", SS_NOTIFY | WS_TABSTOP, WS_EX_CLIENTEDGE, column, 120, 495, 495, g_formFont);
+    Child(form, id++, L"STATIC", L"", SS_NOTIFY | WS_TABSTOP, WS_EX_CLIENTEDGE, column, 120, 495, 495,
+          g_formFont);
   }
-  HWND preview = Child(form, id++, L"STATIC", L"", SS_NOTIFY | WS_TABSTOP, WS_EX_CLIENTEDGE, 120, 2970, 3735, 330,
-                       g_formFont);
+  HWND preview = Child(form, id++, L"STATIC", L"", SS_NOTIFY | WS_TABSTOP, WS_EX_CLIENTEDGE, 120, 2970, 3735,
+                       330, g_formFont);
   HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
@@ -92,8 +94,8 @@ void CreateControls(HWND form) {
   const int labelWidths[3] = {390, 510, 420};
   for (int channel = 0; channel < 3; ++channel) {
     for (int left : labelLefts) {
-      HWND label = Child(form, id++, L"STATIC", prefixes[channel], SS_LEFTNOWORDWRAP, 0, left, labelTops[channel],
-                         labelWidths[channel], 165, g_formFont);
+      HWND label = Child(form, id++, L"STATIC", prefixes[channel], SS_LEFTNOWORDWRAP, 0, left,
+                         labelTops[channel], labelWidths[channel], 165, g_formFont);
       SetWindowPos(label, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
@@ -214,8 +216,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
   HWND form = CreateWindowExW(WS_EX_ACCEPTFILES, L"StartFloor", L"Huesway 2.0 - Velmar", style,
-                              (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-                              width, height, nullptr, CreateMenuBar(), instance, nullptr);
+                              (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr,
+                              CreateMenuBar(), instance, nullptr);
   if (!form) return 1;
   CreateControls(form);
   ACCEL shortcuts[4] = {{FCONTROL | FVIRTKEY, 'A', kAbout},
