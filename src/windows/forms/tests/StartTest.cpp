@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Gdi.h"
 #include "GdiHandleCount.h"
 #include "Pixels.h"
 #include "Text.h"
@@ -108,7 +109,8 @@ class StartTest : public ::testing::Test {
                                 DWORD_PTR data) {
     auto& test = *reinterpret_cast<StartTest*>(data);
     if (message == WM_PAINT) ++test.Of(hwnd).paints;
-    if (message != WM_ERASEBKGND || hwnd != test.main.Hwnd()) return DefSubclassProc(hwnd, message, wParam, lParam);
+    if (message != WM_ERASEBKGND || hwnd != test.main.Hwnd())
+      return DefSubclassProc(hwnd, message, wParam, lParam);
     for (Watched& child : test.watched_) {
       if (child.hwnd != hwnd && !child.afterFormErase) child.beforeFormErase.emplace(child.hwnd);
     }
@@ -154,13 +156,52 @@ TEST_F(StartTest, TheFormsEraseDrawsOnlyItsOwnFinalBackground) {
   for (int y = 2; y < final.Height(); ++y) {
     for (int x = 0; x < final.Width(); ++x) {
       const POINT at{x, y};
-      if (std::none_of(places.begin(), places.end(), [&](const RECT& place) { return PtInRect(&place, at); }) &&
+      if (std::none_of(places.begin(), places.end(),
+                       [&](const RECT& place) { return PtInRect(&place, at); }) &&
           formAfterErase_->At(x, y) != final.At(x, y)) {
         ++differ;
       }
     }
   }
   EXPECT_EQ(differ, 0) << "pixels of the form's own background changed after its erase";
+}
+
+// The lists of which installed face has which characters are long and slow to make: they wait
+// for the first character that the box's font lacks, and the fonts they hold come with them.
+TEST_F(StartTest, FallbackFacesWaitForTheFirstCharacterThatNeedsOne) {
+  Start();
+  EXPECT_FALSE(FallbackFacesLoaded()) << "the start loaded them";
+  const Font sample(CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                L"Tahoma"));
+  const int fonts = test::LiveGdiHandleCountLike(sample.Get());
+  ASSERT_GT(fonts, 0);
+
+  // A snowman: "Small Fonts" has none.
+  main.Text2.SetText(u"\u2603");
+  PaintedAndIdle();
+  EXPECT_TRUE(FallbackFacesLoaded());
+  // One font per installed outline face, where the start had none of them.
+  EXPECT_GT(test::LiveGdiHandleCountLike(sample.Get()), fonts + 2);
+}
+
+// A swatch never shows text at the start: it makes the DC it measures text in, and its font, when
+// text is first measured in it.
+TEST_F(StartTest, ASwatchMakesItsMeasuringDcWhenItFirstMeasuresText) {
+  Start();
+  const MemoryDc sampleDc(nullptr);
+  const Font sampleFont(CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                    L"Tahoma"));
+  const int dcs = test::LiveGdiHandleCountLike(sampleDc.Get());
+  const int fonts = test::LiveGdiHandleCountLike(sampleFont.Get());
+  ASSERT_GT(dcs, 0);
+  ASSERT_GT(main.Picture1.TextWidth(u"Red"), 0.0f);
+  EXPECT_EQ(test::LiveGdiHandleCountLike(sampleDc.Get()), dcs + 1);
+  EXPECT_EQ(test::LiveGdiHandleCountLike(sampleFont.Get()), fonts + 1);
+  // Made once.
+  main.Picture1.TextWidth(u"Green");
+  EXPECT_EQ(test::LiveGdiHandleCountLike(sampleDc.Get()), dcs + 1);
 }
 
 }  // namespace
