@@ -1,9 +1,10 @@
 // The program's start against its floor, under Wine: each started in turn, in one run, and timed
 // from CreateProcess to its window shown, painted and idle; the working set of each then; and the
 // program's working set with the longest markup in its box against the empty box.
-//   start-bench [--start_rounds=N] [BENCHMARK-FLAGS...]
+//   start-bench [--start_rounds=N] [--start_program=EXE] [BENCHMARK-FLAGS...]
 // N rounds (default 15; 1 when --benchmark_min_time asks for less than a tenth of a second) give
-// the medians that the counters report.
+// the medians that the counters report. EXE (a Windows path) is another build of the program to
+// measure against the same floor, e.g. the landed one.
 #include <windows.h>
 
 #include <psapi.h>
@@ -39,9 +40,11 @@ std::wstring BesideThisProgram(const wchar_t* relative) {
   return path;
 }
 
+std::wstring g_program;
+
 const std::wstring& ProgramPath() {
-  static const std::wstring path = BesideThisProgram(HUESWAY_START_PROGRAM);
-  return path;
+  if (g_program.empty()) g_program = BesideThisProgram(HUESWAY_START_PROGRAM);
+  return g_program;
 }
 
 const std::wstring& FloorPath() {
@@ -349,6 +352,11 @@ int main(int argc, char** argv) {
     const std::string argument = argv[i];
     if (argument.rfind("--start_rounds=", 0) == 0) {
       g_rounds = std::max(1, std::atoi(argument.c_str() + 15));
+      continue;
+    }
+    if (argument.rfind("--start_program=", 0) == 0) {
+      const std::string path = argument.substr(16);
+      g_program.assign(path.begin(), path.end());
       continue;
     }
     // A brief run (run-benchmarks.sh --brief) starts each program once.

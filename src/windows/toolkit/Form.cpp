@@ -147,9 +147,12 @@ std::optional<SIZE> Form::CreateFormWindow() {
   // The window destroys its menu bar.
   menuBar.Release();
   font_ = CreateFontFromDesign(design_.font, dpi_);
+  // The small icon is given once: the design's own image for the DPI, where it has one. Each
+  // icon given costs the system a conversion for the task bar.
   if (design_.icon) {
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(design_.icon.Get()));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(design_.icon.Get()));
+    if (!design_.smallIconForDpi)
+      SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(design_.icon.Get()));
   }
   SetSmallIcon();
   return OuterSize();
