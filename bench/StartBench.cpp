@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -257,7 +258,9 @@ class Started {
 int g_rounds = 15;
 
 // Each round starts the program and the floor, in turns of order so that neither always comes
-// first; the reported time is the program's, the counters the medians of both and their ratio.
+// first; the reported time is the program's, the counters the medians of both and of the rounds'
+// ratios: two starts side by side share the machine's load of the moment, which on a busy
+// machine moves both by more than the difference measured.
 void BM_StartPaintedAndIdle(benchmark::State& state) {
   if (const std::string differ = DifferentImports(); !differ.empty()) {
     state.SkipWithError(differ.c_str());
@@ -280,14 +283,17 @@ void BM_StartPaintedAndIdle(benchmark::State& state) {
     }
     ++round;
   }
-  const double program = Median(programSeconds);
-  const double floor = Median(floorSeconds);
-  state.counters["program_ms"] = program * 1000.0;
-  state.counters["floor_ms"] = floor * 1000.0;
-  state.counters["time_ratio"] = floor > 0.0 ? program / floor : 0.0;
+  std::vector<double> ratios, extra;
+  for (std::size_t i = 0; i < programSeconds.size() && i < floorSeconds.size(); ++i) {
+    ratios.push_back(programSeconds[i] / floorSeconds[i]);
+    extra.push_back(programMegabytes[i] - floorMegabytes[i]);
+  }
+  state.counters["program_ms"] = Median(programSeconds) * 1000.0;
+  state.counters["floor_ms"] = Median(floorSeconds) * 1000.0;
+  state.counters["time_ratio"] = Median(ratios);
   state.counters["program_MB"] = Median(programMegabytes);
   state.counters["floor_MB"] = Median(floorMegabytes);
-  state.counters["extra_MB"] = Median(programMegabytes) - Median(floorMegabytes);
+  state.counters["extra_MB"] = Median(extra);
 }
 
 // The box's class, as the program registers it.
