@@ -204,6 +204,7 @@ double WorkingSetMegabytes(HANDLE process) {
 // One started program, ended when this goes.
 class Started {
  public:
+  explicit Started(const PROCESS_INFORMATION& info) : info_(info) {}
   Started(const Started&) = delete;
   Started& operator=(const Started&) = delete;
   ~Started() {
@@ -245,11 +246,11 @@ class Started {
 
   HANDLE Process() const { return info_.hProcess; }
 
+  // The main window; the time from CreateProcess until it was painted and idle; the working
+  // set then.
   HWND window = nullptr;
   double seconds = 0.0;
   double megabytes = 0.0;
-
-  explicit Started(const PROCESS_INFORMATION& info) : info_(info) {}
 
  private:
   PROCESS_INFORMATION info_;

@@ -51,7 +51,7 @@ class StartTest : public ::testing::Test {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     main.SetAboutWindow(about);
-    main.Hwnd();
+    // Loaded, not shown: the windows are there and nothing is painted yet.
     WatchWindow(main.Hwnd());
     EnumChildWindows(
         main.Hwnd(),
@@ -77,14 +77,6 @@ class StartTest : public ::testing::Test {
     ADD_FAILURE() << "the window is still not painted";
   }
 
-  Watched& Of(HWND hwnd) {
-    for (Watched& window : watched_) {
-      if (window.hwnd == hwnd) return window;
-    }
-    static Watched none;
-    return none;
-  }
-
   static std::string NameOf(HWND hwnd) {
     wchar_t name[64] = {};
     GetClassNameW(hwnd, name, 64);
@@ -108,7 +100,9 @@ class StartTest : public ::testing::Test {
   static LRESULT CALLBACK Watch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                 DWORD_PTR data) {
     auto& test = *reinterpret_cast<StartTest*>(data);
-    if (message == WM_PAINT) ++test.Of(hwnd).paints;
+    if (message == WM_PAINT) {
+      for (Watched& window : test.watched_) window.paints += window.hwnd == hwnd ? 1 : 0;
+    }
     if (message != WM_ERASEBKGND || hwnd != test.main.Hwnd())
       return DefSubclassProc(hwnd, message, wParam, lParam);
     for (Watched& child : test.watched_) {
