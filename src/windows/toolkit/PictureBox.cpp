@@ -111,7 +111,6 @@ void PictureBox::Create() {
   mouseDown_ = false;
   if (!CreateCustomWindow(kPictureBoxClass, LoadCursorW(nullptr, IDC_ARROW), 0, WS_TABSTOP, WS_EX_CLIENTEDGE))
     return;
-  measureDc_.emplace(nullptr);
   if (!design_.toolTip.empty()) CreateToolTip();
 }
 
@@ -287,9 +286,10 @@ void PictureBox::Print(std::u16string_view text) {
 
 float PictureBox::TextWidth(std::u16string_view text) {
   EnsureLoaded();
-  if (!measureDc_) return 0.0f;
-  KeepSelected(measureDc_->Get(), FontFor(text), measureFont_);
-  const int width = MeasureText(measureDc_->Get(), text);
+  HDC measure = MeasureDc();
+  if (!measure) return 0.0f;
+  KeepSelected(measure, FontFor(text), measureFont_);
+  const int width = MeasureText(measure, text);
   return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(width)
                                          : static_cast<float>(PixelsToTwips(width, Parent().Dpi()));
 }
@@ -452,6 +452,11 @@ void PictureBox::ReleaseFonts() {
   measureFont_ = nullptr;
 }
 
+HDC PictureBox::MeasureDc() {
+  if (!measureDc_ && Window()) measureDc_.emplace(nullptr);
+  return measureDc_ ? measureDc_->Get() : nullptr;
+}
+
 HFONT PictureBox::CurrentFont() {
   if (fontDirty_ || !font_) {
     // The fonts about to go must not stay selected.
@@ -460,8 +465,8 @@ HFONT PictureBox::CurrentFont() {
     fallbackFonts_.clear();
     fontDirty_ = false;
     TEXTMETRICW metrics{};
-    SelectScope selected(measureDc_->Get(), font_.Get());
-    GetTextMetricsW(measureDc_->Get(), &metrics);
+    SelectScope selected(MeasureDc(), font_.Get());
+    GetTextMetricsW(MeasureDc(), &metrics);
     lineHeight_ = metrics.tmHeight;
   }
   return font_.Get();
@@ -469,7 +474,7 @@ HFONT PictureBox::CurrentFont() {
 
 HFONT PictureBox::FontFor(std::u16string_view text) {
   HFONT chosen = CurrentFont();
-  if (text.empty() || !measureDc_) return chosen;
+  if (text.empty() || !MeasureDc()) return chosen;
   if (fallbackFacesFor_ != fontDesign_.face) {
     fallbackFaces_.clear();
     fallbackFacesFor_ = fontDesign_.face;

@@ -101,6 +101,11 @@ class PictureBox : public CustomControl, public Canvas {
   void FillImage();
   // The kept image at the window's new size, what it held stretched to fit.
   void ScaleImage();
+  // The DC text is measured in, made when text is first measured: a box that never shows text
+  // needs none. Null while the box has no window.
+  HDC MeasureDc();
+  // Its text is drawn in fonts made from its font design when it first draws.
+  bool TakesWindowFont() const override { return false; }
   HFONT CurrentFont();
   // The current font, or a fallback face in the same size and styles when it lacks text.
   HFONT FontFor(std::u16string_view text);
