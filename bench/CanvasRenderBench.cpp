@@ -65,6 +65,10 @@ class EveryCharacter : public Canvas {
   void SetCurrentY(float y) override { inner_.SetCurrentY(y); }
   void Print(std::u16string_view text) override { inner_.Print(text); }
   float TextWidth(std::u16string_view text) override { return inner_.TextWidth(text); }
+  bool IsSimple(std::u16string_view character) override { return inner_.IsSimple(character); }
+  void PrintLine(std::u16string_view text, std::span<const TextSpan> spans) override {
+    inner_.PrintLine(text, spans);
+  }
 
  private:
   Canvas& inner_;
