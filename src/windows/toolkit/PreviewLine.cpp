@@ -40,9 +40,77 @@ bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 bool Attaches(char32_t c) {
   if (c > 0xFFFF) return (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F);
   if (c == 0x20E3) return true;
-  const wchar_t unit = static_cast<wchar_t>(c);
-  WORD kind = 0;
-  return GetStringTypeW(CT_CTYPE3, &unit, 1, &kind) && (kind & C3_NONSPACING) != 0;
+  // Asked of every character of a line: the answers are kept, per BMP unit.
+  static std::vector<std::uint8_t> known(0x10000, 0);
+  std::uint8_t& answer = known[c];
+  if (answer == 0) {
+    const wchar_t unit = static_cast<wchar_t>(c);
+    WORD kind = 0;
+    answer = GetStringTypeW(CT_CTYPE3, &unit, 1, &kind) && (kind & C3_NONSPACING) != 0 ? 1 : 2;
+  }
+  return answer == 1;
+}
+
+// The direction a unit takes in the bidirectional algorithm, as far as finding the stretches of
+// a long line that show needs it.
+enum class Direction : std::uint8_t { Unknown, LeftToRight, RightToLeft, Number, Other };
+
+Direction DirectionOf(char16_t unit) {
+  static std::vector<Direction> known(0x10000, Direction::Unknown);
+  Direction& answer = known[unit];
+  if (answer == Direction::Unknown) {
+    const wchar_t wide = static_cast<wchar_t>(unit);
+    WORD type = 0;
+    GetStringTypeW(CT_CTYPE2, &wide, 1, &type);
+    answer = type == C2_LEFTTORIGHT    ? Direction::LeftToRight
+             : type == C2_RIGHTTOLEFT  ? Direction::RightToLeft
+             : type == C2_EUROPENUMBER || type == C2_ARABICNUMBER ? Direction::Number
+                                                                  : Direction::Other;
+  }
+  return answer;
+}
+
+// Embeddings, overrides and isolates: they reach across any stretch a line is cut into.
+bool IsExplicitDirection(char16_t unit) { return (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069); }
+
+// A line this long or shorter is itemized whole.
+constexpr std::size_t kWholeLineUnits = 2048;
+// Of a longer line, this many units from its left end in reading order are laid out: far more
+// than a strip shows.
+constexpr std::size_t kShownUnits = 1024;
+
+// The stretches of text, in logical order, that hold the first kShownUnits units from the left
+// end of the line as the bidirectional algorithm orders it, each of which the algorithm
+// resolves alone as it does within the whole line. With a left-to-right base the line is
+// stretches at level 0 in logical order and, between them, right-to-left stretches (from a
+// right-to-left letter after a left-to-right one, or the start, to the last right-to-left
+// letter or number before the next left-to-right letter), each shown reversed: from such a
+// stretch the end shows first, and it is cut so as to start with a right-to-left letter.
+std::vector<std::pair<std::size_t, std::size_t>> ShownStretches(std::u16string_view text) {
+  const std::size_t n = text.size();
+  if (n <= kWholeLineUnits || std::any_of(text.begin(), text.end(), IsExplicitDirection)) return {{0, n}};
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  std::size_t budget = kShownUnits;
+  for (std::size_t i = 0; i < n && budget > 0;) {
+    std::size_t j = i;
+    while (j < n && j - i < budget && DirectionOf(text[j]) != Direction::RightToLeft) ++j;
+    if (j > i) stretches.push_back({i, j});
+    budget -= j - i;
+    if (budget == 0 || j == n) break;
+    std::size_t last = j;
+    std::size_t k = j;
+    for (; k < n && DirectionOf(text[k]) != Direction::LeftToRight; ++k) {
+      const Direction d = DirectionOf(text[k]);
+      if (d == Direction::RightToLeft || d == Direction::Number) last = k;
+    }
+    const std::size_t end = last + 1;
+    std::size_t from = end - j <= budget ? j : end - budget;
+    while (from < end && DirectionOf(text[from]) != Direction::RightToLeft) ++from;
+    stretches.push_back({from, end});
+    budget -= std::min(budget, end - j);
+    i = end;
+  }
+  return stretches;
 }
 
 // What a font may class as a mark though it stands first: the combining marks, and the
@@ -82,6 +150,8 @@ std::u16string Visible(std::u16string_view cluster) {
   return out;
 }
 
+}  // namespace
+
 // The span in force at unit i: the last that starts at or before it. The spans are read in
 // logical order while runs are cut, and in visual order while they are drawn.
 class SpanCursor {
@@ -100,8 +170,6 @@ class SpanCursor {
   std::span<const TextSpan> spans_;
   std::size_t index_ = 0;
 };
-
-}  // namespace
 
 bool IsSimpleCharacter(std::u16string_view character) {
   if (character.empty()) return true;
@@ -228,30 +296,40 @@ PreviewLinePainter::Face& PreviewLinePainter::FaceForCluster(HDC dc, Face& face,
 
 void PreviewLinePainter::SplitIntoRuns(HDC dc, std::u16string_view text, std::span<const TextSpan> spans,
                                        std::vector<Run>& runs) {
-  const int length = static_cast<int>(text.size());
-  std::vector<SCRIPT_ITEM> items(text.size() + 2);
-  SCRIPT_CONTROL control{};
-  // Level 0: the strip's base direction is left to right.
-  SCRIPT_STATE state{};
-  int count = 0;
-  if (FAILED(ScriptItemize(WidePtr(text), length, length + 1, &control, &state, items.data(), &count)) ||
-      count <= 0) {
-    count = 1;
-    items[0] = SCRIPT_ITEM{};
-    items[1].iCharPos = length;
-  }
   SpanCursor cursor(spans);
-  for (int k = 0; k < count; ++k) {
-    const auto end = static_cast<std::size_t>(items[static_cast<std::size_t>(k) + 1].iCharPos);
+  std::vector<SCRIPT_ITEM> items;
+  for (const auto& [stretchFrom, stretchTo] : ShownStretches(text)) {
+    const std::u16string_view stretch = text.substr(stretchFrom, stretchTo - stretchFrom);
+    const int length = static_cast<int>(stretch.size());
+    if (length == 0) continue;
+    items.assign(stretch.size() + 2, SCRIPT_ITEM{});
+    SCRIPT_CONTROL control{};
+    // Level 0: the strip's base direction is left to right.
+    SCRIPT_STATE state{};
+    int count = 0;
+    if (FAILED(ScriptItemize(WidePtr(stretch), length, length + 1, &control, &state, items.data(), &count)) ||
+        count <= 0) {
+      count = 1;
+      items[0] = SCRIPT_ITEM{};
+      items[1].iCharPos = length;
+    }
+    SplitItems(dc, text, stretchFrom, std::span(items).first(static_cast<std::size_t>(count) + 1), cursor, runs);
+  }
+}
+
+void PreviewLinePainter::SplitItems(HDC dc, std::u16string_view text, std::size_t offset,
+                                    std::span<const SCRIPT_ITEM> items, SpanCursor& cursor, std::vector<Run>& runs) {
+  for (std::size_t k = 0; k + 1 < items.size(); ++k) {
+    const std::size_t end = offset + static_cast<std::size_t>(items[k + 1].iCharPos);
     bool first = true;
-    for (auto i = static_cast<std::size_t>(items[static_cast<std::size_t>(k)].iCharPos); i < end;) {
+    for (std::size_t i = offset + static_cast<std::size_t>(items[k].iCharPos); i < end;) {
       const std::size_t clusterEnd = std::min(ClusterEnd(text, i), end);
       const TextStyle& style = cursor.At(i);
       Face& face = FaceForCluster(dc, FaceFor(style.face, style.bold, style.italic), style,
                                   text.substr(i, clusterEnd - i));
       Run* last = runs.empty() ? nullptr : &runs.back();
       if (first || last->face != &face || (last->to - last->from >= kPieceUnits && text[i - 1] == u' ')) {
-        runs.push_back({i, clusterEnd, items[static_cast<std::size_t>(k)].a, &face});
+        runs.push_back({i, clusterEnd, items[k].a, &face});
       } else {
         last->to = clusterEnd;
       }

@@ -19,6 +19,8 @@
 
 namespace huesway::win {
 
+class SpanCursor;
+
 // Whether a character (one code point) shows as it does drawn on its own: no right-to-left or
 // complex-script letter, no mark that combines with the character before, no joiner or mark
 // of direction, no half of an emoji pair or flag.
@@ -69,7 +71,10 @@ class PreviewLinePainter {
   bool Has(HDC dc, Face& face, std::u16string_view cluster);
   // The face that draws cluster in place of face: face itself, or a fallback face.
   Face& FaceForCluster(HDC dc, Face& face, const TextStyle& style, std::u16string_view cluster);
+  // The runs of one font and direction, in logical order, of what may show of text.
   void SplitIntoRuns(HDC dc, std::u16string_view text, std::span<const TextSpan> spans, std::vector<Run>& runs);
+  void SplitItems(HDC dc, std::u16string_view text, std::size_t offset, std::span<const SCRIPT_ITEM> items,
+                  SpanCursor& cursor, std::vector<Run>& runs);
   bool Shape(HDC dc, Face& face, std::u16string_view units, SCRIPT_ANALYSIS analysis, Shaped& out);
   void ShapeOneByOne(HDC dc, std::u16string_view units, bool rightToLeft, Shaped& out);
 
