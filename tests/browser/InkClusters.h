@@ -21,7 +21,8 @@ struct Rgb {
 
 class Image {
  public:
-  Image(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height)) {}
+  Image(int width, int height)
+      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height)) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -56,7 +57,8 @@ class Image {
     int width = 0;
     int height = 0;
     int depth = 0;
-    if (!(in >> magic >> width >> height >> depth) || magic != "P6" || depth != 255 || width <= 0 || height <= 0)
+    if (!(in >> magic >> width >> height >> depth) || magic != "P6" || depth != 255 || width <= 0 ||
+        height <= 0)
       return std::nullopt;
     in.get();
     Image image(width, height);
@@ -103,7 +105,8 @@ inline int ColorOf(Rgb pixel, Rgb back, const std::vector<Rgb>& palette) {
 // The blots of ink (pixels at least `ink` from the background, touching, diagonals too), each
 // as the colours of palette that three or more of its solid pixels are drawn in. Specks of a
 // pixel are left out.
-inline std::vector<std::vector<int>> Blots(const Image& image, Rgb back, const std::vector<Rgb>& palette, int ink) {
+inline std::vector<std::vector<int>> Blots(const Image& image, Rgb back, const std::vector<Rgb>& palette,
+                                           int ink) {
   constexpr int kSeen = 3;
   const int width = image.Width();
   const int height = image.Height();
@@ -146,19 +149,22 @@ inline std::vector<std::vector<int>> Blots(const Image& image, Rgb back, const s
 // Joined where the browser joins: every blot the browser draws in several colours (at a firm
 // threshold, so that glyphs that only touch through their smoothing do not count) has the
 // colours of it that actual shows in one blot of actual's (at a faint threshold).
-inline bool JoinedAlike(const std::vector<std::vector<int>>& browserBlots, const std::vector<std::vector<int>>& actualBlots,
+inline bool JoinedAlike(const std::vector<std::vector<int>>& browserBlots,
+                        const std::vector<std::vector<int>>& actualBlots,
                         const std::vector<int>& actualColors) {
   for (const std::vector<int>& blot : browserBlots) {
     std::vector<int> shown;
     for (int color : blot) {
-      if (std::find(actualColors.begin(), actualColors.end(), color) != actualColors.end()) shown.push_back(color);
+      if (std::find(actualColors.begin(), actualColors.end(), color) != actualColors.end())
+        shown.push_back(color);
     }
     if (shown.size() < 2) continue;
-    const bool together = std::any_of(actualBlots.begin(), actualBlots.end(), [&](const std::vector<int>& other) {
-      return std::all_of(shown.begin(), shown.end(), [&](int color) {
-        return std::find(other.begin(), other.end(), color) != other.end();
-      });
-    });
+    const bool together =
+        std::any_of(actualBlots.begin(), actualBlots.end(), [&](const std::vector<int>& other) {
+          return std::all_of(shown.begin(), shown.end(), [&](int color) {
+            return std::find(other.begin(), other.end(), color) != other.end();
+          });
+        });
     if (!together) return false;
   }
   return true;

@@ -67,7 +67,8 @@ std::vector<test::Rgb> Palette(std::u16string_view markup) {
 
 class RowForm : public Form {
  public:
-  RowForm() : Form(FormDesign{u"Preview rows", BorderStyle::FixedSingle, 5400, 900, {u"MS Sans Serif", 8.25f}}) {}
+  RowForm()
+      : Form(FormDesign{u"Preview rows", BorderStyle::FixedSingle, 5400, 900, {u"MS Sans Serif", 8.25f}}) {}
   // Twips: kWidth x kHeight pixels of client area at 96 dpi, inside the box's edge.
   PictureBox strip{*this, {120, 120, (kWidth + 4) * 15, (kHeight + 4) * 15}, {kBack, {}, u""}};
 };
@@ -88,7 +89,8 @@ Image Capture(PictureBox& box) {
 int Write() {
   std::ostringstream page;
   page << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>body{margin:0;background:#FFFFFF}"
-          "div{position:absolute;left:2px;font:13px Arial;white-space:nowrap;line-height:1}</style></head><body>\n";
+          "div{position:absolute;left:2px;font:13px "
+          "Arial;white-space:nowrap;line-height:1}</style></head><body>\n";
   RowForm form;
   form.Show();
   DoEvents();

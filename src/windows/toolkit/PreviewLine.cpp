@@ -20,7 +20,8 @@ constexpr std::size_t kPieceUnits = 48;
 
 char32_t CodePointAt(std::u16string_view text, std::size_t i) {
   if (CharacterUnits(text, i) == 2)
-    return 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+    return 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) +
+           (static_cast<char32_t>(text[i + 1]) - 0xDC00);
   return text[i];
 }
 
@@ -46,7 +47,11 @@ bool Attaches(char32_t c) {
   if (answer == 0) {
     const wchar_t unit = static_cast<wchar_t>(c);
     WORD kind = 0;
-    answer = GetStringTypeW(CT_CTYPE3, &unit, 1, &kind) && (kind & C3_NONSPACING) != 0 ? 1 : 2;
+    // A precomposed letter with an accent is non-spacing and diacritic too, but a letter.
+    answer = GetStringTypeW(CT_CTYPE3, &unit, 1, &kind) && (kind & (C3_NONSPACING | C3_VOWELMARK)) != 0 &&
+                     (kind & C3_ALPHA) == 0
+                 ? 1
+                 : 2;
   }
   return answer == 1;
 }
@@ -62,8 +67,8 @@ Direction DirectionOf(char16_t unit) {
     const wchar_t wide = static_cast<wchar_t>(unit);
     WORD type = 0;
     GetStringTypeW(CT_CTYPE2, &wide, 1, &type);
-    answer = type == C2_LEFTTORIGHT    ? Direction::LeftToRight
-             : type == C2_RIGHTTOLEFT  ? Direction::RightToLeft
+    answer = type == C2_LEFTTORIGHT                               ? Direction::LeftToRight
+             : type == C2_RIGHTTOLEFT                             ? Direction::RightToLeft
              : type == C2_EUROPENUMBER || type == C2_ARABICNUMBER ? Direction::Number
                                                                   : Direction::Other;
   }
@@ -71,7 +76,9 @@ Direction DirectionOf(char16_t unit) {
 }
 
 // Embeddings, overrides and isolates: they reach across any stretch a line is cut into.
-bool IsExplicitDirection(char16_t unit) { return (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069); }
+bool IsExplicitDirection(char16_t unit) {
+  return (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
 
 // A line this long or shorter is itemized whole.
 constexpr std::size_t kWholeLineUnits = 2048;
@@ -122,7 +129,7 @@ bool MayBeMark(char32_t c) {
   const wchar_t unit = static_cast<wchar_t>(c);
   WORD kind = 0;
   GetStringTypeW(CT_CTYPE3, &unit, 1, &kind);
-  return (kind & (C3_DIACRITIC | C3_VOWELMARK)) != 0 || (c >= 0x02B0 && c <= 0x02FF);
+  return ((kind & C3_DIACRITIC) != 0 && (kind & C3_ALPHA) == 0) || (c >= 0x02B0 && c <= 0x02FF);
 }
 
 // Where the cluster that starts at i ends: the character, the marks and controls after it,
@@ -145,7 +152,8 @@ std::size_t ClusterEnd(std::u16string_view text, std::size_t i) {
 std::u16string Visible(std::u16string_view cluster) {
   std::u16string out;
   for (std::size_t i = 0; i < cluster.size(); i += CharacterUnits(cluster, i)) {
-    if (!IsInvisibleControl(CodePointAt(cluster, i))) out.append(cluster.substr(i, CharacterUnits(cluster, i)));
+    if (!IsInvisibleControl(CodePointAt(cluster, i)))
+      out.append(cluster.substr(i, CharacterUnits(cluster, i)));
   }
   return out;
 }
@@ -159,8 +167,9 @@ class SpanCursor {
   explicit SpanCursor(std::span<const TextSpan> spans) : spans_(spans) {}
   const TextStyle& At(std::size_t i) {
     if (i < spans_[index_].from || (index_ + 1 < spans_.size() && spans_[index_ + 1].from <= i)) {
-      const auto after = std::upper_bound(spans_.begin(), spans_.end(), i,
-                                          [](std::size_t unit, const TextSpan& span) { return unit < span.from; });
+      const auto after =
+          std::upper_bound(spans_.begin(), spans_.end(), i,
+                           [](std::size_t unit, const TextSpan& span) { return unit < span.from; });
       index_ = after == spans_.begin() ? 0 : static_cast<std::size_t>(after - spans_.begin() - 1);
     }
     return spans_[index_].style;
@@ -181,7 +190,8 @@ bool IsSimpleCharacter(std::u16string_view character) {
   const wchar_t unit = static_cast<wchar_t>(c);
   WORD direction = 0;
   GetStringTypeW(CT_CTYPE2, &unit, 1, &direction);
-  return direction != C2_RIGHTTOLEFT && direction != C2_ARABICNUMBER && ScriptIsComplex(&unit, 1, SIC_COMPLEX) != S_OK;
+  return direction != C2_RIGHTTOLEFT && direction != C2_ARABICNUMBER &&
+         ScriptIsComplex(&unit, 1, SIC_COMPLEX) != S_OK;
 }
 
 struct PreviewLinePainter::Run {
@@ -226,7 +236,8 @@ PreviewLinePainter::Face& PreviewLinePainter::FaceFor(std::u16string_view name, 
 PreviewLinePainter::Face& PreviewLinePainter::FaceNamed(std::u16string_view name, bool bold, bool italic) {
   std::u16string key;
   key.reserve(name.size() + 2);
-  for (char16_t c : name) key.push_back(c < 0x80 ? static_cast<char16_t>(std::tolower(static_cast<int>(c))) : c);
+  for (char16_t c : name)
+    key.push_back(c < 0x80 ? static_cast<char16_t>(std::tolower(static_cast<int>(c))) : c);
   key.push_back(bold ? u'B' : u'-');
   key.push_back(italic ? u'I' : u'-');
   auto found = faces_.find(key);
@@ -261,7 +272,8 @@ bool PreviewLinePainter::Has(HDC dc, Face& face, std::u16string_view cluster) {
       auto known = face.hasBeyond.find(c);
       if (known == face.hasBeyond.end()) {
         const SelectScope selected(dc, face.font.Get());
-        known = face.hasBeyond.emplace(c, FontHasGlyphs(dc, cluster.substr(i, CharacterUnits(cluster, i)))).first;
+        known =
+            face.hasBeyond.emplace(c, FontHasGlyphs(dc, cluster.substr(i, CharacterUnits(cluster, i)))).first;
       }
       if (!known->second) return false;
       continue;
@@ -271,7 +283,8 @@ bool PreviewLinePainter::Has(HDC dc, Face& face, std::u16string_view cluster) {
       const SelectScope selected(dc, face.font.Get());
       const wchar_t unit = static_cast<wchar_t>(c);
       WORD glyph = 0;
-      known = GetGlyphIndicesW(dc, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != 0xFFFF ? 1 : 2;
+      known =
+          GetGlyphIndicesW(dc, &unit, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != 0xFFFF ? 1 : 2;
     }
     if (known != 1) return false;
   }
@@ -313,12 +326,14 @@ void PreviewLinePainter::SplitIntoRuns(HDC dc, std::u16string_view text, std::sp
       items[0] = SCRIPT_ITEM{};
       items[1].iCharPos = length;
     }
-    SplitItems(dc, text, stretchFrom, std::span(items).first(static_cast<std::size_t>(count) + 1), cursor, runs);
+    SplitItems(dc, text, stretchFrom, std::span(items).first(static_cast<std::size_t>(count) + 1), cursor,
+               runs);
   }
 }
 
 void PreviewLinePainter::SplitItems(HDC dc, std::u16string_view text, std::size_t offset,
-                                    std::span<const SCRIPT_ITEM> items, SpanCursor& cursor, std::vector<Run>& runs) {
+                                    std::span<const SCRIPT_ITEM> items, SpanCursor& cursor,
+                                    std::vector<Run>& runs) {
   for (std::size_t k = 0; k + 1 < items.size(); ++k) {
     const std::size_t end = offset + static_cast<std::size_t>(items[k + 1].iCharPos);
     bool first = true;
@@ -393,7 +408,8 @@ bool PreviewLinePainter::Shape(HDC dc, Face& face, std::u16string_view units, SC
     } else {
       cluster.glyphTo = k + 1 < out.clusters.size() ? out.clusters[k + 1].glyphFrom : count;
     }
-    for (int g = cluster.glyphFrom; g < cluster.glyphTo; ++g) cluster.width += out.advance[static_cast<std::size_t>(g)];
+    for (int g = cluster.glyphFrom; g < cluster.glyphTo; ++g)
+      cluster.width += out.advance[static_cast<std::size_t>(g)];
   }
   return true;
 }
@@ -405,15 +421,16 @@ void PreviewLinePainter::ShapeOneByOne(HDC dc, std::u16string_view units, bool r
     const std::size_t end = ClusterEnd(units, i);
     const std::u16string visible = Visible(units.substr(i, end - i));
     SIZE extent{};
-    if (!visible.empty()) GetTextExtentPoint32W(dc, WidePtr(visible), static_cast<int>(visible.size()), &extent);
+    if (!visible.empty())
+      GetTextExtentPoint32W(dc, WidePtr(visible), static_cast<int>(visible.size()), &extent);
     out.clusters.push_back({i, end, 0, 0, static_cast<int>(extent.cx)});
     i = end;
   }
   if (rightToLeft) std::reverse(out.clusters.begin(), out.clusters.end());
 }
 
-void PreviewLinePainter::Draw(HDC dc, int x, int top, std::u16string_view text, std::span<const TextSpan> spans,
-                              int right) {
+void PreviewLinePainter::Draw(HDC dc, int x, int top, std::u16string_view text,
+                              std::span<const TextSpan> spans, int right) {
   if (text.empty() || spans.empty()) return;
   const HGDIOBJ original = GetCurrentObject(dc, OBJ_FONT);
   std::vector<Run> runs;
@@ -436,13 +453,15 @@ void PreviewLinePainter::Draw(HDC dc, int x, int top, std::u16string_view text, 
     const Run& run = runs[static_cast<std::size_t>(index)];
     SelectObject(dc, run.face->font.Get());
     const std::u16string_view units = text.substr(run.from, run.to - run.from);
-    if (!Shape(dc, *run.face, units, run.analysis, shaped)) ShapeOneByOne(dc, units, run.analysis.fRTL, shaped);
+    if (!Shape(dc, *run.face, units, run.analysis, shaped))
+      ShapeOneByOne(dc, units, run.analysis.fRTL, shaped);
     // Uniscribe may split what a reader takes for one character (an emoji sequence's parts):
     // a glyph cluster takes the colour of the first character of the sequence it is part of.
     sequenceStart.assign(units.size(), 0);
     for (std::size_t i = 0; i < units.size();) {
       const std::size_t end = ClusterEnd(units, i);
-      std::fill(sequenceStart.begin() + static_cast<std::ptrdiff_t>(i), sequenceStart.begin() + static_cast<std::ptrdiff_t>(end), i);
+      std::fill(sequenceStart.begin() + static_cast<std::ptrdiff_t>(i),
+                sequenceStart.begin() + static_cast<std::ptrdiff_t>(end), i);
       i = end;
     }
     for (const Shaped::Cluster& cluster : shaped.clusters) {
@@ -457,12 +476,13 @@ void PreviewLinePainter::Draw(HDC dc, int x, int top, std::u16string_view text, 
         for (int g = cluster.glyphFrom; g < cluster.glyphTo; ++g) {
           const auto k = static_cast<std::size_t>(g);
           const wchar_t glyph = static_cast<wchar_t>(shaped.glyph[k]);
-          ExtTextOutW(dc, glyphX + shaped.offset[k].du, baseline - shaped.offset[k].dv, ETO_GLYPH_INDEX, nullptr,
-                      &glyph, 1, nullptr);
+          ExtTextOutW(dc, glyphX + shaped.offset[k].du, baseline - shaped.offset[k].dv, ETO_GLYPH_INDEX,
+                      nullptr, &glyph, 1, nullptr);
           glyphX += shaped.advance[k];
         }
       } else {
-        const std::u16string visible = Visible(units.substr(cluster.charFrom, cluster.charTo - cluster.charFrom));
+        const std::u16string visible =
+            Visible(units.substr(cluster.charFrom, cluster.charTo - cluster.charFrom));
         if (!visible.empty()) TextOutW(dc, pen, baseline, WidePtr(visible), static_cast<int>(visible.size()));
       }
       // The lines run under and through the cluster's whole advance, in its colour, as a

@@ -72,7 +72,8 @@ class PreviewLinePainter {
   // The face that draws cluster in place of face: face itself, or a fallback face.
   Face& FaceForCluster(HDC dc, Face& face, const TextStyle& style, std::u16string_view cluster);
   // The runs of one font and direction, in logical order, of what may show of text.
-  void SplitIntoRuns(HDC dc, std::u16string_view text, std::span<const TextSpan> spans, std::vector<Run>& runs);
+  void SplitIntoRuns(HDC dc, std::u16string_view text, std::span<const TextSpan> spans,
+                     std::vector<Run>& runs);
   void SplitItems(HDC dc, std::u16string_view text, std::size_t offset, std::span<const SCRIPT_ITEM> items,
                   SpanCursor& cursor, std::vector<Run>& runs);
   bool Shape(HDC dc, Face& face, std::u16string_view units, SCRIPT_ANALYSIS analysis, Shaped& out);
