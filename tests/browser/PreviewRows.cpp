@@ -32,6 +32,7 @@ struct Row {
 
 const Row kRows[] = {
     {"hebrew", u"\u05E9\u05DC\u05D5\u05DD"},
+    {"hebrew-points", u"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD"},
     {"arabic", u"\u0645\u0631\u062D\u0628\u0627"},
     {"mixed", u"abc \u05E9\u05DC\u05D5\u05DD 123 def"},
     {"devanagari", u"\u0939\u093F\u0928\u094D\u0926\u0940"},

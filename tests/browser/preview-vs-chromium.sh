@@ -13,7 +13,8 @@ rm -rf "$out"
 mkdir -p "$out"
 cd "$out"
 "$wine" "$rows" write
-"$here/render-html.sh" rows.html chromium.png 320x240
+# Room for 13 rows of 30 pixels.
+"$here/render-html.sh" rows.html chromium.png 320x400
 convert chromium.png -depth 8 ppm:chromium.ppm
 for picture in preview-*.ppm; do convert "$picture" "${picture%.ppm}.png"; done
 "$wine" "$rows" compare
