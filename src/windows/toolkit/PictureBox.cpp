@@ -120,6 +120,7 @@ void PictureBox::OnDestroyed() {
   image_.reset();
   font_.Reset();
   fallbackFonts_.clear();
+  linePainter_.reset();
   measureDc_.reset();
   // Owned by the form's window, so gone with it.
   toolTip_.Release();
@@ -292,6 +293,36 @@ float PictureBox::TextWidth(std::u16string_view text) {
   const int width = MeasureText(measure, text);
   return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(width)
                                          : static_cast<float>(PixelsToTwips(width, Parent().Dpi()));
+}
+
+bool PictureBox::IsSimple(std::u16string_view character) {
+  if (character.size() != 1) return IsSimpleCharacter(character);
+  std::uint8_t& known = simple_[character[0]];
+  if (known == 0) known = IsSimpleCharacter(character) ? 1 : 2;
+  return known == 1;
+}
+
+void PictureBox::PrintLine(std::u16string_view text, std::span<const TextSpan> spans) {
+  EnsureLoaded();
+  if (!Window()) return;
+  CurrentFont();
+  const int dpi = Parent().Dpi();
+  if (!linePainter_ || !linePainter_->Fits(fontDesign_.points, dpi))
+    linePainter_ = std::make_unique<PreviewLinePainter>(fontDesign_.points, dpi);
+  const int right = static_cast<int>(std::ceil(PixelReach().value_or(Reach{0.0f, 0.0f}).right));
+  const auto draw = [&](HDC dc) {
+    SetBkMode(dc, TRANSPARENT);
+    linePainter_->Draw(dc, ToPixel(currentX_), ToPixel(currentY_), text, spans, right);
+  };
+  if (image_) {
+    draw(image_->Dc());
+    ImageChanged();
+  } else {
+    WindowDc dc(Window(), WindowDc::Area::Client);
+    draw(dc.Get());
+  }
+  currentX_ = 0.0;
+  currentY_ += lineHeight_;
 }
 
 bool PictureBox::IsLoaded() const { return Parent().IsLoaded(); }
