@@ -17,8 +17,8 @@ struct AutomationFunctions {
   HRESULT(WINAPI* reservedNotSupportedValue)(IUnknown**) = nullptr;
   // Windows 10 1709 and later; kind and processing are NotificationKind and
   // NotificationProcessing.
-  HRESULT(WINAPI* raiseNotificationEvent)(IRawElementProviderSimple*, int kind, int processing, BSTR text,
-                                          BSTR activityId) = nullptr;
+  HRESULT(WINAPI* raiseNotificationEvent)
+  (IRawElementProviderSimple*, int kind, int processing, BSTR text, BSTR activityId) = nullptr;
 };
 
 // The functions, loading the library on the first call; each is null where the system lacks it.
