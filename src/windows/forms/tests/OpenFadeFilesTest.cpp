@@ -144,6 +144,49 @@ TEST_F(OpenFadeFiles, WhatLoadFadeRefusesIsNamedAndChangesNothing) {
   }
 }
 
+TEST_F(OpenFadeFiles, ADropOfManyFilesNamesTenAndCountsTheRestInABoxThatFitsTheScreen) {
+  struct Case {
+    std::size_t count;
+    const char16_t* more;  // the line after the names; none for up to ten
+  };
+  for (const Case& c :
+       {Case{80, u"and 70 more"}, Case{11, u"and 1 more"}, Case{10, nullptr}, Case{1000, u"and 990 more"}}) {
+    SCOPED_TRACE(c.count);
+    std::vector<std::u16string> paths;
+    for (std::size_t i = 0; i < c.count; ++i)
+      paths.push_back(folder / (u"fade " + Decimal(static_cast<long long>(i)) + u".hsw"));
+    RECT box{};
+    RECT workArea{};
+    DialogDriver dialogs;
+    dialogs.On(kLoadMessage, [&](HWND dialog) {
+      GetWindowRect(dialog, &box);
+      MONITORINFO monitor{};
+      monitor.cbSize = sizeof(monitor);
+      GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+      workArea = monitor.rcWork;
+      test::PressOk(dialog);
+    });
+    const auto seen = dialogs.Drive([&] { Drop(paths); });
+    ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kLoadMessage});
+    const std::u16string& text = seen[0].text;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      const bool named = text.find(paths[i] + u"\r\n") != std::u16string::npos ||
+                         text.find(paths[i] + u"\n") != std::u16string::npos;
+      EXPECT_EQ(named, i < 10) << Narrow(paths[i]);
+    }
+    if (c.more) {
+      EXPECT_NE(text.find(c.more), std::u16string::npos) << Narrow(text);
+    } else {
+      EXPECT_EQ(text.find(u"more"), std::u16string::npos) << Narrow(text);
+    }
+    RECT inside{};
+    IntersectRect(&inside, &box, &workArea);
+    EXPECT_TRUE(EqualRect(&inside, &box))
+        << "box " << box.left << "," << box.top << "," << box.right << "," << box.bottom
+        << " outside the work area to " << workArea.right << "," << workArea.bottom;
+  }
+}
+
 TEST_F(OpenFadeFiles, ANameOnTheCommandLineIsLoadedAsADroppedOne) {
   TempFolder::Write(folder / u"From The Shell.hsw", RecordLine(PresetSettings(1)));
   ShowFadeWithHandEdit();
