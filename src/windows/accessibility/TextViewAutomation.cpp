@@ -683,8 +683,13 @@ void RaiseTextViewAutomationEvent(HWND hwnd, int eventId) {
 }
 
 bool AnnounceTextViewAction(HWND hwnd, std::u16string_view text, std::u16string_view activityId) {
-  // A screen reader may listen without ever having asked the box itself: the library is
-  // loaded for the first announcement.
+  // A screen reader may listen without ever having asked the box itself (it reads the buttons
+  // through the system's own objects): the library is loaded for an announcement once a client
+  // has asked the program anything, or while the system says a screen reader runs.
+  BOOL screenReader = FALSE;
+  if (!AutomationLoaded() &&
+      !(SystemParametersInfoW(SPI_GETSCREENREADER, 0, &screenReader, 0) && screenReader))
+    return false;
   const AutomationFunctions& automation = Automation();
   if (!automation.raiseNotificationEvent || !automation.clientsAreListening ||
       !automation.clientsAreListening())

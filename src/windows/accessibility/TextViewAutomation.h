@@ -27,7 +27,8 @@ void RaiseTextViewAutomationEvent(HWND hwnd, int eventId);
 
 // Tells listening clients that an action on the box is done ("Markup cleared"), as a UI
 // Automation notification; activityId names the kind of action. True when one was raised:
-// false where the system has no notifications or no client listens.
+// false where the system has no notifications or no client listens. The library is not loaded
+// for it unless a client has asked the program something or a screen reader runs.
 bool AnnounceTextViewAction(HWND hwnd, std::u16string_view text, std::u16string_view activityId);
 
 }  // namespace huesway::win
