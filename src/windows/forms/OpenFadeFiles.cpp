@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FadeCommands.h"
 #include "Handles.h"
 #include "Text.h"
 
@@ -31,7 +32,8 @@ void Form1::OpenFadeFiles(const std::vector<std::u16string>& paths) {
   // the screen, its button out of reach.
   constexpr std::size_t kNamesShown = 10;
   std::u16string names;
-  for (std::size_t i = 0; i < paths.size() && i < kNamesShown; ++i) names += u"\r\n" + paths[i];
+  for (std::size_t i = 0; i < paths.size() && i < kNamesShown; ++i)
+    names += u"\r\n" + ShownPath(Hwnd(), paths[i]);
   if (paths.size() > kNamesShown)
     names += u"\r\nand " + Decimal(static_cast<long long>(paths.size() - kNamesShown)) + u" more";
   const std::u16string text = u"The fade files" + names +
