@@ -359,6 +359,15 @@ TEST_F(TextViewAutomationTest, EveryPatternCallReachesPositionsPastTheSixteenBit
   const std::wstring whole = TextOf(document.Get());
   ASSERT_EQ(whole.size(), kLength);
   EXPECT_EQ(whole.substr(kLength - 9), L"l 057343 ");
+  IUnknown* pattern = nullptr;
+  ASSERT_EQ(provider->GetPatternProvider(kValuePatternId, &pattern), S_OK);
+  Ref<IValueProvider> value;
+  pattern->QueryInterface(kIidValueProvider, reinterpret_cast<void**>(value.Out()));
+  pattern->Release();
+  ASSERT_TRUE(value);
+  BSTR current = nullptr;
+  ASSERT_EQ(value->get_Value(&current), S_OK);
+  EXPECT_EQ(Take(current), whole);
 
   constexpr int kLine = 50000;
   constexpr int kAt = 16 * kLine;  // 800,000
