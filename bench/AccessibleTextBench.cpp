@@ -91,7 +91,7 @@ void BM_TextRangeLineRead(benchmark::State& state) {
   HWND box = BoxWith(state.range(0));
   const WPARAM middle = static_cast<WPARAM>(state.range(0) / 2);
   SendMessageW(box, EM_SETSEL, middle, middle);
-  IRawElementProviderSimple* provider = CreateTextViewProvider(box);
+  IRawElementProviderSimple* provider = TextViewProviderOf(box);
   IUnknown* pattern = nullptr;
   provider->GetPatternProvider(uia::kTextPatternId, &pattern);
   uia::ITextProvider* text = nullptr;

@@ -84,6 +84,9 @@ without_tests() {  # without_tests TREE TARGET... [-- CMAKE ARGS]
 check "the native tree configures and builds huesway-fade" without_tests build/no-tests-native huesway-fade
 check "the mingw tree configures and builds huesway-fade" without_tests build/no-tests-win huesway-fade \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+# The tests' own programs are test targets: none is configured without the tests.
+no_test_client() { ! cmake --build build/no-tests-win --target help 2>>"$log" | grep -q 'huesway-a11y-client'; }
+check "... and has no accessibility client of the tests among its targets" no_test_client
 [ "$failed" -eq 0 ] || sed 's/^/       /' "$log" | tail -20
 # huesway.exe itself is built with BUILD_TESTING=OFF by scripts/package.sh.
 

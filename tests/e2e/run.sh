@@ -356,6 +356,17 @@ wait_window "$kAbout" gone
 sleep 0.5
 probe "$kMain"
 check "Enter closes About and the main window is back" test "$ICONIC" = 0 -a "$VISIBLE" = 1
+key ctrl+a
+if wait_window "$kAbout"; then
+  sleep 0.3
+  key Escape
+  wait_window "$kAbout" gone
+  sleep 0.5
+  probe "$kMain"
+  check "Esc closes About and the main window is back" test "$ICONIC" = 0 -a "$VISIBLE" = 1
+else
+  check "Ctrl+A opens About again" false
+fi
 : "$about_l$about_t$about_r$about_b"
 
 echo "-- Exit with Ctrl+X"
@@ -419,6 +430,28 @@ if wait_window "Load Fade"; then
   key ctrl+x
 else
   check "a bad file on the command line gives Load Fade's message" false
+fi
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill "$pid" 2>/dev/null
+
+echo "-- huesway.exe with 80 fade files, as a selection opened with it"
+names=()
+for i in $(seq 80); do names+=("fade $i.hsw"); done
+(cd "$work" && exec "$WINE" "$root/$exe" "${names[@]}" </dev/null >/dev/null 2>&1) &
+pid=$!
+if wait_window "Load Fade"; then
+  sleep 0.5
+  shot
+  probe "Load Fade"
+  crop "$shots/many-files-message.png" "$L" "$T" "$R" "$B"
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  check "the message for 80 files lies inside the screen, title bar and button in reach" \
+    test "$L" -ge 0 -a "$T" -ge 0 -a "$R" -le "$screen_w" -a "$B" -le "$screen_h"
+  key Return
+  wait_window "Load Fade" gone
+  key ctrl+x
+else
+  check "80 files on the command line give Load Fade's message" false
 fi
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill "$pid" 2>/dev/null

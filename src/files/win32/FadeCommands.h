@@ -17,6 +17,11 @@ inline constexpr std::u16string_view kSaveTitle = u"Save Fade As...";
 inline constexpr std::u16string_view kLoadFilter = u"Huesway Files (*.HSW)|*.HSW";
 inline constexpr std::u16string_view kLoadTitle = u"Load Huesway...";
 
+// A path as a message of the program shows it: whole when it takes at most half the width of
+// the work area of owner's monitor in the message font, otherwise shortened in its middle to
+// that width ("C:\Fades\...\blue.hsw"), so that a message box never grows past the screen.
+std::u16string ShownPath(HWND owner, std::u16string_view path);
+
 // Writes one record to path, replacing any old file only once the new one is complete.
 // A failure is shown to the user with the path and the system's reason; returns success.
 bool SaveFadeTo(HWND owner, const std::u16string& path, const FadeSettings& settings);

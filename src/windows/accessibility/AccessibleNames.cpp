@@ -21,12 +21,33 @@ constexpr wchar_t kNamingProperty[] = L"Huesway.AccessibleName";
 struct Naming {
   std::u16string name;
   long role = 0;
+  NameForm form = NameForm::Fixed;
+  // Asked of the system at the first request for the window's object.
+  bool annotationTried = false;
   // The system annotates the window itself: its own object then carries the name.
   bool annotated = false;
+
+  // The system's object answers a scroll bar's value as a percentage, and knows nothing of a
+  // link's state and action; a name that follows the text would need annotating at every
+  // change of it. These windows always answer with the program's object.
+  bool NeedsOwnObject() const {
+    return form == NameForm::FollowedByText || role == ROLE_SYSTEM_SCROLLBAR || role == ROLE_SYSTEM_LINK;
+  }
 };
 
-// The system's object for the window, with the name and role of the table; everything else
-// is the system object's answer.
+std::u16string WindowTextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+  return std::u16string(text.begin(), text.end());
+}
+
+std::u16string NameOf(HWND hwnd, const Naming& naming) {
+  return naming.form == NameForm::FollowedByText ? naming.name + WindowTextOf(hwnd) : naming.name;
+}
+
+// The system's object for the window, with the name and role of the table; a scroll bar's
+// value is its position and a link is a link. Everything else is the system object's answer.
 class NamedAccessible final : public AccessibleBase {
  public:
   NamedAccessible(HWND hwnd, IAccessible* inner, const Naming& naming)
@@ -44,13 +65,12 @@ class NamedAccessible final : public AccessibleBase {
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     if (!IsSelf(child)) return inner_->get_accName(child, name);
     if (!name) return E_POINTER;
-    *name = MakeBstr(naming_.name);
+    *name = MakeBstr(NameOf(hwnd_, naming_));
     return *name ? S_OK : S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    const HRESULT result = inner_->get_accValue(child, value);
-    if (result == S_OK || !IsSelf(child) || !value || !IsScrollBar()) return result;
-    // A scroll bar's value is its position, as the bar shows it.
+    if (!IsSelf(child) || !value || !IsScrollBar()) return inner_->get_accValue(child, value);
+    // The position, as the bar's label shows it: 0 to 255 for a channel, never a percentage.
     const LRESULT position = SendMessageW(hwnd_, SBM_GETPOS, 0, 0);
     const std::string digits = std::to_string(position);
     *value = MakeBstr(std::u16string(digits.begin(), digits.end()));
@@ -61,14 +81,18 @@ class NamedAccessible final : public AccessibleBase {
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (!IsSelf(child) || naming_.role == 0) return inner_->get_accRole(child, role);
-    if (!role) return E_POINTER;
-    VariantInit(role);
-    role->vt = VT_I4;
-    role->lVal = naming_.role;
-    return S_OK;
+    return AnswerRole(child, role, naming_.role);
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    return inner_->get_accState(child, state);
+    const HRESULT result = inner_->get_accState(child, state);
+    if (!IsLink() || !IsSelf(child) || !state) return result;
+    long flags = result == S_OK && state->vt == VT_I4 ? state->lVal : 0;
+    flags |= STATE_SYSTEM_LINKED | STATE_SYSTEM_FOCUSABLE;
+    if (GetFocus() == hwnd_) flags |= STATE_SYSTEM_FOCUSED;
+    VariantInit(state);
+    state->vt = VT_I4;
+    state->lVal = flags;
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
     return inner_->get_accHelp(child, help);
@@ -84,7 +108,10 @@ class NamedAccessible final : public AccessibleBase {
     return inner_->get_accSelection(selection);
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    return inner_->get_accDefaultAction(child, action);
+    if (!IsLink() || !IsSelf(child)) return inner_->get_accDefaultAction(child, action);
+    if (!action) return E_POINTER;
+    *action = MakeBstr(u"Jump");
+    return *action ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
     return inner_->accSelect(flags, child);
@@ -100,7 +127,12 @@ class NamedAccessible final : public AccessibleBase {
     return inner_->accHitTest(x, y, child);
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-    return inner_->accDoDefaultAction(child);
+    if (!IsLink() || !IsSelf(child)) return inner_->accDoDefaultAction(child);
+    if (Gone()) return RPC_E_DISCONNECTED;
+    // Followed as Enter follows it. Posted, as the system's controls post their clicks: the
+    // link closes its window and may show a message, which must not hold the client's call.
+    PostMessageW(hwnd_, WM_KEYDOWN, VK_RETURN, 0);
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
     return inner_->put_accValue(child, value);
@@ -114,12 +146,11 @@ class NamedAccessible final : public AccessibleBase {
     GetClassNameW(hwnd_, className, 16);
     return lstrcmpiW(className, L"ScrollBar") == 0;
   }
+  bool IsLink() const { return naming_.role == ROLE_SYSTEM_LINK; }
 
   IAccessible* inner_;
   Naming naming_;
 };
-
-Naming* NamingOf(HWND hwnd);
 
 IAccPropServices* PropServices() {
   EnsureComOnThisThread();
@@ -139,11 +170,39 @@ void ClearAnnotation(HWND hwnd) {
   services->Release();
 }
 
+// The system's annotation of the name and role; false where it is not offered.
+bool AnnotateWithTheSystem(HWND hwnd, std::u16string_view name, long role) {
+  IAccPropServices* services = PropServices();
+  if (!services) return false;
+  const std::wstring text(name.begin(), name.end());
+  bool done = SUCCEEDED(services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                                 kPropIdAccName, text.c_str()));
+  if (done && role != 0) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = role;
+    done = SUCCEEDED(
+        services->SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kPropIdAccRole, value));
+  }
+  services->Release();
+  return done;
+}
+
+NameAnnotation annotation = &AnnotateWithTheSystem;
+
+void Annotate(HWND hwnd, Naming& naming) {
+  naming.annotationTried = true;
+  naming.annotated = !naming.NeedsOwnObject() && annotation(hwnd, naming.name, naming.role);
+}
+
 LRESULT CALLBACK NamingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                             DWORD_PTR data) {
   auto* naming = reinterpret_cast<Naming*>(data);
-  if (message == WM_GETOBJECT && static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT &&
-      !naming->annotated) {
+  if (message == WM_GETOBJECT && static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
+    if (!naming->annotationTried) Annotate(hwnd, *naming);
+    // An annotated window's own answer is the system's object, which carries the name.
+    if (naming->annotated) return DefSubclassProc(hwnd, message, wParam, lParam);
     // A control that answers with an object of its own reads the name from here.
     const LRESULT own = DefSubclassProc(hwnd, message, wParam, lParam);
     if (own != 0) return own;
@@ -170,28 +229,9 @@ LRESULT CALLBACK NamingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 Naming* NamingOf(HWND hwnd) { return static_cast<Naming*>(GetPropW(hwnd, kNamingProperty)); }
 
-// The system's annotation of the name and role; false where it is not offered.
-bool Annotate(HWND hwnd, const Naming& naming) {
-  IAccPropServices* services = PropServices();
-  if (!services) return false;
-  const std::wstring name(naming.name.begin(), naming.name.end());
-  bool done = SUCCEEDED(services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                                 kPropIdAccName, name.c_str()));
-  if (done && naming.role != 0) {
-    VARIANT role;
-    VariantInit(&role);
-    role.vt = VT_I4;
-    role.lVal = naming.role;
-    done = SUCCEEDED(
-        services->SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kPropIdAccRole, role));
-  }
-  services->Release();
-  return done;
-}
-
 }  // namespace
 
-void SetAccessibleName(HWND hwnd, std::u16string_view name, long role) {
+void SetAccessibleName(HWND hwnd, std::u16string_view name, long role, NameForm form) {
   if (!IsWindow(hwnd)) return;
   Naming* naming = NamingOf(hwnd);
   if (!naming) {
@@ -206,19 +246,31 @@ void SetAccessibleName(HWND hwnd, std::u16string_view name, long role) {
       return;
     }
   }
+  const bool wasAnnotated = naming->annotated;
   naming->name = std::u16string(name);
   naming->role = role;
-  naming->annotated = Annotate(hwnd, *naming);
+  naming->form = form;
+  naming->annotated = false;
+  if (wasAnnotated) ClearAnnotation(hwnd);
+  // A window a client has asked for already is annotated again at once; any other waits for
+  // its first request.
+  if (naming->annotationTried) Annotate(hwnd, *naming);
 }
 
 std::u16string AccessibleName(HWND hwnd) {
   const Naming* naming = NamingOf(hwnd);
-  return naming ? naming->name : std::u16string();
+  return naming ? NameOf(hwnd, *naming) : std::u16string();
 }
 
 long AccessibleRole(HWND hwnd) {
   const Naming* naming = NamingOf(hwnd);
   return naming ? naming->role : 0;
+}
+
+NameAnnotation SetNameAnnotation(NameAnnotation replacement) {
+  const NameAnnotation previous = annotation;
+  annotation = replacement ? replacement : &AnnotateWithTheSystem;
+  return previous;
 }
 
 }  // namespace huesway::win

@@ -16,11 +16,14 @@ inline constexpr GUID kIidValueProvider{
     0xC7935180, 0x6FB3, 0x4201, {0xB1, 0x74, 0x7D, 0xF7, 0x3A, 0xDB, 0xF6, 0x4A}};
 inline constexpr GUID kIidTextProvider{
     0x3589C92C, 0x63F3, 0x4367, {0x99, 0xBB, 0xAD, 0xA6, 0x53, 0xB7, 0x7C, 0xF2}};
+inline constexpr GUID kIidTextProvider2{
+    0x0DC5E6ED, 0x3E16, 0x4BF1, {0x8F, 0x9A, 0xA9, 0x79, 0x87, 0x8B, 0xC1, 0x95}};
 inline constexpr GUID kIidTextRangeProvider{
     0x5347AD7B, 0xC355, 0x46F8, {0xAF, 0xF5, 0x90, 0x90, 0x33, 0x58, 0x2F, 0x63}};
 
 inline constexpr int kValuePatternId = 10002;
 inline constexpr int kTextPatternId = 10014;
+inline constexpr int kTextPattern2Id = 10024;
 inline constexpr int kControlTypePropertyId = 30003;
 inline constexpr int kNamePropertyId = 30005;
 inline constexpr int kHasKeyboardFocusPropertyId = 30008;
@@ -32,6 +35,9 @@ inline constexpr int kIsValuePatternAvailablePropertyId = 30043;
 inline constexpr int kEditControlTypeId = 50004;
 inline constexpr int kTextSelectionChangedEventId = 20014;
 inline constexpr int kTextChangedEventId = 20015;
+// NotificationKind_ActionCompleted and NotificationProcessing_MostRecent.
+inline constexpr int kNotificationKindActionCompleted = 2;
+inline constexpr int kNotificationProcessingMostRecent = 3;
 inline constexpr HRESULT kInvalidOperation = static_cast<HRESULT>(0x80131509);
 inline constexpr HRESULT kElementNotEnabled = static_cast<HRESULT>(0x80040200);
 inline constexpr HRESULT kElementNotAvailable = static_cast<HRESULT>(0x80040201);
@@ -128,6 +134,16 @@ struct ITextRangeProvider : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** children) = 0;
 };
 
+#endif
+
+#if defined(__ITextProvider2_INTERFACE_DEFINED__)
+using ::ITextProvider2;
+#else
+struct ITextProvider2 : public ITextProvider {
+  virtual HRESULT STDMETHODCALLTYPE RangeFromAnnotation(IRawElementProviderSimple* annotationElement,
+                                                        ITextRangeProvider** range) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetCaretRange(BOOL* isActive, ITextRangeProvider** range) = 0;
+};
 #endif
 
 }  // namespace huesway::win::uia

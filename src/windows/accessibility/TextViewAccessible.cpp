@@ -117,6 +117,8 @@ LRESULT AnswerTextViewObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, WM_GETOBJECT, wParam, lParam);
 }
 
+void ReleaseTextViewObjects(HWND hwnd) { ReleaseTextViewAutomation(hwnd); }
+
 void NotifyTextView(HWND hwnd, TextViewChange change) {
   switch (change) {
     case TextViewChange::Text:

@@ -11,6 +11,8 @@ namespace huesway::win {
 // OBJID_CARET, the UI Automation provider where the system has UI Automation, and for anything
 // else what the system gives.
 LRESULT AnswerTextViewObject(HWND hwnd, WPARAM wParam, LPARAM lParam);
+// At WM_DESTROY: the objects handed out for the box are let go of with it.
+void ReleaseTextViewObjects(HWND hwnd);
 
 enum class TextViewChange {
   // The text is another.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AccessibleNames.h"
+#include "Automation.h"
 #include "AutomationInterfaces.h"
 #include "Characters.h"
 #include "EditWindow.h"
@@ -19,36 +20,6 @@ namespace huesway::win {
 namespace {
 
 using namespace uia;
-
-// The system's UI Automation functions, where it has them: found at run time, so that the
-// program starts where uiautomationcore.dll is missing.
-struct AutomationFunctions {
-  LRESULT(WINAPI* returnRawElementProvider)(HWND, WPARAM, LPARAM, IRawElementProviderSimple*) = nullptr;
-  HRESULT(WINAPI* hostProviderFromHwnd)(HWND, IRawElementProviderSimple**) = nullptr;
-  HRESULT(WINAPI* raiseAutomationEvent)(IRawElementProviderSimple*, int) = nullptr;
-  BOOL(WINAPI* clientsAreListening)() = nullptr;
-  HRESULT(WINAPI* reservedNotSupportedValue)(IUnknown**) = nullptr;
-};
-
-template <typename Function>
-void Find(HMODULE module, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-const AutomationFunctions& Automation() {
-  static const AutomationFunctions functions = [] {
-    AutomationFunctions found;
-    HMODULE module = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!module) return found;
-    Find(module, "UiaReturnRawElementProvider", found.returnRawElementProvider);
-    Find(module, "UiaHostProviderFromHwnd", found.hostProviderFromHwnd);
-    Find(module, "UiaRaiseAutomationEvent", found.raiseAutomationEvent);
-    Find(module, "UiaClientsAreListening", found.clientsAreListening);
-    Find(module, "UiaGetReservedNotSupportedValue", found.reservedNotSupportedValue);
-    return found;
-  }();
-  return functions;
-}
 
 bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
@@ -383,7 +354,9 @@ class TextRange final : public ITextRangeProvider {
   std::size_t end_;
 };
 
-class TextViewProvider final : public IRawElementProviderSimple, public IValueProvider, public ITextProvider {
+class TextViewProvider final : public IRawElementProviderSimple,
+                               public IValueProvider,
+                               public ITextProvider2 {
  public:
   explicit TextViewProvider(HWND hwnd) : edit_(hwnd) {}
 
@@ -394,8 +367,8 @@ class TextViewProvider final : public IRawElementProviderSimple, public IValuePr
       *object = static_cast<IRawElementProviderSimple*>(this);
     } else if (IsEqualGUID(riid, kIidValueProvider)) {
       *object = static_cast<IValueProvider*>(this);
-    } else if (IsEqualGUID(riid, kIidTextProvider)) {
-      *object = static_cast<ITextProvider*>(this);
+    } else if (IsEqualGUID(riid, kIidTextProvider) || IsEqualGUID(riid, kIidTextProvider2)) {
+      *object = static_cast<ITextProvider2*>(this);
     } else {
       *object = nullptr;
       return E_NOINTERFACE;
@@ -421,7 +394,8 @@ class TextViewProvider final : public IRawElementProviderSimple, public IValuePr
     if (!provider) return E_POINTER;
     *provider = nullptr;
     if (pattern == kValuePatternId) *provider = static_cast<IValueProvider*>(this);
-    if (pattern == kTextPatternId) *provider = static_cast<ITextProvider*>(this);
+    if (pattern == kTextPatternId || pattern == kTextPattern2Id)
+      *provider = static_cast<ITextProvider2*>(this);
     if (*provider) (*provider)->AddRef();
     return S_OK;
   }
@@ -534,8 +508,41 @@ class TextViewProvider final : public IRawElementProviderSimple, public IValuePr
     return S_OK;
   }
 
+  // ITextProvider2
+  HRESULT STDMETHODCALLTYPE RangeFromAnnotation(IRawElementProviderSimple*,
+                                                ITextRangeProvider** range) override {
+    if (range) *range = nullptr;
+    // The box has no annotations.
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetCaretRange(BOOL* isActive, ITextRangeProvider** range) override {
+    if (!isActive || !range) return E_POINTER;
+    *isActive = FALSE;
+    *range = nullptr;
+    if (!edit_.Exists()) return kElementNotAvailable;
+    *isActive = GetFocus() == edit_.Hwnd();
+    const std::size_t caret = CaretPosition();
+    *range = new TextRange(this, edit_.Hwnd(), caret, caret);
+    return S_OK;
+  }
+
  private:
   ~TextViewProvider() = default;
+
+  // The end of the selection the caret stands at: the system caret's place tells which, while
+  // the box shows it; otherwise the end, where a selection made forwards leaves it.
+  std::size_t CaretPosition() const {
+    const EditWindow::Selection selection = edit_.GetSelection();
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (selection.start != selection.end &&
+        GetGUIThreadInfo(GetWindowThreadProcessId(edit_.Hwnd(), nullptr), &info) &&
+        info.hwndCaret == edit_.Hwnd()) {
+      const std::optional<POINT> start = edit_.PosFromChar(selection.start);
+      if (start && start->x == info.rcCaret.left && start->y == info.rcCaret.top) return selection.start;
+    }
+    return selection.end;
+  }
 
   static HRESULT OneRange(TextRange* range, SAFEARRAY** ranges) {
     if (!ranges) {
@@ -626,26 +633,79 @@ HRESULT TextRange::GetBoundingRectangles(SAFEARRAY** rectangles) {
   return S_OK;
 }
 
+// The property that holds a box's one provider, with one reference, from the first request to
+// WM_DESTROY.
+constexpr wchar_t kProviderProperty[] = L"Huesway.AutomationProvider";
+
 }  // namespace
 
-IRawElementProviderSimple* CreateTextViewProvider(HWND hwnd) { return new TextViewProvider(hwnd); }
+IRawElementProviderSimple* TextViewProviderOf(HWND hwnd) {
+  auto* provider = static_cast<IRawElementProviderSimple*>(GetPropW(hwnd, kProviderProperty));
+  if (!provider) {
+    if (!IsWindow(hwnd)) return nullptr;
+    provider = new TextViewProvider(hwnd);
+    if (!SetPropW(hwnd, kProviderProperty, provider)) return provider;
+  }
+  provider->AddRef();
+  return provider;
+}
 
 LRESULT AnswerTextViewAutomation(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  if (!Automation().returnRawElementProvider) return 0;
-  IRawElementProviderSimple* provider = CreateTextViewProvider(hwnd);
-  const LRESULT result = Automation().returnRawElementProvider(hwnd, wParam, lParam, provider);
+  const AutomationFunctions& automation = Automation();
+  if (!automation.returnRawElementProvider) return 0;
+  IRawElementProviderSimple* provider = TextViewProviderOf(hwnd);
+  if (!provider) return 0;
+  const LRESULT result = automation.returnRawElementProvider(hwnd, wParam, lParam, provider);
   provider->Release();
   return result;
 }
 
+void ReleaseTextViewAutomation(HWND hwnd) {
+  auto* provider = static_cast<IRawElementProviderSimple*>(RemovePropW(hwnd, kProviderProperty));
+  if (!provider) return;
+  // The documented farewell: the system lets go of the providers it handed out for the window.
+  if (const auto release = Automation().returnRawElementProvider) release(hwnd, 0, 0, nullptr);
+  provider->Release();
+}
+
 void RaiseTextViewAutomationEvent(HWND hwnd, int eventId) {
+  // A client that never asked the program for anything cannot be listening to the box; the
+  // library is not loaded for it.
+  if (!AutomationLoaded()) return;
   const AutomationFunctions& automation = Automation();
   if (!automation.raiseAutomationEvent || !automation.clientsAreListening ||
       !automation.clientsAreListening())
     return;
-  IRawElementProviderSimple* provider = CreateTextViewProvider(hwnd);
+  IRawElementProviderSimple* provider = TextViewProviderOf(hwnd);
+  if (!provider) return;
   automation.raiseAutomationEvent(provider, eventId);
   provider->Release();
+}
+
+bool AnnounceTextViewAction(HWND hwnd, std::u16string_view text, std::u16string_view activityId) {
+  // A screen reader may listen without ever having asked the box itself (it reads the buttons
+  // through the system's own objects): the library is loaded for an announcement once a client
+  // has asked the program anything, or while the system says a screen reader runs.
+  BOOL screenReader = FALSE;
+  if (!AutomationLoaded() &&
+      !(SystemParametersInfoW(SPI_GETSCREENREADER, 0, &screenReader, 0) && screenReader))
+    return false;
+  const AutomationFunctions& automation = Automation();
+  if (!automation.raiseNotificationEvent || !automation.clientsAreListening ||
+      !automation.clientsAreListening())
+    return false;
+  IRawElementProviderSimple* provider = TextViewProviderOf(hwnd);
+  if (!provider) return false;
+  BSTR shown =
+      SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+  BSTR activity = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(activityId.data()),
+                                    static_cast<UINT>(activityId.size()));
+  const HRESULT result = automation.raiseNotificationEvent(
+      provider, kNotificationKindActionCompleted, kNotificationProcessingMostRecent, shown, activity);
+  SysFreeString(activity);
+  SysFreeString(shown);
+  provider->Release();
+  return SUCCEEDED(result);
 }
 
 }  // namespace huesway::win

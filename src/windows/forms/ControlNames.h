@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "accessibility/AccessibleNames.h"
+
 namespace huesway::win {
 
 class Form1;
@@ -15,9 +17,12 @@ struct ControlName {
   std::u16string_view name;
   // An MSAA role (ROLE_SYSTEM_...), or 0 to keep the control's own.
   long role = 0;
+  // FollowedByText: the name is followed by the control's own text, as it is when read.
+  NameForm form = NameForm::Fixed;
 };
 
-// Every name, both windows' controls in one table.
+// Every name, both windows' controls in one table; a control array's members are named
+// "Label1(0)" and so on.
 std::span<const ControlName> ControlNames();
 
 // Gives the loaded window's controls their names from the table.

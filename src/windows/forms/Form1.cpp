@@ -19,6 +19,7 @@
 #include "Resources.h"
 #include "SystemFunctions.h"
 #include "Text.h"
+#include "accessibility/TextViewAutomation.h"
 #include "toolkit/MessageLoop.h"
 
 namespace huesway::win {
@@ -86,6 +87,11 @@ Label MakeLabel(Form& form, int channel, int stop) {
 }
 
 }  // namespace
+
+std::u16string CopiedAnnouncement(std::size_t characters) {
+  return u"Markup copied, " + Decimal(static_cast<long long>(characters)) +
+         (characters == 1 ? u" character" : u" characters");
+}
 
 Form1::Form1()
     : Form(MainWindowDesign()),
@@ -200,16 +206,22 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command2_Click() {
-  // Plain text for editors of markup, and the same markup as HTML for rich editors, which
-  // paste it as coloured text.
-  Clipboard clipboard(Hwnd());
-  if (!clipboard.Empty()) return;
   const std::u16string_view markup = Text2.TextInPlace();
-  clipboard.SetText(markup);
-  clipboard.SetHtml(markup);
+  {
+    // Plain text for editors of markup, and the same markup as HTML for rich editors, which
+    // paste it as coloured text.
+    Clipboard clipboard(Hwnd());
+    if (!clipboard.Empty() || !clipboard.SetText(markup)) return;
+    clipboard.SetHtml(markup);
+  }
+  // Nothing on the screen changes: a screen reader is told what happened.
+  AnnounceTextViewAction(Text2.Hwnd(), CopiedAnnouncement(markup.size()), u"Huesway.Copy");
 }
 
-void Form1::Command3_Click() { Text2.SetText(u""); }
+void Form1::Command3_Click() {
+  Text2.SetText(u"");
+  AnnounceTextViewAction(Text2.Hwnd(), u"Markup cleared", u"Huesway.Clear");
+}
 
 void Form1::ApplySettings(const FadeSettings& settings) {
   std::array<double, kChannelCount> values{};

@@ -41,7 +41,8 @@ class Form1 : public Form, public CaptionHost {
   void ApplyFadeRecords(const std::vector<FadeSettings>& records);
   // Loads a fade file named on the command line or dropped on the window exactly as Load Fade
   // loads the one the user picks: the same checks, messages and Generate. More than one name is
-  // refused with a message that names them all, and the window stays as it was.
+  // refused with a message that names the first ten and counts the rest, and the window stays
+  // as it was.
   void OpenFadeFiles(const std::vector<std::u16string>& paths);
   // Lets the user pick a colour for target's background; true when one was chosen.
   bool PickColor(HWND owner, PictureBox& target);
@@ -122,6 +123,9 @@ class Form1 : public Form, public CaptionHost {
 
   Form2* about_ = nullptr;
 };
+
+// What a screen reader is told after Copy: "Markup copied, 420 characters".
+std::u16string CopiedAnnouncement(std::size_t characters);
 
 // The arguments of a command line after the program's name, split as the system splits them
 // (CommandLineToArgvW): quotes keep blanks in a path.

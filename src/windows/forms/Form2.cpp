@@ -66,7 +66,8 @@ std::u16string AboutText() {
 Form2::Form2(Form1& main)
     : Form(AboutWindowDesign()),
       Label1(*this, {120, 120, 4575, 1935}, ParagraphDesign()),
-      Command1(*this, {2160, 1920, 2535, 375}, {u"Close About Dialog", {u"MS Sans Serif", 9.75f}, true}),
+      Command1(*this, {2160, 1920, 2535, 375},
+               {u"Close About Dialog", {u"MS Sans Serif", 9.75f}, true, true}),
       Label2(*this, {120, 2000, 1860, 300}, LinkDesign()),
       main_(main) {
   Command1.onClick = [this] { Command1_Click(); };

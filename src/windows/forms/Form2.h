@@ -17,7 +17,8 @@ class Form2 : public Form, public CaptionHost {
   HWND Hwnd() override { return Form::Hwnd(); }
   HICON CaptionIconHandle() override { return Icon(); }
 
-  // In tab order: the button has the focus when the window opens, the link comes next.
+  // In tab order: the button has the focus when the window opens, the link comes next. The
+  // button is both the default and the cancel button: Enter and Esc close the window.
   Label Label1;
   Button Command1;
   Label Label2;

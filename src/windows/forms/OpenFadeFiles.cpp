@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FadeCommands.h"
 #include "Handles.h"
 #include "Text.h"
 
@@ -27,8 +28,14 @@ void Form1::OpenFadeFiles(const std::vector<std::u16string>& paths) {
     LoadFadeFile(paths.front());
     return;
   }
+  // Ten names at most, one a line, and how many more: a box of every name would grow past
+  // the screen, its button out of reach.
+  constexpr std::size_t kNamesShown = 10;
   std::u16string names;
-  for (const std::u16string& path : paths) names += u"\r\n" + path;
+  for (std::size_t i = 0; i < paths.size() && i < kNamesShown; ++i)
+    names += u"\r\n" + ShownPath(Hwnd(), paths[i]);
+  if (paths.size() > kNamesShown)
+    names += u"\r\nand " + Decimal(static_cast<long long>(paths.size() - kNamesShown)) + u" more";
   const std::u16string text = u"The fade files" + names +
                               u"\r\n\r\nwere not loaded: Huesway loads one fade file at a time.\r\n\r\n"
                               u"Nothing was changed.";

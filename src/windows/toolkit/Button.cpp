@@ -9,10 +9,12 @@ namespace huesway::win {
 Button::Button(Form& form, TwipsRect place, ButtonDesign design)
     : Control(form, place, design.font), design_(std::move(design)) {
   if (design_.isDefault) form.SetDefaultButton(this);
+  if (design_.isCancel) form.SetCancelButton(this);
 }
 
 Button::~Button() {
   if (Parent().DefaultButton() == this) Parent().SetDefaultButton(nullptr);
+  if (Parent().CancelButton() == this) Parent().SetCancelButton(nullptr);
 }
 
 void Button::Create() {

@@ -1,4 +1,4 @@
-// A push button: caption, Click, and the form's default button that Enter presses.
+// A push button: caption, Click, and the form's default and cancel buttons that Enter and Esc press.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,8 @@ struct ButtonDesign {
   FontDesign font{};
   // The form's default button: Enter presses it unless another push button has the focus.
   bool isDefault = false;
+  // The form's cancel button: Esc presses it, wherever the focus is in the form.
+  bool isCancel = false;
 };
 
 class Button : public Control {

@@ -75,6 +75,34 @@ void MoveWindowTo(HWND hwnd, POINT at, SIZE outer) {
   SetWindowPos(hwnd, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Whether a WM_SETTINGCHANGE is about what a window draws: high contrast, fonts and their
+// smoothing, the window metrics, focus cues and captions. The rest (the mouse, the wallpaper,
+// the work area, ...) leaves the window as it is drawn.
+bool ChangesWhatIsDrawn(UINT action, LPARAM lParam) {
+  switch (action) {
+    case SPI_SETHIGHCONTRAST:
+    case SPI_SETNONCLIENTMETRICS:
+    case SPI_SETICONMETRICS:
+    case SPI_SETICONTITLELOGFONT:
+    case SPI_SETFONTSMOOTHING:
+    case SPI_SETFONTSMOOTHINGTYPE:
+    case SPI_SETFONTSMOOTHINGCONTRAST:
+    case SPI_SETFONTSMOOTHINGORIENTATION:
+    case SPI_SETBORDER:
+    case SPI_SETKEYBOARDCUES:
+    case SPI_SETFLATMENU:
+    case SPI_SETGRADIENTCAPTIONS:
+      return true;
+    case 0: {
+      // A change made through the registry names its section instead.
+      const auto* section = reinterpret_cast<const wchar_t*>(lParam);
+      return section && lstrcmpiW(section, L"WindowMetrics") == 0;
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 Form::Form(FormDesign design)
@@ -409,6 +437,8 @@ std::optional<LRESULT> Form::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LP
     case WM_DROPFILES:
       return OnDropFiles(wParam);
     case WM_SETTINGCHANGE:
+      if (!ChangesWhatIsDrawn(static_cast<UINT>(wParam), lParam)) return std::nullopt;
+      return OnSystemColors();
     case WM_SYSCOLORCHANGE:
       return OnSystemColors();
     case WM_NCDESTROY:
@@ -490,6 +520,11 @@ std::optional<LRESULT> Form::OnCommand(WPARAM wParam, LPARAM lParam) {
   HWND from = reinterpret_cast<HWND>(lParam);
   if (from) {
     if (Control* control = ControlFromWindow(from)) control->OnCommand(HIWORD(wParam));
+    return 0;
+  }
+  // Esc, from the dialog manager, when no control of the form has the id IDCANCEL.
+  if (LOWORD(wParam) == IDCANCEL) {
+    if (cancelButton_) cancelButton_->SetValue(true);
     return 0;
   }
   // From the menu (0) or an accelerator (1).

@@ -123,6 +123,9 @@ class Form {
   // Enter presses it unless another push button has the focus; null for none.
   void SetDefaultButton(Button* button);
   Button* DefaultButton() const { return defaultButton_; }
+  // Esc presses it; null for none, and then Esc does nothing.
+  void SetCancelButton(Button* button) { cancelButton_ = button; }
+  Button* CancelButton() const { return cancelButton_; }
   void AddMenu(Menu& menu);
   void RemoveMenu(Menu& menu);
   // The command id of a new menu item.
@@ -209,6 +212,7 @@ class Form {
   int nextControlId_;
   int nextMenuId_;
   Button* defaultButton_ = nullptr;
+  Button* cancelButton_ = nullptr;
   AcceleratorTable accelerators_;
   HDC paintDc_ = nullptr;
   HWND lastFocus_ = nullptr;

@@ -163,8 +163,9 @@ void Label::OnCommand(WORD code) {
 }
 
 COLORREF Label::ShownColor() const {
-  // Under high contrast the user's colours, whatever the program chose.
-  if (HighContrastOn()) return GetSysColor(design_.link ? COLOR_HOTLIGHT : COLOR_WINDOWTEXT);
+  // Under high contrast the user's colours, whatever the program chose: a label lies on the
+  // button face, whose text colour is the button text's.
+  if (HighContrastOn()) return GetSysColor(design_.link ? COLOR_HOTLIGHT : COLOR_BTNTEXT);
   return ResolveColor(foreColor_);
 }
 

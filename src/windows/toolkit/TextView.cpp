@@ -168,6 +168,10 @@ std::optional<LRESULT> TextView::Dispatch(HWND hwnd, UINT message, WPARAM wParam
       return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
     case WM_GETOBJECT:
       return OnGetObject(wParam, lParam);
+    case WM_DESTROY:
+      // Clients holding the box's objects are told it is gone, while the window still exists.
+      ReleaseTextViewObjects(hwnd_);
+      return std::nullopt;
     default:
       return OnEditMessage(message, wParam, lParam);
   }

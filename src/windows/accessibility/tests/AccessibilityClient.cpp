@@ -4,6 +4,7 @@
 //                                                      text), state, default action, place
 //   huesway-a11y-client.exe OUTPUT caret HWND        -> role and place of the window's caret object
 //   huesway-a11y-client.exe OUTPUT set HWND TEXT     -> sets the value; the result
+//   huesway-a11y-client.exe OUTPUT do HWND           -> does the default action; the result
 //   huesway-a11y-client.exe OUTPUT names HWND...     -> one line "HWND role name" per window
 //   huesway-a11y-client.exe OUTPUT tree TITLE        -> what a screen reader gets from each control
 //                                                      of the top-level window of that title
@@ -134,6 +135,14 @@ int Set(std::FILE* out, HWND hwnd, const wchar_t* text) {
   return 0;
 }
 
+int DoDefaultAction(std::FILE* out, HWND hwnd) {
+  IAccessible* object = ObjectOf(hwnd, OBJID_CLIENT);
+  if (!object) return 1;
+  std::fprintf(out, "do %08lx\n", static_cast<unsigned long>(object->accDoDefaultAction(Self())));
+  object->Release();
+  return 0;
+}
+
 int Names(std::FILE* out, int count, wchar_t** hwnds) {
   for (int i = 0; i < count; ++i) {
     IAccessible* object = ObjectOf(ParseHwnd(hwnds[i]), OBJID_CLIENT);
@@ -181,7 +190,7 @@ int Tree(std::FILE* out, const wchar_t* title) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: huesway-a11y-client OUTPUT read|caret|set|names HWND...\n");
+    std::fprintf(stderr, "usage: huesway-a11y-client OUTPUT read|caret|set|do|names HWND...\n");
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -196,6 +205,8 @@ int wmain(int argc, wchar_t** argv) {
     status = Caret(out, hwnd);
   } else if (command == L"set" && argc == 5) {
     status = Set(out, hwnd, argv[4]);
+  } else if (command == L"do") {
+    status = DoDefaultAction(out, hwnd);
   } else if (command == L"tree") {
     status = Tree(out, argv[3]);
   } else if (command == L"names") {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "EventForm.h"
 #include "Text.h"
 #include "accessibility/AccessibleNames.h"
+#include "accessibility/Automation.h"
 #include "accessibility/AutomationInterfaces.h"
 #include "accessibility/TextViewAutomation.h"
 #include "toolkit/MessageLoop.h"
@@ -73,7 +75,7 @@ class TextViewAutomationTest : public ::testing::Test {
     DoEvents();
     box = form.view.Hwnd();
     SetFocus(box);
-    provider = Ref<IRawElementProviderSimple>(CreateTextViewProvider(box));
+    provider = Ref<IRawElementProviderSimple>(TextViewProviderOf(box));
     IUnknown* pattern = nullptr;
     ASSERT_EQ(provider->GetPatternProvider(kTextPatternId, &pattern), S_OK);
     ASSERT_NE(pattern, nullptr);
@@ -227,18 +229,29 @@ TEST_F(TextViewAutomationTest, EndpointsComparedAndMovedPastEachOther) {
   form.view.SetText(u"abcdef");
   Ref<ITextRangeProvider> early = RangeAt(1, 3);
   Ref<ITextRangeProvider> late = RangeAt(2, 5);
-  int order = 0;
-  early->CompareEndpoints(TextPatternRangeEndpoint_Start, late.Get(), TextPatternRangeEndpoint_Start, &order);
-  EXPECT_LT(order, 0);
-  early->CompareEndpoints(TextPatternRangeEndpoint_End, late.Get(), TextPatternRangeEndpoint_Start, &order);
-  EXPECT_GT(order, 0);
+  // Each comparison starts from an order no answer gives, so that one left unwritten fails.
+  const auto compare = [](ITextRangeProvider* range, TextPatternRangeEndpoint endpoint,
+                          ITextRangeProvider* other, TextPatternRangeEndpoint otherEndpoint) {
+    int order = 99;
+    EXPECT_EQ(range->CompareEndpoints(endpoint, other, otherEndpoint, &order), S_OK);
+    return order;
+  };
+  EXPECT_LT(compare(early.Get(), TextPatternRangeEndpoint_Start, late.Get(), TextPatternRangeEndpoint_Start),
+            0);
+  EXPECT_GT(compare(early.Get(), TextPatternRangeEndpoint_End, late.Get(), TextPatternRangeEndpoint_Start),
+            0);
+  EXPECT_EQ(compare(early.Get(), TextPatternRangeEndpoint_Start, early.Get(), TextPatternRangeEndpoint_Start),
+            0);
   // The start moved past the end takes the end along.
   ASSERT_EQ(
       early->MoveEndpointByRange(TextPatternRangeEndpoint_Start, late.Get(), TextPatternRangeEndpoint_End),
       S_OK);
   EXPECT_EQ(TextOf(early.Get()), L"");
-  early->CompareEndpoints(TextPatternRangeEndpoint_End, late.Get(), TextPatternRangeEndpoint_End, &order);
-  EXPECT_EQ(order, 0);
+  EXPECT_EQ(compare(early.Get(), TextPatternRangeEndpoint_End, late.Get(), TextPatternRangeEndpoint_End), 0);
+  int order = 99;
+  EXPECT_EQ(early->CompareEndpoints(TextPatternRangeEndpoint_Start, nullptr, TextPatternRangeEndpoint_Start,
+                                    &order),
+            E_INVALIDARG);
   Ref<ITextRangeProvider> found;
   Ref<ITextRangeProvider> document = RangeAt(0, 6);
   BSTR wanted = SysAllocString(L"CD");
@@ -312,6 +325,196 @@ TEST_F(TextViewAutomationTest, PointsRectanglesAndTheVisibleLines) {
   }
   EXPECT_EQ(r[5] - r[1], r[3]);
   for (ITextRangeProvider* range : ranges) range->Release();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The longest markup the program makes, past the 16 bits of the packed edit replies.
+
+// Line k holds "l 00000k ab cd" and a line break: 16 characters, so that line k starts at 16k.
+std::u16string NumberedLines(std::size_t length) {
+  std::u16string text;
+  text.reserve(length + 16);
+  for (int line = 0; text.size() < length; ++line) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "l %06d ab cd\r\n", line);
+    text.append(digits, digits + 16);
+  }
+  text.resize(length);
+  return text;
+}
+
+std::wstring LineText(int line) {
+  wchar_t text[17];
+  std::swprintf(text, 17, L"l %06d ab cd\r\n", line);
+  return text;
+}
+
+TEST_F(TextViewAutomationTest, EveryPatternCallReachesPositionsPastTheSixteenBitsOf917497Characters) {
+  constexpr std::size_t kLength = 917497;
+  form.view.SetText(NumberedLines(kLength));
+  ASSERT_EQ(form.view.Text().size(), kLength);
+
+  Ref<ITextRangeProvider> document;
+  ASSERT_EQ(text->get_DocumentRange(document.Out()), S_OK);
+  const std::wstring whole = TextOf(document.Get());
+  ASSERT_EQ(whole.size(), kLength);
+  EXPECT_EQ(whole.substr(kLength - 9), L"l 057343 ");
+  IUnknown* pattern = nullptr;
+  ASSERT_EQ(provider->GetPatternProvider(kValuePatternId, &pattern), S_OK);
+  Ref<IValueProvider> value;
+  pattern->QueryInterface(kIidValueProvider, reinterpret_cast<void**>(value.Out()));
+  pattern->Release();
+  ASSERT_TRUE(value);
+  BSTR current = nullptr;
+  ASSERT_EQ(value->get_Value(&current), S_OK);
+  EXPECT_EQ(Take(current), whole);
+
+  constexpr int kLine = 50000;
+  constexpr int kAt = 16 * kLine;  // 800,000
+  Ref<ITextRangeProvider> line = RangeAt(kAt + 3, kAt + 3);
+  ASSERT_EQ(line->ExpandToEnclosingUnit(TextUnit_Line), S_OK);
+  EXPECT_EQ(TextOf(line.Get()), LineText(kLine));
+
+  // Words start at the line, its number, "ab", "cd" and the line break.
+  struct Move {
+    int at;
+    TextUnit unit;
+    int count;
+    int moved;
+    int landed;
+  };
+  const Move moves[] = {
+      {kAt + 5, TextUnit_Character, 7, 7, kAt + 12},
+      {kAt, TextUnit_Word, 3, 3, kAt + 12},
+      {kAt + 12, TextUnit_Word, -2, -2, kAt + 2},
+      {kAt + 3, TextUnit_Line, 2, 2, kAt + 32},
+      {kAt + 3, TextUnit_Line, -1, -1, kAt},
+      {kAt, TextUnit_Document, -1, -1, 0},
+      {kAt, TextUnit_Document, 1, 1, static_cast<int>(kLength)},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(std::to_string(m.at) + " unit " + std::to_string(m.unit) + " by " + std::to_string(m.count));
+    Ref<ITextRangeProvider> range = RangeAt(m.at, m.at);
+    int moved = 0;
+    ASSERT_EQ(range->Move(m.unit, m.count, &moved), S_OK);
+    EXPECT_EQ(moved, m.moved);
+    Ref<ITextRangeProvider> expected = RangeAt(m.landed, m.landed);
+    BOOL same = FALSE;
+    ASSERT_EQ(range->Compare(expected.Get(), &same), S_OK);
+    EXPECT_TRUE(same);
+  }
+
+  // The box's selection read, and a range's selection made.
+  SendMessageW(box, EM_SETSEL, 16 * 43750, 16 * 43751);
+  SAFEARRAY* selection = nullptr;
+  ASSERT_EQ(text->GetSelection(&selection), S_OK);
+  std::vector<ITextRangeProvider*> selected = RangesOf(selection);
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_EQ(TextOf(selected[0]), LineText(43750));
+  selected[0]->Release();
+  Ref<ITextRangeProvider> late = RangeAt(900002, 900008);
+  EXPECT_EQ(TextOf(late.Get()), L"056250");
+  ASSERT_EQ(late->Select(), S_OK);
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 900002u);
+  EXPECT_EQ(end, 900008u);
+
+  // The caret's range, where the caret stands.
+  SendMessageW(box, EM_SETSEL, kAt + 5, kAt + 5);
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+  BOOL active = FALSE;
+  Ref<ITextProvider2> text2;
+  ASSERT_EQ(text->QueryInterface(kIidTextProvider2, reinterpret_cast<void**>(text2.Out())), S_OK);
+  Ref<ITextRangeProvider> caret;
+  ASSERT_EQ(text2->GetCaretRange(&active, caret.Out()), S_OK);
+  EXPECT_TRUE(active);
+  Ref<ITextRangeProvider> atCaret = RangeAt(kAt + 5, kAt + 5);
+  BOOL same = FALSE;
+  caret->Compare(atCaret.Get(), &same);
+  EXPECT_TRUE(same);
+  Ref<ITextRangeProvider> annotated;
+  EXPECT_EQ(text2->RangeFromAnnotation(nullptr, annotated.Out()), E_NOTIMPL);
+  EXPECT_FALSE(annotated);
+
+  // A point on "ab" of the caret's line, and the rectangle of that line.
+  const LRESULT packed = SendMessageW(box, EM_POSFROMCHAR, kAt + 9, 0);
+  ASSERT_NE(packed, -1);
+  POINT point{static_cast<short>(LOWORD(packed)) + 1, static_cast<short>(HIWORD(packed)) + 2};
+  ClientToScreen(box, &point);
+  Ref<ITextRangeProvider> fromPoint;
+  ASSERT_EQ(text->RangeFromPoint(Point{static_cast<double>(point.x), static_cast<double>(point.y)},
+                                 fromPoint.Out()),
+            S_OK);
+  Ref<ITextRangeProvider> ab = RangeAt(kAt + 9, kAt + 9);
+  same = FALSE;
+  fromPoint->Compare(ab.Get(), &same);
+  EXPECT_TRUE(same);
+
+  Ref<ITextRangeProvider> shown = RangeAt(kAt, kAt + 14);
+  SAFEARRAY* rectangles = nullptr;
+  ASSERT_EQ(shown->GetBoundingRectangles(&rectangles), S_OK);
+  LONG high = -1;
+  SafeArrayGetUBound(rectangles, 1, &high);
+  ASSERT_EQ(high + 1, 4) << "one line, four numbers";
+  double r[4] = {};
+  for (LONG i = 0; i < 4; ++i) SafeArrayGetElement(rectangles, &i, &r[i]);
+  SafeArrayDestroy(rectangles);
+  RECT window{};
+  GetWindowRect(box, &window);
+  EXPECT_GE(r[0], window.left);
+  EXPECT_GT(r[2], 0.0);
+  EXPECT_LE(r[0] + r[2], window.right);
+  EXPECT_LE(r[1], point.y);
+  EXPECT_GT(r[1] + r[3], point.y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The provider's lifetime, seen through stand-ins for the system's functions.
+
+struct Returned {
+  HWND hwnd;
+  WPARAM wParam;
+  LPARAM lParam;
+  IRawElementProviderSimple* provider;
+};
+std::vector<Returned> returned;
+
+LRESULT WINAPI RecordReturn(HWND hwnd, WPARAM wParam, LPARAM lParam, IRawElementProviderSimple* provider) {
+  returned.push_back({hwnd, wParam, lParam, provider});
+  return 1;
+}
+
+TEST_F(TextViewAutomationTest, EachBoxHasOneProviderWhichTheSystemIsToldToDropWhenTheBoxGoes) {
+  returned.clear();
+  AutomationFunctions standIn;
+  standIn.returnRawElementProvider = &RecordReturn;
+  const AutomationFunctions* previous = SetAutomationFunctions(&standIn);
+
+  for (int request = 0; request < 3; ++request)
+    EXPECT_EQ(SendMessageW(box, WM_GETOBJECT, 0, static_cast<LPARAM>(kRootObjectId)), 1);
+  ASSERT_EQ(returned.size(), 3u);
+  for (const Returned& each : returned) EXPECT_EQ(each.provider, provider.Get()) << "a new provider";
+  // The box's reference and the fixture's two (the provider is its own Text pattern): AddRef
+  // answers the count.
+  EXPECT_EQ(provider->AddRef(), 4u);
+  provider->Release();
+
+  returned.clear();
+  form.Unload();
+  ASSERT_FALSE(IsWindow(box));
+  ASSERT_EQ(returned.size(), 1u) << "the system was not told the box is gone";
+  EXPECT_EQ(returned[0].hwnd, box);
+  EXPECT_EQ(returned[0].wParam, 0u);
+  EXPECT_EQ(returned[0].lParam, 0);
+  EXPECT_EQ(returned[0].provider, nullptr);
+  EXPECT_EQ(provider->AddRef(), 3u) << "the box kept its reference";
+  provider->Release();
+  VARIANT value;
+  VariantInit(&value);
+  EXPECT_EQ(provider->GetPropertyValue(kControlTypePropertyId, &value), kElementNotAvailable);
+  SetAutomationFunctions(previous);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The two windows as a screen reader in another process reads them: the markup box as
-// editable text at every length the program makes, a value set from outside, the caret's place
-// and the names of the controls.
+// editable text at every length the program makes, a value set from outside, the caret's place,
+// the names of the controls, the scroll bars' values and the link; and what the program tells
+// UI Automation clients after Copy and Clear.
 #include <windows.h>
 
 #include <oleacc.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,8 +21,15 @@
 #include "ChildProcess.h"
 #include "Handles.h"
 #include "MainWindowFixture.h"
+#include "Pump.h"
+#include "SchemeHandler.h"
+#include "StandInBrowser.h"
 #include "TempFolder.h"
+#include "accessibility/AccessibleNames.h"
+#include "accessibility/Automation.h"
+#include "accessibility/TextViewAutomation.h"
 #include "forms/ControlNames.h"
+#include "forms/Links.h"
 
 namespace huesway::win::formtest {
 namespace {
@@ -188,22 +197,30 @@ TEST_F(AccessibilityTest, EveryControlInTheTableHasItsName) {
   about.Show();
   DoEvents();
   const std::map<std::u16string_view, HWND> windows = {
-      {u"Text1", main.Text1.Hwnd()},       {u"Text2", main.Text2.Hwnd()},
-      {u"red1", main.red1.Hwnd()},         {u"green1", main.green1.Hwnd()},
-      {u"blue1", main.blue1.Hwnd()},       {u"red2", main.red2.Hwnd()},
-      {u"green2", main.green2.Hwnd()},     {u"blue2", main.blue2.Hwnd()},
-      {u"red3", main.red3.Hwnd()},         {u"green3", main.green3.Hwnd()},
-      {u"blue3", main.blue3.Hwnd()},       {u"Picture1", main.Picture1.Hwnd()},
-      {u"Picture2", main.Picture2.Hwnd()}, {u"Picture3", main.Picture3.Hwnd()},
-      {u"Picture4", main.Picture4.Hwnd()}, {u"Label2", about.Label2.Hwnd()},
+      {u"Text1", main.Text1.Hwnd()},         {u"Text2", main.Text2.Hwnd()},
+      {u"red1", main.red1.Hwnd()},           {u"green1", main.green1.Hwnd()},
+      {u"blue1", main.blue1.Hwnd()},         {u"red2", main.red2.Hwnd()},
+      {u"green2", main.green2.Hwnd()},       {u"blue2", main.blue2.Hwnd()},
+      {u"red3", main.red3.Hwnd()},           {u"green3", main.green3.Hwnd()},
+      {u"blue3", main.blue3.Hwnd()},         {u"Picture1", main.Picture1.Hwnd()},
+      {u"Picture2", main.Picture2.Hwnd()},   {u"Picture3", main.Picture3.Hwnd()},
+      {u"Picture4", main.Picture4.Hwnd()},   {u"Label2", about.Label2.Hwnd()},
+      {u"Label1(0)", main.Label1[0].Hwnd()}, {u"Label2(0)", main.Label2[0].Hwnd()},
+      {u"Label3(0)", main.Label3[0].Hwnd()}, {u"Label1(1)", main.Label1[1].Hwnd()},
+      {u"Label2(1)", main.Label2[1].Hwnd()}, {u"Label3(1)", main.Label3[1].Hwnd()},
+      {u"Label1(2)", main.Label1[2].Hwnd()}, {u"Label2(2)", main.Label2[2].Hwnd()},
+      {u"Label3(2)", main.Label3[2].Hwnd()},
   };
   std::u16string arguments = u"names";
   std::vector<const ControlName*> asked;
+  std::vector<std::u16string> expected;
   for (const ControlName& entry : ControlNames()) {
     const auto found = windows.find(entry.control);
     ASSERT_NE(found, windows.end()) << "no window for " << ToUtf8(entry.control);
     arguments += u" " + Hex(found->second);
     asked.push_back(&entry);
+    expected.push_back(std::u16string(entry.name) +
+                       (entry.form == NameForm::FollowedByText ? TextOf(found->second) : u""));
   }
   const std::vector<std::string> lines = RunClient(arguments);
   ASSERT_EQ(lines.size(), asked.size());
@@ -213,7 +230,7 @@ TEST_F(AccessibilityTest, EveryControlInTheTableHasItsName) {
     const std::size_t first = lines[i].find(' ');
     const std::size_t second = lines[i].find(' ', first + 1);
     ASSERT_NE(second, std::string::npos) << lines[i];
-    EXPECT_EQ(lines[i].substr(second + 1), ToUtf8(asked[i]->name));
+    EXPECT_EQ(lines[i].substr(second + 1), ToUtf8(expected[i]));
     if (asked[i]->role != 0) {
       EXPECT_EQ(lines[i].substr(first + 1, second - first - 1), std::to_string(asked[i]->role));
     }
@@ -228,5 +245,207 @@ TEST_F(AccessibilityTest, EveryControlInTheTableHasItsName) {
   EXPECT_EQ(byControl[u"Text2"], u"Markup");
 }
 
+TEST_F(AccessibilityTest, TheNineValueLabelsNameTheirStopAndFollowTheirValue) {
+  const auto labelNames = [this] {
+    std::u16string arguments = u"names";
+    for (std::size_t channel = 0; channel < kChannelCount; ++channel)
+      arguments += u" " + Hex(ValueLabel(channel).Hwnd());
+    std::vector<std::string> names;
+    for (const std::string& line : RunClient(arguments)) {
+      // "HWND role name"
+      const std::size_t second = line.find(' ', line.find(' ') + 1);
+      names.push_back(second == std::string::npos ? line : line.substr(second + 1));
+    }
+    return names;
+  };
+  const std::vector<std::string> atStart = {
+      "Start colour, Red: 0",  "Start colour, Green: 0",  "Start colour, Blue: 0",
+      "Middle colour, Red: 0", "Middle colour, Green: 0", "Middle colour, Blue: 0",
+      "End colour, Red: 0",    "End colour, Green: 0",    "End colour, Blue: 0"};
+  EXPECT_EQ(labelNames(), atStart);
+
+  // The names follow the bars, by a preset and by a single bar.
+  Choose(main.fade3);
+  main.green2.SetValue(37);
+  DoEvents();
+  std::vector<std::string> expected;
+  static constexpr const char* kStops[3] = {"Start colour, ", "Middle colour, ", "End colour, "};
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel)
+    expected.push_back(kStops[channel / 3] + Narrow(ValueLabel(channel).Caption()));
+  EXPECT_EQ(expected[4], "Middle colour, Green: 37");
+  EXPECT_EQ(labelNames(), expected);
+}
+
+// The link as a client reads it, then its default action, with the shell's browser played by
+// this program.
+TEST_F(AccessibilityTest, TheLinkIsALinkAndItsDefaultActionOpensItAsEnterDoes) {
+  const std::u16string record = folder / u"home-page.txt";
+  test::SchemeHandler handler(test::SchemeOf(kHomePageAddress), test::StandInBrowserCommand(record));
+  ASSERT_TRUE(handler.Active());
+  Choose(main.about);
+  ASSERT_TRUE(about.IsLoaded());
+  const HWND link = about.Label2.Hwnd();
+
+  Answers answers = Read(link);
+  EXPECT_EQ(answers["role"], std::to_string(ROLE_SYSTEM_LINK));
+  EXPECT_EQ(answers["name"], "Velmar's Domain");
+  const long state = std::stol(answers["state"]);
+  EXPECT_EQ(state & STATE_SYSTEM_LINKED, STATE_SYSTEM_LINKED);
+  EXPECT_EQ(state & STATE_SYSTEM_FOCUSABLE, STATE_SYSTEM_FOCUSABLE);
+  EXPECT_EQ(answers["action"], "Jump");
+
+  const std::vector<std::string> done = RunClient(u"do " + Hex(link));
+  ASSERT_EQ(done, std::vector<std::string>{"do 00000000"});
+  EXPECT_TRUE(test::PumpUntil([&] { return test::ReadBrowserRecord(record).has_value(); },
+                              std::chrono::seconds(30), DoEvents))
+      << "the browser was never started";
+  EXPECT_EQ(test::ReadBrowserRecord(record).value_or(u"").substr(0, kHomePageAddress.size()),
+            std::u16string(kHomePageAddress));
+  // As Enter on the link: the About window goes and the main window is back.
+  EXPECT_FALSE(about.IsLoaded());
+  EXPECT_TRUE(IsWindowVisible(main.Hwnd()));
+  EXPECT_FALSE(IsIconic(main.Hwnd()));
+}
+
+// Where the system annotates names (Windows) and where it does not (Wine), a scroll bar's value
+// is its channel's and the link is a link; a plain name is the system's annotation where offered.
+struct AnnotationCase {
+  const char* name;
+  bool offered;
+};
+void PrintTo(const AnnotationCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<std::u16string> annotated;
+bool annotationOffered = false;
+bool StandInAnnotation(HWND hwnd, std::u16string_view name, long) {
+  annotated.push_back(std::u16string(name));
+  (void)hwnd;
+  return annotationOffered;
+}
+
+class AnnotationBranches : public AccessibilityTest, public ::testing::WithParamInterface<AnnotationCase> {
+ protected:
+  void SetUp() override {
+    annotated.clear();
+    annotationOffered = GetParam().offered;
+    previous_ = SetNameAnnotation(&StandInAnnotation);
+    AccessibilityTest::SetUp();
+  }
+  void TearDown() override {
+    AccessibilityTest::TearDown();
+    SetNameAnnotation(previous_);
+  }
+  NameAnnotation previous_ = nullptr;
+};
+
+TEST_P(AnnotationBranches, ScrollBarsTellTheirChannelValueAndTheLinkIsALink) {
+  main.red2.SetValue(128);
+  main.blue3.SetValue(255);
+  for (const auto& [bar, value] :
+       {std::pair{&main.red2, "128"}, std::pair{&main.blue3, "255"}, std::pair{&main.green1, "0"}}) {
+    Answers answers = Read(bar->Hwnd());
+    EXPECT_EQ(answers["role"], std::to_string(ROLE_SYSTEM_SCROLLBAR));
+    EXPECT_EQ(answers["value"], value) << "not the channel's value (a percentage would read 50 for 128)";
+  }
+  EXPECT_EQ(Read(main.red2.Hwnd())["name"], "Middle colour, red");
+  Choose(main.about);
+  Answers link = Read(about.Label2.Hwnd());
+  EXPECT_EQ(link["action"], "Jump");
+  EXPECT_EQ(std::stol(link["state"]) & STATE_SYSTEM_LINKED, STATE_SYSTEM_LINKED);
+
+  // Only the plain names were offered to the system, each when a client first asked.
+  EXPECT_TRUE(annotated.empty());
+  Answers input = Read(main.Text1.Hwnd());
+  EXPECT_EQ(annotated, std::vector<std::u16string>{u"Text to fade"});
+  if (!GetParam().offered) {
+    EXPECT_EQ(input["name"], "Text to fade");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OfferedOrNot, AnnotationBranches,
+                         ::testing::Values(AnnotationCase{"Offered", true},
+                                           AnnotationCase{"NotOffered", false}),
+                         [](const ::testing::TestParamInfo<AnnotationCase>& param) {
+                           return param.param.name;
+                         });
+
+// ---------------------------------------------------------------------------------------------
+// UI Automation notifications, through stand-ins for the system's functions: Wine has none.
+
+struct Notification {
+  IRawElementProviderSimple* provider;
+  int kind;
+  int processing;
+  std::u16string text;
+  std::u16string activity;
+};
+std::vector<Notification> notifications;
+BOOL listening = TRUE;
+
+std::u16string FromBstr(BSTR text) {
+  return text ? std::u16string(reinterpret_cast<const char16_t*>(text), SysStringLen(text)) : u"";
+}
+HRESULT WINAPI RecordNotification(IRawElementProviderSimple* provider, int kind, int processing, BSTR text,
+                                  BSTR activity) {
+  notifications.push_back({provider, kind, processing, FromBstr(text), FromBstr(activity)});
+  return S_OK;
+}
+BOOL WINAPI Listening() { return listening; }
+
+TEST_F(AccessibilityTest, CopyAndClearTellAListeningScreenReaderWhatTheyDid) {
+  notifications.clear();
+  listening = TRUE;
+  AutomationFunctions standIn;
+  standIn.raiseNotificationEvent = &RecordNotification;
+  standIn.clientsAreListening = &Listening;
+  const AutomationFunctions* previous = SetAutomationFunctions(&standIn);
+
+  Click(main.Command1.Hwnd());
+  const std::size_t length = main.Text2.Text().size();
+  ASSERT_GT(length, 15u);
+  Click(main.Command2.Hwnd());
+  Click(main.Command3.Hwnd());
+  ASSERT_EQ(notifications.size(), 2u);
+  EXPECT_EQ(notifications[0].text,
+            u"Markup copied, " + Decimal(static_cast<long long>(length)) + u" characters");
+  EXPECT_EQ(notifications[1].text, u"Markup cleared");
+  test::ComRef<IRawElementProviderSimple> box(TextViewProviderOf(main.Text2.Hwnd()));
+  for (const Notification& each : notifications) {
+    EXPECT_EQ(each.provider, box.Get()) << "raised on the markup box's provider";
+    EXPECT_EQ(each.kind, 2) << "NotificationKind_ActionCompleted";
+    EXPECT_EQ(each.processing, 3) << "NotificationProcessing_MostRecent";
+  }
+  EXPECT_NE(notifications[0].activity, notifications[1].activity);
+
+  // With no client listening nothing is raised.
+  listening = FALSE;
+  Click(main.Command2.Hwnd());
+  EXPECT_EQ(notifications.size(), 2u);
+  SetAutomationFunctions(previous);
+
+  // The system's own: Wine has no notifications, and Copy goes on without them.
+  const bool systemHasThem = Automation().raiseNotificationEvent != nullptr;
+  HMODULE library = GetModuleHandleW(L"uiautomationcore.dll");
+  EXPECT_EQ(systemHasThem, library && GetProcAddress(library, "UiaRaiseNotificationEvent") != nullptr);
+  main.Text2.SetText(u"<B>x</B>");
+  Click(main.Command2.Hwnd());
+  EXPECT_EQ(ClipboardText().value_or(u""), u"<B>x</B>");
+}
+
+TEST(CopiedAnnouncement, CountsTheCharactersCopied) {
+  EXPECT_EQ(CopiedAnnouncement(420), u"Markup copied, 420 characters");
+  EXPECT_EQ(CopiedAnnouncement(1), u"Markup copied, 1 character");
+  EXPECT_EQ(CopiedAnnouncement(0), u"Markup copied, 0 characters");
+  EXPECT_EQ(CopiedAnnouncement(917497), u"Markup copied, 917497 characters");
+}
+
 }  // namespace
 }  // namespace huesway::win::formtest
+
+// gtest_main's main is replaced by this one, which also lets the executable stand in for the
+// browser.
+int main(int argc, char** argv) {
+  if (const std::optional<int> browser = huesway::test::RunAsStandInBrowser()) return *browser;
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

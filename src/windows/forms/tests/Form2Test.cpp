@@ -251,6 +251,40 @@ TEST_F(AboutWindowTest, EnterPressesCloseAboutDialogAndTheMainWindowComesBack) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Closing with Esc, which does what the button does, wherever the focus is.
+
+TEST_F(AboutWindowTest, EscClosesTheWindowFromTheButtonAndFromTheLink) {
+  for (const bool onLink : {false, true}) {
+    SCOPED_TRACE(onLink ? "focus on the link" : "focus on the button");
+    OpenAbout();
+    if (onLink) {
+      PostKey(KeyTarget(), VK_TAB);
+      DoEvents();
+      ASSERT_EQ(GetFocus(), about.Label2.Hwnd());
+    }
+    PostKey(KeyTarget(), VK_ESCAPE);
+    DoEvents();
+    ExpectMainBack(aboutWindow);
+  }
+}
+
+TEST_F(AboutWindowTest, EscInTheMainWindowLeavesItAsItWas) {
+  Choose(main.fade2);
+  const std::u16string markup = main.Text2.Text();
+  for (HWND focus : {main.red1.Hwnd(), main.Text1.Hwnd(), main.Text2.Hwnd(), main.Command2.Hwnd()}) {
+    SetFocus(focus);
+    PostKey(focus, VK_ESCAPE);
+    DoEvents();
+    EXPECT_TRUE(main.IsLoaded());
+    EXPECT_TRUE(IsWindowVisible(main.Hwnd()));
+    EXPECT_FALSE(about.IsLoaded());
+    EXPECT_EQ(GetFocus(), focus);
+    EXPECT_EQ(main.Text2.Text(), markup);
+    EXPECT_EQ(main.Text1.Text(), u"Text To Fade...");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // The link.
 
 class AboutLinkTest : public AboutWindowTest {

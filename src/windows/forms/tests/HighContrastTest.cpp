@@ -1,6 +1,7 @@
 // High contrast, given by a stand-in for the system's answer (Wine cannot switch it on): the
 // labels and the link take the user's colours, the swatches and the preview keep theirs, and
-// the title bars are the system's until high contrast goes off again.
+// the title bars are the system's until high contrast goes off again. A change of a setting
+// repaints the window only when it changes what the window draws.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -64,11 +65,32 @@ TEST_F(HighContrast, TheOnePlaceAsksTheSystemWithoutAStandIn) {
   EXPECT_TRUE(HighContrastOn());
 }
 
+// The system's colour of button text made different from window text's for as long as it
+// lives, as custom contrast themes have them; the suite runs alone, so no other program sees it.
+class ButtonTextColour {
+ public:
+  explicit ButtonTextColour(COLORREF colour) : previous_(GetSysColor(COLOR_BTNTEXT)) { Set(colour); }
+  ButtonTextColour(const ButtonTextColour&) = delete;
+  ButtonTextColour& operator=(const ButtonTextColour&) = delete;
+  ~ButtonTextColour() { Set(previous_); }
+
+ private:
+  static void Set(COLORREF colour) {
+    const INT element = COLOR_BTNTEXT;
+    SetSysColors(1, &element, &colour);
+  }
+  COLORREF previous_;
+};
+
 TEST_F(HighContrast, LabelsTakeTheUsersColoursWhileSwatchesAndPreviewKeepTheirs) {
   Choose(main.fade2);
   const COLORREF swatch = main.Picture1.BackColor();
   const Pixels previewBefore = OnScreen(main.Picture4.Hwnd());
-  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  // The labels lie on the button face: their text is the button text's colour.
+  const ButtonTextColour buttonText(RGB(0, 0, 128));
+  ASSERT_EQ(GetSysColor(COLOR_BTNTEXT), RGB(0, 0, 128));
+  ASSERT_NE(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 128));
+  const COLORREF text = GetSysColor(COLOR_BTNTEXT);
   const COLORREF channel[3] = {RGB(255, 0, 0), RGB(0, 192, 0), RGB(0, 0, 255)};
   for (std::size_t c = 0; c < 3; ++c) ASSERT_GT(LabelPixels(ValueLabel(c)).Count(channel[c]), 0);
 
@@ -88,6 +110,47 @@ TEST_F(HighContrast, LabelsTakeTheUsersColoursWhileSwatchesAndPreviewKeepTheirs)
 
   Switch(false);
   for (std::size_t c = 0; c < 3; ++c) EXPECT_GT(LabelPixels(ValueLabel(c)).Count(channel[c]), 0);
+}
+
+// Whether the window or any of its controls waits to be painted.
+bool AnythingToPaint(HWND window) {
+  if (GetUpdateRect(window, nullptr, FALSE)) return true;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetUpdateRect(child, nullptr, FALSE)) return true;
+  }
+  return false;
+}
+
+TEST_F(HighContrast, ASettingChangeRepaintsOnlyWhenItChangesWhatIsDrawn) {
+  struct Case {
+    const char* what;
+    UINT action;
+    const wchar_t* section;
+    bool repaints;
+  };
+  const Case cases[] = {
+      {"high contrast", SPI_SETHIGHCONTRAST, nullptr, true},
+      {"window metrics", SPI_SETNONCLIENTMETRICS, nullptr, true},
+      {"font smoothing", SPI_SETFONTSMOOTHING, nullptr, true},
+      {"focus cues", SPI_SETKEYBOARDCUES, nullptr, true},
+      {"metrics by the registry", 0, L"WindowMetrics", true},
+      {"mouse speed", SPI_SETMOUSESPEED, nullptr, false},
+      {"wallpaper", SPI_SETDESKWALLPAPER, nullptr, false},
+      {"work area", SPI_SETWORKAREA, nullptr, false},
+      {"environment", 0, L"Environment", false},
+      {"policy", 0, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RedrawWindow(main.Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_FALSE(AnythingToPaint(main.Hwnd()));
+    SendMessageW(main.Hwnd(), WM_SETTINGCHANGE, c.action, reinterpret_cast<LPARAM>(c.section));
+    EXPECT_EQ(AnythingToPaint(main.Hwnd()), c.repaints);
+  }
+  // A change of the colours always repaints.
+  RedrawWindow(main.Hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  SendMessageW(main.Hwnd(), WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_TRUE(AnythingToPaint(main.Hwnd()));
 }
 
 TEST_F(HighContrast, TheTitleBarIsTheSystemsWhileHighContrastIsOn) {

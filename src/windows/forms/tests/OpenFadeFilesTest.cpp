@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FadeCommands.h"
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
 
@@ -142,6 +143,113 @@ TEST_F(OpenFadeFiles, WhatLoadFadeRefusesIsNamedAndChangesNothing) {
     EXPECT_EQ(main.Text2.Text(), u"hand edit");
     EXPECT_TRUE(OnScreen(main.Picture4.Hwnd()) == preview) << "the preview was redrawn";
   }
+}
+
+// Where a message box must lie for its title bar and button to be in reach.
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
+}
+
+TEST_F(OpenFadeFiles, ADropOfManyFilesNamesTenAndCountsTheRestInABoxThatFitsTheScreen) {
+  struct Case {
+    std::size_t count;
+    const char16_t* more;  // the line after the names; none for up to ten
+  };
+  for (const Case& c :
+       {Case{80, u"and 70 more"}, Case{11, u"and 1 more"}, Case{10, nullptr}, Case{1000, u"and 990 more"}}) {
+    SCOPED_TRACE(c.count);
+    std::vector<std::u16string> paths;
+    for (std::size_t i = 0; i < c.count; ++i)
+      paths.push_back(folder / (u"fade " + Decimal(static_cast<long long>(i)) + u".hsw"));
+    RECT box{};
+    RECT workArea{};
+    DialogDriver dialogs;
+    dialogs.On(kLoadMessage, [&](HWND dialog) {
+      GetWindowRect(dialog, &box);
+      workArea = WorkAreaOf(dialog);
+      test::PressOk(dialog);
+    });
+    const auto seen = dialogs.Drive([&] { Drop(paths); });
+    ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kLoadMessage});
+    const std::u16string& text = seen[0].text;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      const bool named = text.find(paths[i] + u"\r\n") != std::u16string::npos ||
+                         text.find(paths[i] + u"\n") != std::u16string::npos;
+      EXPECT_EQ(named, i < 10) << Narrow(paths[i]);
+    }
+    if (c.more) {
+      EXPECT_NE(text.find(c.more), std::u16string::npos) << Narrow(text);
+    } else {
+      EXPECT_EQ(text.find(u"more"), std::u16string::npos) << Narrow(text);
+    }
+    RECT inside{};
+    IntersectRect(&inside, &box, &workArea);
+    EXPECT_TRUE(EqualRect(&inside, &box))
+        << "box " << box.left << "," << box.top << "," << box.right << "," << box.bottom
+        << " outside the work area to " << workArea.right << "," << workArea.bottom;
+  }
+}
+
+TEST_F(OpenFadeFiles, APathTooLongForTheScreenIsShortenedInItsMiddle) {
+  const std::u16string folderPart = u"C:\\" + std::u16string(3000, u'd') + u"\\";
+  const std::u16string lonely = folderPart + u"gone.hsw";
+  const std::u16string longName = u"C:\\fades\\" + std::u16string(32000, u'n') + u".hsw";
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> dropped;
+  };
+  const Case cases[] = {
+      {"a file that is not there", {lonely}},
+      {"two files", {lonely, longName}},
+      {"a name of 32,000 characters", {longName}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RECT box{};
+    RECT workArea{};
+    DialogDriver dialogs;
+    dialogs.On(kLoadMessage, [&](HWND dialog) {
+      GetWindowRect(dialog, &box);
+      workArea = WorkAreaOf(dialog);
+      test::PressOk(dialog);
+    });
+    const auto seen = dialogs.Drive([&] { Drop(c.dropped); });
+    ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kLoadMessage});
+    const std::u16string& text = seen[0].text;
+    for (const std::u16string& path : c.dropped) {
+      // Its start, an ellipsis, its end.
+      const std::size_t start = text.find(path.substr(0, 12));
+      ASSERT_NE(start, std::u16string::npos) << Narrow(text.substr(0, 300));
+      const std::size_t dots = text.find(u"...", start);
+      ASSERT_NE(dots, std::u16string::npos) << Narrow(text.substr(0, 300));
+      EXPECT_NE(text.find(path.substr(path.size() - 12), dots), std::u16string::npos)
+          << Narrow(text.substr(0, 300));
+    }
+    RECT inside{};
+    IntersectRect(&inside, &box, &workArea);
+    EXPECT_TRUE(EqualRect(&inside, &box))
+        << "box " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+  }
+}
+
+TEST(ShownPath, APathThatFitsIsShownWhole) {
+  for (const std::u16string& path :
+       {std::u16string(u"C:\\Fades\\blue.hsw"), std::u16string(u"\U0001F600.hsw"), std::u16string(u"")}) {
+    EXPECT_EQ(ShownPath(nullptr, path), path);
+  }
+  // Cut between the halves of a pair of surrogates, never through one.
+  std::u16string pairs;
+  for (int i = 0; i < 4000; ++i) pairs += u"\U0001F600";
+  const std::u16string shown = ShownPath(nullptr, pairs);
+  ASSERT_LT(shown.size(), pairs.size());
+  const std::size_t dots = shown.find(u"...");
+  ASSERT_NE(dots, std::u16string::npos);
+  EXPECT_EQ(dots % 2, 0u);
+  EXPECT_EQ((shown.size() - dots - 3) % 2, 0u);
+  EXPECT_EQ(shown.substr(0, 2), u"\U0001F600");
 }
 
 TEST_F(OpenFadeFiles, ANameOnTheCommandLineIsLoadedAsADroppedOne) {
