@@ -28,14 +28,33 @@ std::int16_t SrgbChannel(int s, float step, std::size_t i) {
   return static_cast<std::int16_t>(static_cast<int>((v + kShift) - kShift));
 }
 
-// Hues for the shorter arc, an achromatic stop's hue taken from the other stop.
-void FixHues(double& h1, double& h2, bool achromatic1, bool achromatic2) {
+// Hues (each 0..360) for the arc the method chooses, an achromatic stop's hue taken from the
+// other stop first, as CSS fills in a missing hue before it fixes the arc.
+void FixHues(double& h1, double& h2, bool achromatic1, bool achromatic2, HueMethod method) {
   if (achromatic1 && !achromatic2) h1 = h2;
   if (achromatic2 && !achromatic1) h2 = h1;
-  if (h2 - h1 > 180.0) {
-    h1 += 360.0;
-  } else if (h2 - h1 < -180.0) {
-    h2 += 360.0;
+  const double d = h2 - h1;
+  switch (method) {
+    case HueMethod::Shorter:
+      if (d > 180.0) {
+        h1 += 360.0;
+      } else if (d < -180.0) {
+        h2 += 360.0;
+      }
+      return;
+    case HueMethod::Longer:
+      if (d > 0.0 && d < 180.0) {
+        h1 += 360.0;
+      } else if (d > -180.0 && d <= 0.0) {
+        h2 += 360.0;
+      }
+      return;
+    case HueMethod::Increasing:
+      if (d < 0.0) h2 += 360.0;
+      return;
+    case HueMethod::Decreasing:
+      if (d > 0.0) h1 += 360.0;
+      return;
   }
 }
 
@@ -100,7 +119,8 @@ std::vector<std::size_t> StopBoundaries(const std::vector<StopPosition>& positio
   return bounds;
 }
 
-SegmentColors::SegmentColors(const Rgb& from, const Rgb& to, std::size_t length, ColorSpace space)
+SegmentColors::SegmentColors(const Rgb& from, const Rgb& to, std::size_t length, ColorSpace space,
+                             HueMethod hue)
     : space_(space), from_(from), length_(static_cast<double>(length)) {
   if (space == ColorSpace::Srgb) {
     const int l = static_cast<int>(length);
@@ -115,8 +135,9 @@ SegmentColors::SegmentColors(const Rgb& from, const Rgb& to, std::size_t length,
   }
   a_ = ToSpace(space, from.red, from.green, from.blue);
   b_ = ToSpace(space, to.red, to.green, to.blue);
-  if (space == ColorSpace::Hsl) FixHues(a_.x, b_.x, a_.y == 0, b_.y == 0);
-  if (space == ColorSpace::Oklch) FixHues(a_.z, b_.z, a_.y < kAchromaticChroma, b_.y < kAchromaticChroma);
+  if (space == ColorSpace::Hsl) FixHues(a_.x, b_.x, a_.y == 0, b_.y == 0, hue);
+  if (space == ColorSpace::Oklch)
+    FixHues(a_.z, b_.z, a_.y < kAchromaticChroma, b_.y < kAchromaticChroma, hue);
 }
 
 Rgb SegmentColors::Colour(std::size_t i) const {

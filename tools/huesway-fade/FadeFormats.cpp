@@ -5,6 +5,7 @@
 #include "FadeFormats.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -102,6 +103,65 @@ char* PutMiniMessageText(char* p, std::u16string_view character) {
   return PutUtf8(p, character);
 }
 
+// A terminal must not be commanded by the text: its control characters (C0 but tab, CR and LF;
+// DEL) are shown as their control pictures; C1 controls, which have no pictures, as U+FFFD.
+char* PutAnsiText(char* p, std::u16string_view character) {
+  const char16_t c = character[0];
+  if ((c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0x7F) {
+    const char16_t picture = c == 0x7F ? u'\u2421' : static_cast<char16_t>(0x2400 + c);
+    return PutUtf8(p, std::u16string_view(&picture, 1));
+  }
+  if (c >= 0x80 && c <= 0x9F) return Put(p, "\xEF\xBF\xBD");
+  return PutUtf8(p, character);
+}
+
+// The styles in their fixed order, and each format's codes for them.
+enum Style { kBold, kItalic, kUnderline, kStrikethrough, kObfuscated, kStyleCount };
+
+struct StyleCodes {
+  std::array<std::string_view, kStyleCount> open;
+  std::array<std::string_view, kStyleCount> close;
+  bool reverseClose;  // closed in reverse order, so that the tags nest
+};
+
+// The legacy forms write a style as the code character and a letter after every colour (a colour
+// code ends the styles before it); ansi and minimessage close everything at once; css and json
+// write declarations and keys of their own.
+const StyleCodes& CodesOf(FadeFormat format) {
+  static const StyleCodes kNone{};
+  static const StyleCodes kFont{
+      {"<B>", "<I>", "<U>", "<S>", ""}, {"</B>", "</I>", "</U>", "</S>", ""}, false};
+  static const StyleCodes kSpan{{"<b>", "<i>", "<u>", "<s>", ""}, {"</b>", "</i>", "</u>", "</s>", ""}, true};
+  static const StyleCodes kBbcode{
+      {"[b]", "[i]", "[u]", "[s]", ""}, {"[/b]", "[/i]", "[/u]", "[/s]", ""}, true};
+  static const StyleCodes kAnsi{{"\x1B[1m", "\x1B[3m", "\x1B[4m", "\x1B[9m", ""}, {}, false};
+  static const StyleCodes kMiniMessage{{"<b>", "<i>", "<u>", "<st>", "<obf>"}, {}, false};
+  static const StyleCodes kLegacy{{"l", "o", "n", "m", "k"}, {}, false};
+  switch (format) {
+    case FadeFormat::Font:
+      return kFont;
+    case FadeFormat::Span:
+      return kSpan;
+    case FadeFormat::Bbcode:
+      return kBbcode;
+    case FadeFormat::Ansi:
+      return kAnsi;
+    case FadeFormat::MiniMessage:
+      return kMiniMessage;
+    case FadeFormat::Legacy:
+    case FadeFormat::LegacyX:
+      return kLegacy;
+    default:
+      return kNone;
+  }
+}
+
+std::array<bool, kStyleCount> StylesOf(const FadeLook& look) {
+  return {look.style.bold, look.style.italic, look.style.underline, look.strikethrough, look.obfuscated};
+}
+
+bool IsLegacy(FadeFormat format) { return format == FadeFormat::Legacy || format == FadeFormat::LegacyX; }
+
 // The most bytes one code unit of text takes in a format, its escapes included, and the most
 // bytes of markup around one character.
 struct Sizes {
@@ -109,7 +169,9 @@ struct Sizes {
   std::size_t perCharacter;
 };
 
-Sizes SizesOf(FadeFormat format) {
+Sizes SizesOf(FadeFormat format, const FadeLook& look) {
+  // A style code or tag is at most 6 bytes, a legacy style the code character and a letter.
+  const std::size_t code = look.codeChar.size();
   switch (format) {
     case FadeFormat::Font:
       return {3, 27};
@@ -126,21 +188,23 @@ Sizes SizesOf(FadeFormat format) {
     case FadeFormat::MiniMessage:
       return {3, 10};
     case FadeFormat::Legacy:
-      return {3, 14};
+      return {3, 1 + code + 6 + kStyleCount * (code + 1)};
+    case FadeFormat::LegacyX:
+      return {3, 1 + 7 * code + 6 + kStyleCount * (code + 1)};
   }
   return {6, 40};
 }
 
-std::string_view Interpolation(ColorSpace space) {
+std::string Interpolation(ColorSpace space, HueMethod hue) {
   switch (space) {
     case ColorSpace::Linear:
       return " in srgb-linear";
     case ColorSpace::Oklab:
       return " in oklab";
     case ColorSpace::Oklch:
-      return " in oklch shorter hue";
+      return " in oklch " + std::string(HueMethodName(hue)) + " hue";
     case ColorSpace::Hsl:
-      return " in hsl shorter hue";
+      return " in hsl " + std::string(HueMethodName(hue)) + " hue";
     default:
       return "";
   }
@@ -149,34 +213,20 @@ std::string_view Interpolation(ColorSpace space) {
 struct Writer {
   FadeFormat format;
   const StopFade& fade;
-  FadeStyle style;
+  const FadeLook& look;
 
   char* Open(char* p) const {
+    const StyleCodes& codes = CodesOf(format);
+    const std::array<bool, kStyleCount> styles = StylesOf(look);
+    if (!IsLegacy(format)) {
+      for (std::size_t s = 0; s < kStyleCount; ++s) {
+        if (styles[s]) p = Put(p, codes.open[s]);
+      }
+    }
     switch (format) {
-      case FadeFormat::Font:
-        if (style.bold) p = Put(p, "<B>");
-        if (style.italic) p = Put(p, "<I>");
-        if (style.underline) p = Put(p, "<U>");
-        return p;
-      case FadeFormat::Span:
-      case FadeFormat::MiniMessage:
-        if (style.bold) p = Put(p, "<b>");
-        if (style.italic) p = Put(p, "<i>");
-        if (style.underline) p = Put(p, "<u>");
-        return p;
-      case FadeFormat::Bbcode:
-        if (style.bold) p = Put(p, "[b]");
-        if (style.italic) p = Put(p, "[i]");
-        if (style.underline) p = Put(p, "[u]");
-        return p;
-      case FadeFormat::Ansi:
-        if (style.bold) p = Put(p, "\x1B[1m");
-        if (style.italic) p = Put(p, "\x1B[3m");
-        if (style.underline) p = Put(p, "\x1B[4m");
-        return p;
       case FadeFormat::Css:
         p = Put(p, "<span style=\"background:linear-gradient(90deg");
-        p = Put(p, Interpolation(fade.space));
+        p = Put(p, Interpolation(fade.space, fade.hue));
         for (std::size_t j = 0; j < fade.colors.size(); ++j) {
           p = Put(p, ",");
           p = Put(p, HexColor(fade.colors[j]));
@@ -185,9 +235,15 @@ struct Writer {
           p = Put(p, "%");
         }
         p = Put(p, ");-webkit-background-clip:text;background-clip:text;color:transparent");
-        if (style.bold) p = Put(p, ";font-weight:bold");
-        if (style.italic) p = Put(p, ";font-style:italic");
-        if (style.underline) p = Put(p, ";text-decoration:underline");
+        if (look.style.bold) p = Put(p, ";font-weight:bold");
+        if (look.style.italic) p = Put(p, ";font-style:italic");
+        if (look.style.underline && look.strikethrough) {
+          p = Put(p, ";text-decoration:underline line-through");
+        } else if (look.style.underline) {
+          p = Put(p, ";text-decoration:underline");
+        } else if (look.strikethrough) {
+          p = Put(p, ";text-decoration:line-through");
+        }
         return Put(p, "\">");
       case FadeFormat::Json:
         p = Put(p, "{\"stops\":[");
@@ -204,39 +260,59 @@ struct Writer {
         }
         p = Put(p, "],\"space\":\"");
         p = Put(p, ColorSpaceName(fade.space));
-        p = Put(p, style.bold ? "\",\"bold\":true" : "\",\"bold\":false");
-        p = Put(p, style.italic ? ",\"italic\":true" : ",\"italic\":false");
-        p = Put(p, style.underline ? ",\"underline\":true" : ",\"underline\":false");
+        p = Put(p, look.style.bold ? "\",\"bold\":true" : "\",\"bold\":false");
+        p = Put(p, look.style.italic ? ",\"italic\":true" : ",\"italic\":false");
+        p = Put(p, look.style.underline ? ",\"underline\":true" : ",\"underline\":false");
+        // Written only when asked for, so that the object stays as older readers know it.
+        if (look.strikethrough) p = Put(p, ",\"strikethrough\":true");
         return Put(p, ",\"characters\":[");
-      case FadeFormat::Legacy:
+      default:
         return p;
+    }
+  }
+
+  // A legacy colour code and the styles that follow it.
+  char* LegacyCode(char* p, const Rgb& color) const {
+    p = Put(p, look.codeChar);
+    if (format == FadeFormat::LegacyX) {
+      *p++ = 'x';
+      char hex[6];
+      PutHex(hex, color);
+      for (const char digit : hex) {
+        p = Put(p, look.codeChar);
+        *p++ = digit;
+      }
+    } else {
+      *p++ = '#';
+      p = PutHex(p, color);
+    }
+    const StyleCodes& codes = CodesOf(format);
+    const std::array<bool, kStyleCount> styles = StylesOf(look);
+    for (std::size_t s = 0; s < kStyleCount; ++s) {
+      if (styles[s]) p = Put(Put(p, look.codeChar), codes.open[s]);
     }
     return p;
   }
 
-  // One character's piece; the format is a template argument so that the loop over the
-  // characters chooses it once.
+  // The opening of an element (or the code) of one colour; the format is a template argument
+  // so that the loop over the characters chooses it once.
   template <FadeFormat kFormat>
-  char* Character(char* p, std::u16string_view c, const Rgb& color, bool first) const {
+  char* OpenColour(char* p, const Rgb& color, bool first) const {
     switch (kFormat) {
       case FadeFormat::Font:
         p = Put(p, "<Font Color=#");
         p = PutHex(p, color);
         *p++ = '>';
-        p = PutUtf8(p, c);
-        return Put(p, "</font>");
+        return p;
       case FadeFormat::Span:
         p = Put(p, "<span style=\"color:#");
         p = PutHex(p, color);
-        p = Put(p, "\">");
-        p = PutHtml(p, c);
-        return Put(p, "</span>");
+        return Put(p, "\">");
       case FadeFormat::Bbcode:
         p = Put(p, "[color=#");
         p = PutHex(p, color);
         *p++ = ']';
-        p = PutUtf8(p, c);
-        return Put(p, "[/color]");
+        return p;
       case FadeFormat::Ansi:
         p = Put(p, "\x1B[38;2;");
         p = PutDecimal(p, static_cast<unsigned>(color.red));
@@ -245,49 +321,73 @@ struct Writer {
         *p++ = ';';
         p = PutDecimal(p, static_cast<unsigned>(color.blue));
         *p++ = 'm';
-        return PutUtf8(p, c);
-      case FadeFormat::Css:
-        return PutHtml(p, c);
+        return p;
       case FadeFormat::Json:
-        p = Put(p, first ? "{\"text\":\"" : ",{\"text\":\"");
-        p = PutJsonText(p, c);
-        p = Put(p, "\",\"color\":\"#");
-        p = PutHex(p, color);
-        return Put(p, "\"}");
+        return Put(p, first ? "{\"text\":\"" : ",{\"text\":\"");
       case FadeFormat::MiniMessage:
         p = Put(p, "<#");
         p = PutHex(p, color);
         *p++ = '>';
-        return PutMiniMessageText(p, c);
+        return p;
       case FadeFormat::Legacy:
-        p = Put(p, "&#");
-        p = PutHex(p, color);
-        // A colour code ends the styles before it, so they follow every colour.
-        if (style.bold) p = Put(p, "&l");
-        if (style.italic) p = Put(p, "&o");
-        if (style.underline) p = Put(p, "&n");
-        return PutUtf8(p, c);
+      case FadeFormat::LegacyX:
+        return LegacyCode(p, color);
+      case FadeFormat::Css:
+        return p;
     }
     return p;
   }
 
-  char* Close(char* p) const {
-    switch (format) {
-      case FadeFormat::Font:
-        if (style.bold) p = Put(p, "</B>");
-        if (style.italic) p = Put(p, "</I>");
-        if (style.underline) p = Put(p, "</U>");
-        return p;
+  // One character of the text, escaped as the format needs.
+  template <FadeFormat kFormat>
+  static char* Text(char* p, std::u16string_view c) {
+    switch (kFormat) {
       case FadeFormat::Span:
-        if (style.underline) p = Put(p, "</u>");
-        if (style.italic) p = Put(p, "</i>");
-        if (style.bold) p = Put(p, "</b>");
-        return p;
+      case FadeFormat::Css:
+        return PutHtml(p, c);
+      case FadeFormat::Ansi:
+        return PutAnsiText(p, c);
+      case FadeFormat::Json:
+        return PutJsonText(p, c);
+      case FadeFormat::MiniMessage:
+        return PutMiniMessageText(p, c);
+      default:
+        return PutUtf8(p, c);
+    }
+  }
+
+  // The end of an element of one colour (nothing for a code).
+  template <FadeFormat kFormat>
+  static char* CloseColour(char* p, const Rgb& color) {
+    switch (kFormat) {
+      case FadeFormat::Font:
+        return Put(p, "</font>");
+      case FadeFormat::Span:
+        return Put(p, "</span>");
       case FadeFormat::Bbcode:
-        if (style.underline) p = Put(p, "[/u]");
-        if (style.italic) p = Put(p, "[/i]");
-        if (style.bold) p = Put(p, "[/b]");
+        return Put(p, "[/color]");
+      case FadeFormat::Json:
+        p = Put(p, "\",\"color\":\"#");
+        p = PutHex(p, color);
+        return Put(p, "\"}");
+      default:
         return p;
+    }
+  }
+
+  template <FadeFormat kFormat>
+  char* Character(char* p, std::u16string_view c, const Rgb& color, bool first) const {
+    return CloseColour<kFormat>(Text<kFormat>(OpenColour<kFormat>(p, color, first), c), color);
+  }
+
+  char* Close(char* p) const {
+    const StyleCodes& codes = CodesOf(format);
+    const std::array<bool, kStyleCount> styles = StylesOf(look);
+    for (std::size_t k = 0; k < kStyleCount; ++k) {
+      const std::size_t s = codes.reverseClose ? kStyleCount - 1 - k : k;
+      if (styles[s]) p = Put(p, codes.close[s]);
+    }
+    switch (format) {
       case FadeFormat::Ansi:
         return Put(p, "\x1B[0m");
       case FadeFormat::Css:
@@ -297,9 +397,11 @@ struct Writer {
       case FadeFormat::MiniMessage:
         return Put(p, "<reset>");
       case FadeFormat::Legacy:
-        return Put(p, "&r");
+      case FadeFormat::LegacyX:
+        return Put(Put(p, look.codeChar), "r");
+      default:
+        return p;
     }
-    return p;
   }
 };
 
@@ -311,6 +413,66 @@ char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, P
     p = writer.Character<kFormat>(pieces.Room(p, perCharacter), character, color, first);
     first = false;
   });
+  return p;
+}
+
+// The grouped form: one element or code per piece, with --merge one per run of pieces of the
+// same colour. A code format keeps its colour over blanks, so a run of one colour there may
+// span them; an element ends at a blank. Every line begins with a code of its own.
+template <FadeFormat kFormat, typename Pieces>
+char* WritePieces(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
+                  std::size_t perCharacter) {
+  constexpr bool kCodes = kFormat == FadeFormat::Ansi || kFormat == FadeFormat::MiniMessage ||
+                          kFormat == FadeFormat::Legacy || kFormat == FadeFormat::LegacyX;
+  bool first = true, open = false;
+  Rgb openColor;
+  const auto text_ = [&](std::u16string_view run) {
+    for (std::size_t pos = 0; pos < run.size();) {
+      const std::size_t units = detail::CharacterUnits(run, pos);
+      p = Writer::Text<kFormat>(pieces.Room(p, perCharacter), run.substr(pos, units));
+      pos += units;
+    }
+  };
+  const auto close = [&] {
+    if (open && !kCodes) p = Writer::CloseColour<kFormat>(pieces.Room(p, perCharacter), openColor);
+    open = false;
+  };
+  VisitFadePieces(writer.fade, text, writer.look.grouping, [&](const FadePiece& piece) {
+    if (kFormat == FadeFormat::Css) {
+      if (piece.kind == FadePiece::Kind::LineEnd) {
+        // Every line is a gradient of its own.
+        p = writer.Close(pieces.Room(p, perCharacter + 64));
+        text_(piece.text);
+        p = writer.Open(pieces.Room(p, 256 + writer.fade.colors.size() * 48));
+      } else {
+        text_(piece.text);
+      }
+      return;
+    }
+    if (piece.kind == FadePiece::Kind::Coloured) {
+      const bool continues = open && writer.look.merge && openColor == piece.color;
+      if (!continues) {
+        close();
+        p = writer.OpenColour<kFormat>(pieces.Room(p, perCharacter), piece.color, first);
+        first = false;
+        open = true;
+        openColor = piece.color;
+      }
+      text_(piece.text);
+      return;
+    }
+    // A blank run or a line end takes no colour.
+    if (!kCodes || piece.kind == FadePiece::Kind::LineEnd) close();
+    if (kFormat == FadeFormat::Json) {
+      p = Put(pieces.Room(p, perCharacter), first ? "{\"text\":\"" : ",{\"text\":\"");
+      first = false;
+      text_(piece.text);
+      p = Put(pieces.Room(p, perCharacter), "\",\"color\":null}");
+    } else {
+      text_(piece.text);
+    }
+  });
+  close();
   return p;
 }
 
@@ -380,18 +542,19 @@ class Pieces {
 
 // Written into pieces when write is given, otherwise into one buffer sized for the whole text,
 // which is returned.
-std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style,
+std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
                   const OutputPieces* write) {
-  const Sizes sizes = SizesOf(format);
+  const Sizes sizes = SizesOf(format, look);
   const std::size_t perCharacter = 2 * sizes.perUnit + sizes.perCharacter;  // a pair is two units
   // Style tags, and the stops and positions of the CSS and JSON forms.
   const std::size_t fixed = 256 + fade.colors.size() * 48;
   const std::size_t whole = 2 * fixed + perCharacter + text.size() * (sizes.perUnit + sizes.perCharacter);
   constexpr std::size_t kPiece = 64 * 1024;
   Pieces pieces(write != nullptr ? std::min(whole, kPiece + fixed) : whole, write);
-  const Writer writer{format, fade, style};
+  const Writer writer{format, fade, look};
   char* p = writer.Open(pieces.Begin());
-  if (format == FadeFormat::Css) {
+  const bool grouped = !look.grouping.OneColourPerCharacter() || look.merge;
+  if (format == FadeFormat::Css && !grouped) {
     // The gradient carries the colours; the characters are only escaped.
     for (std::size_t i = 0; i < text.size(); ++i) {
       p = pieces.Room(p, perCharacter);
@@ -406,31 +569,23 @@ std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view t
       }
     }
   } else {
+#define HUESWAY_WRITE_FORMAT(F)                                              \
+  case F:                                                                    \
+    p = grouped ? WritePieces<F>(writer, text, p, pieces, perCharacter)      \
+                : WriteCharacters<F>(writer, text, p, pieces, perCharacter); \
+    break;
     switch (format) {
-      case FadeFormat::Font:
-        p = WriteCharacters<FadeFormat::Font>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Span:
-        p = WriteCharacters<FadeFormat::Span>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Bbcode:
-        p = WriteCharacters<FadeFormat::Bbcode>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Ansi:
-        p = WriteCharacters<FadeFormat::Ansi>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Json:
-        p = WriteCharacters<FadeFormat::Json>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::MiniMessage:
-        p = WriteCharacters<FadeFormat::MiniMessage>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Legacy:
-        p = WriteCharacters<FadeFormat::Legacy>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Css:
-        break;
+      HUESWAY_WRITE_FORMAT(FadeFormat::Font)
+      HUESWAY_WRITE_FORMAT(FadeFormat::Span)
+      HUESWAY_WRITE_FORMAT(FadeFormat::Bbcode)
+      HUESWAY_WRITE_FORMAT(FadeFormat::Ansi)
+      HUESWAY_WRITE_FORMAT(FadeFormat::Json)
+      HUESWAY_WRITE_FORMAT(FadeFormat::MiniMessage)
+      HUESWAY_WRITE_FORMAT(FadeFormat::Legacy)
+      HUESWAY_WRITE_FORMAT(FadeFormat::LegacyX)
+      HUESWAY_WRITE_FORMAT(FadeFormat::Css)
     }
+#undef HUESWAY_WRITE_FORMAT
   }
   p = writer.Close(pieces.Room(p, fixed));
   if (write != nullptr) {
@@ -444,13 +599,25 @@ std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view t
 
 }  // namespace
 
+bool TakesObfuscated(FadeFormat format) { return !CodesOf(format).open[kObfuscated].empty(); }
+
+std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text,
+                      const FadeLook& look) {
+  return Write(format, fade, text, look, nullptr);
+}
+
+bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
+               const OutputPieces& write) {
+  return Write(format, fade, text, look, &write).empty();
+}
+
 std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style) {
-  return Write(format, fade, text, style, nullptr);
+  return WriteFade(format, fade, text, FadeLook{.style = style, .grouping = {}});
 }
 
 bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style,
                const OutputPieces& write) {
-  return Write(format, fade, text, style, &write).empty();
+  return WriteFade(format, fade, text, FadeLook{.style = style, .grouping = {}}, write);
 }
 
 std::string WriteFade(FadeFormat format, const FadeSettings& settings, std::u16string_view text,

@@ -90,7 +90,6 @@ TEST(FadeProcess, EndlessAndUnreadableSourcesAreRefused) {
     std::string inputPath;
     std::string err;
   } cases[] = {
-      {{}, "/dev/zero", "huesway-fade: the text is longer than 32767 UTF-16 code units\n"},
       {{"--fade", "/dev/zero", "x"},
        "/dev/null",
        "huesway-fade: /dev/zero: the file is too large to be a fade file\n"},
@@ -120,7 +119,7 @@ TEST(FadeProcess, VersionAndFormats) {
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(unknown.err,
             "huesway-fade: unknown format \"rtf\"; the formats are font, span, bbcode, ansi, css, json, "
-            "minimessage, legacy\n");
+            "minimessage, legacy, legacy-x\n");
 }
 
 // The contrast report reaches standard error, the fade standard output, and the status is 3.

@@ -543,7 +543,7 @@ const RefusalCase kRefusals[] = {
     {"ratio written as a ratio", {"--background", "#FFF", "--require-contrast", "4.5:1", "x"},
      "--require-contrast is \"4.5:1\"; it must be a contrast ratio from 1 to 21, such as 4.5"},
     {"new format names are exact", {"--format", "JSON", "x"},
-     "unknown format \"JSON\"; the formats are font, span, bbcode, ansi, css, json, minimessage, legacy"},
+     "unknown format \"JSON\"; the formats are font, span, bbcode, ansi, css, json, minimessage, legacy, legacy-x"},
 };
 // clang-format on
 
