@@ -46,8 +46,8 @@ Rgb FadeCursor::Colour(std::size_t unit) {
     moved = true;
   }
   if (moved) {
-    colors_.emplace(fade_.colors[segment_], fade_.colors[segment_ + 1], bounds_[segment_ + 1] - bounds_[segment_],
-                    fade_.space, fade_.hue);
+    colors_.emplace(fade_.colors[segment_], fade_.colors[segment_ + 1],
+                    bounds_[segment_ + 1] - bounds_[segment_], fade_.space, fade_.hue);
   }
   return colors_->Colour(unit - bounds_[segment_]);
 }

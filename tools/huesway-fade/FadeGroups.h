@@ -105,7 +105,8 @@ void VisitRunPieces(const StopFade& fade, std::u16string_view run, const Groupin
 // Calls visit(const FadePiece&) for the pieces of text in order; together they hold the whole
 // text. The fade must pass CheckStopFade.
 template <typename Visit>
-void VisitFadePieces(const StopFade& fade, std::u16string_view text, const Grouping& grouping, Visit&& visit) {
+void VisitFadePieces(const StopFade& fade, std::u16string_view text, const Grouping& grouping,
+                     Visit&& visit) {
   if (!grouping.lines) {
     detail::VisitRunPieces(fade, text, grouping, visit);
     return;

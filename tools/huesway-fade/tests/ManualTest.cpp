@@ -56,7 +56,7 @@ TEST(Manual, DescribesEveryOptionAndFormat) {
     EXPECT_TRUE(described) << option;
   }
   for (const FadeFormatName& format : kFadeFormats) {
-    EXPECT_NE(page.find("\n.TP\n.B " + std::string(format.name) + "\n"), std::string::npos) << format.name;
+    EXPECT_NE(page.find("\n.TP\n.B " + Roff(format.name) + "\n"), std::string::npos) << format.name;
   }
   for (const std::string_view space : {"srgb", "linear", "oklab", "oklch", "hsl"}) {
     EXPECT_NE(page.find("\n.TP\n.B " + std::string(space) + "\n"), std::string::npos) << space;
@@ -68,7 +68,8 @@ TEST(Manual, DescribesEveryOptionAndFormat) {
 
 // roff source of an example line as it is shown.
 std::string Shown(std::string line) {
-  const std::pair<std::string, std::string> escapes[] = {{"\\-", "-"}, {"\\(aq", "'"}, {"\\e", "\\"}};
+  const std::pair<std::string, std::string> escapes[] = {
+      {"\\-", "-"}, {"\\(aq", "'"}, {"\\e", "\\"}, {"\\(sc", "\u00A7"}};
   for (const auto& [from, to] : escapes) {
     for (std::size_t p = line.find(from); p != std::string::npos; p = line.find(from, p + to.size())) {
       line.replace(p, from.size(), to);
@@ -94,11 +95,23 @@ TEST(Manual, ExamplesShowWhatTheProgramWrites) {
     while (command.ends_with(" \\e")) command = command.substr(0, command.size() - 3) + lines[++i];
     std::vector<std::string> args;
     const std::string shown = Shown(command.substr(std::string("$ huesway\\-fade ").size()));
-    for (std::size_t start = 0; start < shown.size();) {
-      const std::size_t end = std::min(shown.find(' ', start), shown.size());
-      if (end > start) args.push_back(shown.substr(start, end - start));
-      start = end + 1;
+    // Words split at blanks, as a shell splits them; single quotes keep a text with blanks whole.
+    std::string word;
+    bool quoted = false, inWord = false;
+    for (const char ch : shown) {
+      if (ch == '\'') {
+        quoted = !quoted;
+        inWord = true;
+      } else if (ch == ' ' && !quoted) {
+        if (inWord) args.push_back(word);
+        word.clear();
+        inWord = false;
+      } else {
+        word += ch;
+        inWord = true;
+      }
     }
+    if (inWord) args.push_back(word);
     std::string expected;
     while (i + 1 < lines.size() && lines[i + 1].rfind("$ ", 0) != 0 && lines[i + 1] != ".EE") {
       std::string line = lines[++i];
