@@ -189,8 +189,24 @@ struct Reference {
       const bool greyB = fade.space == ColorSpace::Hsl ? b.y == 0 : b.y < 1e-4;
       if (greyA && !greyB) *hueA = *hueB;
       if (greyB && !greyA) *hueB = *hueA;
-      if (*hueB - *hueA > 180) *hueA += 360;
-      if (*hueB - *hueA < -180) *hueB += 360;
+      // CSS Color 4's fix-up of the two hues, one method at a time.
+      const double d = *hueB - *hueA;
+      switch (fade.hue) {
+        case HueMethod::Shorter:
+          if (d > 180) *hueA += 360;
+          if (d < -180) *hueB += 360;
+          break;
+        case HueMethod::Longer:
+          if (0 < d && d < 180) *hueA += 360;
+          if (-180 < d && d <= 0) *hueB += 360;
+          break;
+        case HueMethod::Increasing:
+          if (d < 0) *hueB += 360;
+          break;
+        case HueMethod::Decreasing:
+          if (d > 0) *hueA += 360;
+          break;
+      }
     }
     const double t = static_cast<double>(i) / static_cast<double>(length);
     Components c{(1 - t) * a.x + t * b.x, (1 - t) * a.y + t * b.y, (1 - t) * a.z + t * b.z};
@@ -242,6 +258,9 @@ TEST(StopFade, EveryCharacterAsTheWrittenRuleGivesIt) {
       for (const std::int64_t v : numerators) fade.positions.push_back({v, denominator});
     }
     fade.space = spaces[round % 5];
+    const HueMethod methods[] = {HueMethod::Shorter, HueMethod::Longer, HueMethod::Increasing,
+                                 HueMethod::Decreasing};
+    fade.hue = methods[round / 5 % 4];
     const std::u16string text = RandomText(random, random() % 300);
     ASSERT_EQ(CheckStopFade(fade), std::nullopt);
     const std::vector<FadeCharacter> got = StopFadeCharacters(fade, text);
