@@ -1,8 +1,11 @@
 // The n-stop fade: boundaries, segment colours in each space, and the font markup.
 #include "StopFade.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "ExactHsl.h"
 
 namespace huesway {
 namespace {
@@ -121,7 +124,12 @@ std::vector<std::size_t> StopBoundaries(const std::vector<StopPosition>& positio
 
 SegmentColors::SegmentColors(const Rgb& from, const Rgb& to, std::size_t length, ColorSpace space,
                              HueMethod hue)
-    : space_(space), from_(from), length_(static_cast<double>(length)) {
+    : space_(space),
+      hue_(hue),
+      from_(from),
+      to_(to),
+      stepCount_(length),
+      length_(static_cast<double>(length)) {
   if (space == ColorSpace::Srgb) {
     const int l = static_cast<int>(length);
     const auto step = [l](int s, int e) {
@@ -135,7 +143,22 @@ SegmentColors::SegmentColors(const Rgb& from, const Rgb& to, std::size_t length,
   }
   a_ = ToSpace(space, from.red, from.green, from.blue);
   b_ = ToSpace(space, to.red, to.green, to.blue);
-  if (space == ColorSpace::Hsl) FixHues(a_.x, b_.x, a_.y == 0, b_.y == 0, hue);
+  if (space == ColorSpace::Hsl) {
+    // Whether the hues lie more or less than half a turn apart is decided on the exact ratios
+    // of the bytes: two hues exactly 180 degrees apart are no further apart in double precision.
+    if (a_.y == 0 && b_.y != 0) a_.x = b_.x;
+    if (b_.y == 0 && a_.y != 0) b_.x = a_.x;
+    switch (HslHueToRaise(from, to, hue)) {
+      case 1:
+        a_.x += 360.0;
+        break;
+      case 2:
+        b_.x += 360.0;
+        break;
+      default:
+        break;
+    }
+  }
   if (space == ColorSpace::Oklch)
     FixHues(a_.z, b_.z, a_.y < kAchromaticChroma, b_.y < kAchromaticChroma, hue);
 }
@@ -154,7 +177,7 @@ Rgb SegmentColors::Colour(std::size_t i) const {
   switch (space_) {
     case ColorSpace::Hsl:
       c = HslToSrgb(c);
-      return bytes(EncodedToByte(c.x), EncodedToByte(c.y), EncodedToByte(c.z));
+      return bytes(HslByte(c.x, 0, i), HslByte(c.y, 1, i), HslByte(c.z, 2, i));
     case ColorSpace::Oklch:
       c = OklabToLinearSrgb(OklchToOklab(c));
       break;
@@ -165,6 +188,16 @@ Rgb SegmentColors::Colour(std::size_t i) const {
       break;
   }
   return bytes(LinearToByte(c.x), LinearToByte(c.y), LinearToByte(c.z));
+}
+
+int SegmentColors::HslByte(double encoded, int channel, std::size_t i) const {
+  const double v = 255.0 * std::min(std::max(encoded, 0.0), 1.0);
+  const double below = std::floor(v);
+  // The rounding error of the double steps is far below this; an exact tie or a value this close
+  // to one is settled in exact arithmetic.
+  constexpr double kNearHalf = 1e-7;
+  if (std::fabs(v - below - 0.5) > kNearHalf) return EncodedToByte(encoded);
+  return ExactHslByte(from_, to_, i, stepCount_, hue_, channel, static_cast<int>(below));
 }
 
 void SegmentColors::Fill(std::size_t first, std::size_t count, Rgb* out) const {

@@ -82,8 +82,13 @@ class SegmentColors {
   void Fill(std::size_t first, std::size_t count, Rgb* out) const;
 
  private:
+  // An HSL byte, settled exactly when double precision leaves it at a half.
+  int HslByte(double encoded, int channel, std::size_t i) const;
+
   ColorSpace space_;
-  Rgb from_;
+  HueMethod hue_;
+  Rgb from_, to_;
+  std::size_t stepCount_;
   double length_;
   float steps_[3] = {0, 0, 0};  // srgb
   Components a_, b_;            // other spaces
