@@ -102,8 +102,12 @@ struct Fraction {
   Integer den = 1;
 };
 
-Fraction operator+(const Fraction& a, const Fraction& b) { return {a.num * b.den + b.num * a.den, a.den * b.den}; }
-Fraction operator-(const Fraction& a, const Fraction& b) { return {a.num * b.den - b.num * a.den, a.den * b.den}; }
+Fraction operator+(const Fraction& a, const Fraction& b) {
+  return {a.num * b.den + b.num * a.den, a.den * b.den};
+}
+Fraction operator-(const Fraction& a, const Fraction& b) {
+  return {a.num * b.den - b.num * a.den, a.den * b.den};
+}
 Fraction operator*(const Fraction& a, const Fraction& b) { return {a.num * b.num, a.den * b.den}; }
 int Compare(const Fraction& a, const Fraction& b) { return Compare(a.num * b.den, b.num * a.den); }
 const Fraction& Min(const Fraction& a, const Fraction& b) { return Compare(a, b) <= 0 ? a : b; }
@@ -177,8 +181,8 @@ int HslHueToRaise(const Rgb& from, const Rgb& to, HueMethod hue) {
   return 0;
 }
 
-int ExactHslByte(const Rgb& from, const Rgb& to, std::size_t i, std::size_t length, HueMethod hue, int channel,
-                 int below) {
+int ExactHslByte(const Rgb& from, const Rgb& to, std::size_t i, std::size_t length, HueMethod hue,
+                 int channel, int below) {
   Hsl a = ToHsl(from), b = ToHsl(to);
   FixHues(a.h, b.h, a.s.num.Sign() == 0, b.s.num.Sign() == 0, hue);
   const auto ii = static_cast<std::int64_t>(i), ll = static_cast<std::int64_t>(length);

@@ -68,6 +68,13 @@ char16_t* Put(char16_t* out, std::u16string_view piece) {
 
 }  // namespace
 
+bool IsHueless(ColorSpace space, const Rgb& color) {
+  if (space == ColorSpace::Hsl) return color.red == color.green && color.green == color.blue;
+  if (space == ColorSpace::Oklch)
+    return ToSpace(space, color.red, color.green, color.blue).y < kAchromaticChroma;
+  return false;
+}
+
 std::vector<StopPosition> EvenPositions(std::size_t count) {
   std::vector<StopPosition> positions;
   const auto last = static_cast<std::int64_t>(count > 1 ? count - 1 : 1);

@@ -59,6 +59,10 @@ struct StopFade {
   HueMethod hue = HueMethod::Shorter;  // oklch and hsl
 };
 
+// Whether the colour has no hue in the space (a grey in hsl, chroma below 1e-4 in oklch), so
+// that a fade takes the other stop's hue for it.
+bool IsHueless(ColorSpace space, const Rgb& color);
+
 // Positions (j - 1) / (k - 1) for k stops.
 std::vector<StopPosition> EvenPositions(std::size_t count);
 

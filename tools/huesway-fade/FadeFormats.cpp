@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace huesway {
 namespace {
@@ -210,6 +212,97 @@ std::string Interpolation(ColorSpace space, HueMethod hue) {
   }
 }
 
+// The gradient's stops in sRGB, one at the centre of each of some of the characters: as few as
+// keep every character's centre within a byte of its colour, where the browser blends the bytes
+// straight between two stops (a segment that strays further is split at its worst character).
+std::string SrgbStops(const StopFade& fade, std::u16string_view text) {
+  std::vector<Rgb> colors;
+  VisitStopFade(fade, text, [&colors](std::u16string_view, const Rgb& color) { colors.push_back(color); });
+  const std::size_t n = colors.size();
+  std::string stops;
+  const auto stop = [&](std::size_t i) {
+    stops += "," + HexColor(colors[i]) + " " +
+             Decimal(static_cast<std::int64_t>(2 * i + 1), static_cast<std::int64_t>(2 * n), 100, 6) + "%";
+  };
+  constexpr double kTolerance = 1.0;
+  stop(0);
+  std::vector<std::pair<std::size_t, std::size_t>> pending;
+  if (n > 1) pending.emplace_back(0, n - 1);
+  while (!pending.empty()) {
+    const auto [a, b] = pending.back();
+    pending.pop_back();
+    std::size_t worst = a;
+    double worstError = kTolerance;
+    for (std::size_t m = a + 1; m < b; ++m) {
+      const double t = static_cast<double>(m - a) / static_cast<double>(b - a);
+      const auto error = [&](std::int16_t ca, std::int16_t cb, std::int16_t cm) {
+        return std::fabs(ca + t * (cb - ca) - cm);
+      };
+      const double e = std::max({error(colors[a].red, colors[b].red, colors[m].red),
+                                 error(colors[a].green, colors[b].green, colors[m].green),
+                                 error(colors[a].blue, colors[b].blue, colors[m].blue)});
+      if (e > worstError) {
+        worstError = e;
+        worst = m;
+      }
+    }
+    if (worst == a) {
+      stop(b);
+    } else {
+      pending.emplace_back(worst, b);
+      pending.emplace_back(a, worst);
+    }
+  }
+  return stops;
+}
+
+// The CSS form's opening tag for a text. A browser that lacks an interpolation space drops the
+// whole declaration, and one that has it gives a hueless stop a hue of its own (CSS leaves a grey's
+// hue at 0 unless it is written as missing): so outside srgb the gradient is first written in sRGB
+// stops at the characters, and a hueless stop leaves it at that. A browser that cannot clip the
+// background to the text shows it in the fade's middle colour.
+std::string CssOpening(const StopFade& fade, const FadeLook& look, std::u16string_view text) {
+  std::string css = "<span style=\"background:linear-gradient(90deg";
+  const bool hueless = std::any_of(fade.colors.begin(), fade.colors.end(),
+                                   [&fade](const Rgb& c) { return IsHueless(fade.space, c); });
+  const std::size_t n = FadeCharacterCount(text);
+  if (fade.space == ColorSpace::Srgb || n == 0) {
+    css += Interpolation(fade.space, fade.hue);
+    for (std::size_t j = 0; j < fade.colors.size(); ++j) {
+      css += "," + HexColor(fade.colors[j]) + " " +
+             Decimal(fade.positions[j].numerator, fade.positions[j].denominator, 100, 6) + "%";
+    }
+  } else {
+    css += SrgbStops(fade, text);
+    if (!hueless) {
+      // Where the browser has the space, stop j stands at the centre of the character before its
+      // segment's first, (Bj - 1/2) / n, and the last at the last character's centre: then every
+      // character's centre is exactly i / L of the way through its segment, as the fade has it.
+      css += ");background:linear-gradient(90deg" + Interpolation(fade.space, fade.hue);
+      const std::vector<std::size_t> bounds = StopBoundaries(fade.positions, n);
+      for (std::size_t j = 0; j < fade.colors.size(); ++j) {
+        const auto twice = static_cast<std::int64_t>(2 * bounds[j]);
+        const std::string at = twice == 0 ? "-" + Decimal(1, static_cast<std::int64_t>(2 * n), 100, 6)
+                                          : Decimal(twice - 1, static_cast<std::int64_t>(2 * n), 100, 6);
+        css += "," + HexColor(fade.colors[j]) + " " + at + "%";
+      }
+    }
+  }
+  const std::vector<FadeCharacter> middle = StopFadeCharacters(fade, u"xx");
+  css += ");-webkit-background-clip:text;background-clip:text;color:" + HexColor(middle[0].color) +
+         ";-webkit-text-fill-color:transparent";
+  if (look.style.bold) css += ";font-weight:bold";
+  if (look.style.italic) css += ";font-style:italic";
+  if (look.style.underline && look.strikethrough) {
+    css += ";text-decoration:underline line-through";
+  } else if (look.style.underline) {
+    css += ";text-decoration:underline";
+  } else if (look.strikethrough) {
+    css += ";text-decoration:line-through";
+  }
+  return css + "\">";
+}
+
 struct Writer {
   FadeFormat format;
   const StopFade& fade;
@@ -224,27 +317,6 @@ struct Writer {
       }
     }
     switch (format) {
-      case FadeFormat::Css:
-        p = Put(p, "<span style=\"background:linear-gradient(90deg");
-        p = Put(p, Interpolation(fade.space, fade.hue));
-        for (std::size_t j = 0; j < fade.colors.size(); ++j) {
-          p = Put(p, ",");
-          p = Put(p, HexColor(fade.colors[j]));
-          p = Put(p, " ");
-          p = Put(p, Decimal(fade.positions[j].numerator, fade.positions[j].denominator, 100, 6));
-          p = Put(p, "%");
-        }
-        p = Put(p, ");-webkit-background-clip:text;background-clip:text;color:transparent");
-        if (look.style.bold) p = Put(p, ";font-weight:bold");
-        if (look.style.italic) p = Put(p, ";font-style:italic");
-        if (look.style.underline && look.strikethrough) {
-          p = Put(p, ";text-decoration:underline line-through");
-        } else if (look.style.underline) {
-          p = Put(p, ";text-decoration:underline");
-        } else if (look.strikethrough) {
-          p = Put(p, ";text-decoration:line-through");
-        }
-        return Put(p, "\">");
       case FadeFormat::Json:
         p = Put(p, "{\"stops\":[");
         for (std::size_t j = 0; j < fade.colors.size(); ++j) {
@@ -438,17 +510,6 @@ char* WritePieces(const Writer& writer, std::u16string_view text, char* p, Piece
     open = false;
   };
   VisitFadePieces(writer.fade, text, writer.look.grouping, [&](const FadePiece& piece) {
-    if (kFormat == FadeFormat::Css) {
-      if (piece.kind == FadePiece::Kind::LineEnd) {
-        // Every line is a gradient of its own.
-        p = writer.Close(pieces.Room(p, perCharacter + 64));
-        text_(piece.text);
-        p = writer.Open(pieces.Room(p, 256 + writer.fade.colors.size() * 48));
-      } else {
-        text_(piece.text);
-      }
-      return;
-    }
     if (piece.kind == FadePiece::Kind::Coloured) {
       const bool continues = open && writer.look.merge && openColor == piece.color;
       if (!continues) {
@@ -524,6 +585,7 @@ class Pieces {
       return buffer_.data() + used;
     }
     Flush(p);
+    if (buffer_.size() < needed) buffer_.resize(needed);
     return buffer_.data();
   }
   void Flush(char* p) {
@@ -540,6 +602,38 @@ class Pieces {
   bool ok_ = true;
 };
 
+// The lines of text and the line ends after all but the last; the whole text as one line
+// unless `lines`.
+void SplitLines(std::u16string_view text, bool lines, std::vector<std::u16string_view>& parts,
+                std::vector<std::u16string_view>& ends) {
+  std::size_t start = 0;
+  for (std::size_t lf = lines ? text.find(u'\n') : std::u16string_view::npos; lf != std::u16string_view::npos;
+       lf = text.find(u'\n', start)) {
+    const std::size_t end = lf > start && text[lf - 1] == u'\r' ? lf - 1 : lf;
+    parts.push_back(text.substr(start, end - start));
+    ends.push_back(text.substr(end, lf + 1 - end));
+    start = lf + 1;
+  }
+  parts.push_back(text.substr(start));
+}
+
+template <typename Pieces>
+char* WriteCssText(std::u16string_view text, char* p, Pieces& pieces, std::size_t perCharacter) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    p = pieces.Room(p, perCharacter);
+    const char16_t c = text[i];
+    if (c < 0x80 && c != u'&' && c != u'<' && c != u'>') {
+      *p++ = static_cast<char>(c);
+    } else {
+      const bool pair =
+          c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+      p = PutHtml(p, text.substr(i, pair ? 2 : 1));
+      i += pair ? 1 : 0;
+    }
+  }
+  return p;
+}
+
 // Written into pieces when write is given, otherwise into one buffer sized for the whole text,
 // which is returned.
 std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
@@ -554,19 +648,21 @@ std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view t
   const Writer writer{format, fade, look};
   char* p = writer.Open(pieces.Begin());
   const bool grouped = !look.grouping.OneColourPerCharacter() || look.merge;
-  if (format == FadeFormat::Css && !grouped) {
-    // The gradient carries the colours; the characters are only escaped.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      p = pieces.Room(p, perCharacter);
-      const char16_t c = text[i];
-      if (c < 0x80 && c != u'&' && c != u'<' && c != u'>') {
-        *p++ = static_cast<char>(c);
-      } else {
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] <= 0xDFFF;
-        p = PutHtml(p, text.substr(i, pair ? 2 : 1));
-        i += pair ? 1 : 0;
+  if (format == FadeFormat::Css) {
+    // The gradient carries the colours, one element per line with --lines; the characters are
+    // only escaped.
+    std::vector<std::u16string_view> lines;
+    std::vector<std::u16string_view> lineEnds;
+    SplitLines(text, look.grouping.lines, lines, lineEnds);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const std::string opening = CssOpening(fade, look, lines[k]);
+      for (std::size_t done = 0; done < opening.size(); done += kPiece / 2) {
+        const std::string_view part = std::string_view(opening).substr(done, kPiece / 2);
+        p = Put(pieces.Room(p, part.size()), part);
       }
+      p = WriteCssText(lines[k], p, pieces, perCharacter);
+      p = writer.Close(pieces.Room(p, fixed));
+      if (k < lineEnds.size()) p = WriteCssText(lineEnds[k], p, pieces, perCharacter);
     }
   } else {
 #define HUESWAY_WRITE_FORMAT(F)                                              \
@@ -583,11 +679,12 @@ std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view t
       HUESWAY_WRITE_FORMAT(FadeFormat::MiniMessage)
       HUESWAY_WRITE_FORMAT(FadeFormat::Legacy)
       HUESWAY_WRITE_FORMAT(FadeFormat::LegacyX)
-      HUESWAY_WRITE_FORMAT(FadeFormat::Css)
+      case FadeFormat::Css:
+        break;
     }
 #undef HUESWAY_WRITE_FORMAT
   }
-  p = writer.Close(pieces.Room(p, fixed));
+  if (format != FadeFormat::Css) p = writer.Close(pieces.Room(p, fixed));
   if (write != nullptr) {
     pieces.Flush(p);
     return pieces.Ok() ? std::string() : std::string("failed");

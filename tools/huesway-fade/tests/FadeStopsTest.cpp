@@ -67,11 +67,13 @@ TEST(FadeStops, LiteralOutputs) {
        "&#800080&o&n&&#0000FF&o&nx&r"},
       {{"--colors", "FF0000,0000FF", "--format", "legacy", ""}, "&r"},
       {{"--colors", "FF0000,0000FF", "--format", "minimessage", ""}, "<reset>"},
+      // Boundaries 0, 0 and 3: the first segment holds no character.
       {{"--colors", "FF0000,00FF00,0000FF", "--positions", "0,0.125,1", "--space", "linear", "--format",
         "css", "--italic", "--underline", "A&B"},
-       "<span style=\"background:linear-gradient(90deg in srgb-linear,#FF0000 0%,#00FF00 12.5%,#0000FF 100%);"
-       "-webkit-background-clip:text;background-clip:text;color:transparent;font-style:italic;"
-       "text-decoration:underline\">A&amp;B</span>"},
+       "<span style=\"background:linear-gradient(90deg,#00D59C 16.666667%,#009CD5 50%,#0000FF 83.333333%);"
+       "background:linear-gradient(90deg in srgb-linear,#FF0000 -16.666667%,#00FF00 -16.666667%,"
+       "#0000FF 83.333333%);-webkit-background-clip:text;background-clip:text;color:#00BCBC;"
+       "-webkit-text-fill-color:transparent;font-style:italic;text-decoration:underline\">A&amp;B</span>"},
       {{"--colors", "000000,FFFFFF", "--format", "json", "--bold", "a\"\x01\xF0\x9F\x98\x80"},
        "{\"stops\":[\"#000000\",\"#FFFFFF\"],\"positions\":[0,1],\"space\":\"srgb\",\"bold\":true,"
        "\"italic\":false,\"underline\":false,\"characters\":[{\"text\":\"a\",\"color\":\"#404040\"},"
@@ -130,10 +132,13 @@ TEST(FadeStops, GroupsStylesAndHuesLiteral) {
       {{"--colors", bw, "--strikethrough", "--italic", "--format", "legacy", "x"}, "&#FFFFFF&o&mx&r"},
       {{"--colors", bw, "--strikethrough", "--underline", "--format", "css", "x"},
        "<span style=\"background:linear-gradient(90deg,#000000 0%,#FFFFFF 100%);-webkit-background-clip:text;"
-       "background-clip:text;color:transparent;text-decoration:underline line-through\">x</span>"},
+       "background-clip:text;color:#808080;-webkit-text-fill-color:transparent;"
+       "text-decoration:underline line-through\">x</span>"},
       {{"--colors", bw, "--strikethrough", "--format", "css", "x"},
        "<span style=\"background:linear-gradient(90deg,#000000 0%,#FFFFFF 100%);-webkit-background-clip:text;"
-       "background-clip:text;color:transparent;text-decoration:line-through\">x</span>"},
+       "background-clip:text;color:#808080;-webkit-text-fill-color:transparent;text-decoration:line-"
+       "through\">"
+       "x</span>"},
       {{"--colors", bw, "--strikethrough", "--format", "json", "x"},
        "{\"stops\":[\"#000000\",\"#FFFFFF\"],\"positions\":[0,1],\"space\":\"srgb\",\"bold\":false,"
        "\"italic\":false,\"underline\":false,\"strikethrough\":true,\"characters\":[{\"text\":\"x\","
@@ -162,8 +167,10 @@ TEST(FadeStops, GroupsStylesAndHuesLiteral) {
       {{"--colors", "FF0000,FF0000", "--space", "hsl", "--hue", "longer", "--format", "legacy", "ab"},
        "&#00FFFFa&#FF0000b&r"},
       {{"--colors", rb, "--space", "oklch", "--hue", "longer", "--format", "css", "x"},
-       "<span style=\"background:linear-gradient(90deg in oklch longer hue,#FF0000 0%,#0000FF 100%);"
-       "-webkit-background-clip:text;background-clip:text;color:transparent\">x</span>"},
+       "<span style=\"background:linear-gradient(90deg,#0000FF 50%);background:linear-gradient(90deg in "
+       "oklch "
+       "longer hue,#FF0000 -50%,#0000FF 50%);-webkit-background-clip:text;background-clip:text;color:#009300;"
+       "-webkit-text-fill-color:transparent\">x</span>"},
       {{"--preset", "rainbow", "--format", "minimessage", "abcdef"},
        "<#FFFF00>a<#00FF00>b<#00FFFF>c<#0000FF>d<#FF00FF>e<#FF0000>f<reset>"},
       {{"--reverse", "--colors", "FF0000,00FF00,0000FF", "--positions", "0,0.25,1", "abcd"},
@@ -232,71 +239,96 @@ TEST(FadeStops, MaxLengthChoosesTheGroupSize) {
   }
 }
 
-// The CSS form read back: the gradient's interpolation, stops and positions.
+// The CSS form read back: its gradients (an sRGB one first outside srgb, then the one in the
+// space unless a stop is hueless), what follows them in the style attribute, and the text.
 struct Gradient {
   std::string interpolation;
   std::vector<std::string> colors;
   std::vector<double> percents;
-  std::string rest;  // what follows the gradient in the style attribute
+};
+
+struct Css {
+  std::vector<Gradient> gradients;
+  std::string rest;  // what follows the gradients in the style attribute
   std::string text;
 };
 
-Gradient ParseCss(const std::string& css) {
-  Gradient g;
-  const std::string open = "<span style=\"background:linear-gradient(90deg";
+Css ParseCss(const std::string& css) {
+  Css parsed;
+  const std::string open = "<span style=\"";
   EXPECT_EQ(css.rfind(open, 0), 0u) << css;
   std::size_t p = open.size();
-  const std::size_t comma = css.find(',', p);
-  g.interpolation = css.substr(p, comma - p);
-  p = comma;
-  while (css[p] == ',') {
-    const std::size_t blank = css.find(' ', p);
-    g.colors.push_back(css.substr(p + 1, blank - p - 1));
-    const std::size_t percent = css.find('%', blank);
-    g.percents.push_back(std::stod(css.substr(blank + 1, percent - blank - 1)));
-    p = percent + 1;
+  const std::string background = "background:linear-gradient(90deg";
+  while (css.compare(p, background.size(), background) == 0) {
+    Gradient g;
+    p += background.size();
+    const std::size_t comma = css.find(',', p);
+    g.interpolation = css.substr(p, comma - p);
+    p = comma;
+    while (css[p] == ',') {
+      const std::size_t blank = css.find(' ', p);
+      g.colors.push_back(css.substr(p + 1, blank - p - 1));
+      const std::size_t percent = css.find('%', blank);
+      g.percents.push_back(std::stod(css.substr(blank + 1, percent - blank - 1)));
+      p = percent + 1;
+    }
+    EXPECT_EQ(css[p], ')');
+    ++p;
+    parsed.gradients.push_back(g);
+    if (css[p] == ';' && css.compare(p + 1, background.size(), background) == 0) ++p;
   }
-  EXPECT_EQ(css[p], ')');
   const std::size_t quote = css.find("\">", p);
-  g.rest = css.substr(p + 1, quote - p - 1);
-  g.text = css.substr(quote + 2, css.rfind("</span>") - quote - 2);
-  return g;
+  parsed.rest = css.substr(p, quote - p);
+  parsed.text = css.substr(quote + 2, css.rfind("</span>") - quote - 2);
+  return parsed;
+}
+
+std::string Clip(const std::string& middle) {
+  return ";-webkit-background-clip:text;background-clip:text;color:" + middle +
+         ";-webkit-text-fill-color:transparent";
 }
 
 TEST(FadeStops, CssReadsBackAsItsOptions) {
-  const std::string clip = ";-webkit-background-clip:text;background-clip:text;color:transparent";
   const struct {
     std::vector<std::string> args;
-    std::string interpolation;
+    std::string interpolation;  // of the last gradient
     std::vector<std::string> colors;
-    std::vector<double> percents;
+    std::vector<double> percents;  // at the centres of the characters before each segment
+    std::size_t gradients;
     std::string styles;
     std::string text;
   } cases[] = {
-      {{"--preset", "Blue-White", "x"}, "", {"#0000B2", "#0064FF", "#00BAFF"}, {0, 50, 100}, "", "x"},
+      {{"--preset", "Blue-White", "x"}, "", {"#0000B2", "#0064FF", "#00BAFF"}, {0, 50, 100}, 1, "", "x"},
+      // Three characters: the stops at the centres of the characters at 0 and 3, -1/6 and 5/6.
       {{"--colors", "#abc,123456", "--space", "oklab", "--bold", "<b>"},
        " in oklab",
        {"#AABBCC", "#123456"},
-       {0, 100},
+       {-100.0 / 6, 500.0 / 6},
+       2,
        ";font-weight:bold",
        "&lt;b&gt;"},
-      {{"--colors", "F00000,00F000,0000F0,FFFFFF", "--space", "oklch", "x"},
+      // One character: the boundaries 0, 0 (half of 1, to even) and 1.
+      {{"--colors", "F00000,00F000,0000F0", "--space", "oklch", "x"},
        " in oklch shorter hue",
-       {"#F00000", "#00F000", "#0000F0", "#FFFFFF"},
-       {0, 100.0 / 3, 200.0 / 3, 100},
+       {"#F00000", "#00F000", "#0000F0"},
+       {-50, -50, 50},
+       2,
        "",
        "x"},
+      // No text: the stops where they were given.
       {{"--colors", "000000,FF0000,00FF00,FFFFFF", "--positions", "0,0.333,0.333,1", "--space", "hsl",
         "--underline", "--italic", ""},
        " in hsl shorter hue",
        {"#000000", "#FF0000", "#00FF00", "#FFFFFF"},
        {0, 33.3, 33.3, 100},
+       1,
        ";font-style:italic;text-decoration:underline",
        ""},
       {{"--colors", "000000,FFFFFF", "--positions", "0.0,1.000000000", "--space", "linear", "caf\xC3\xA9"},
        " in srgb-linear",
        {"#000000", "#FFFFFF"},
-       {0, 100},
+       {-12.5, 87.5},
+       2,
        "",
        "caf\xC3\xA9"},
   };
@@ -306,13 +338,23 @@ TEST(FadeStops, CssReadsBackAsItsOptions) {
     args.insert(args.begin(), {"--format", "css"});
     const Result r = RunTool(args);
     ASSERT_EQ(r.status, kExitOk) << r.err;
-    const Gradient g = ParseCss(r.out.substr(0, r.out.size() - 1));
+    const Css css = ParseCss(r.out.substr(0, r.out.size() - 1));
+    ASSERT_EQ(css.gradients.size(), c.gradients);
+    const Gradient& g = css.gradients.back();
     EXPECT_EQ(g.interpolation, c.interpolation);
     EXPECT_EQ(g.colors, c.colors);
     ASSERT_EQ(g.percents.size(), c.percents.size());
     for (std::size_t j = 0; j < g.percents.size(); ++j) EXPECT_NEAR(g.percents[j], c.percents[j], 1e-6);
-    EXPECT_EQ(g.rest, clip + c.styles);
-    EXPECT_EQ(g.text, c.text);
+    if (c.gradients == 2) {
+      EXPECT_EQ(css.gradients.front().interpolation, "");
+    }
+    // The fallback colour is the fade's middle: the first of two characters.
+    std::vector<std::string> middleArgs(c.args.begin(), c.args.end() - 1);
+    middleArgs.insert(middleArgs.end(), {"--format", "json", "xx"});
+    const std::string json = RunTool(middleArgs).out;
+    const std::string middle = json.substr(json.find("\"color\":\"") + 9, 7);
+    EXPECT_EQ(css.rest, Clip(middle) + c.styles);
+    EXPECT_EQ(css.text, c.text);
   }
 }
 
@@ -579,6 +621,65 @@ TEST(FadeStops, GroupedFadesAgreeWithTheirRule) {
     std::vector<Object> got;
     for (const Json& o : doc["characters"].items) got.push_back({o["text"].string, o["color"].string});
     EXPECT_EQ(got, want);
+  }
+}
+
+// Outside srgb the first gradient is sRGB stops at character centres: between them the browser
+// blends the bytes straight, which must stay within a byte of every character's own colour; and
+// the gradient in the space stands at the centres of the characters before each segment.
+TEST(FadeStops, CssSrgbStopsFollowEveryCharacter) {
+  std::mt19937 random(3255);
+  const char* spaces[] = {"linear", "oklab", "oklch", "hsl"};
+  for (int round = 0; round < 80; ++round) {
+    const std::size_t k = 2 + random() % 4;
+    std::string colors = RandomColors(random, k);
+    if (round % 4 == 0) colors.replace(0, 7, round % 8 == 0 ? "#808080" : "#FFFFFF");  // a hueless stop
+    const std::string space = spaces[round % 4];
+    const std::size_t n = 1 + random() % 120;
+    const std::vector<std::string> fadeArgs = {"--colors", colors, "--space", space};
+    std::vector<std::string> args = fadeArgs;
+    args.insert(args.end(), {"--format", "css", std::string(n, 'x')});
+    const Css css = ParseCss(RunTool(args).out);
+    args = fadeArgs;
+    args.insert(args.end(), {"--format", "json", std::string(n, 'x')});
+    const Json doc =
+        JsonReader(std::string_view(RunTool(args).out).substr(0, RunTool(args).out.size() - 1)).Read();
+    SCOPED_TRACE(colors + " " + space + " " + std::to_string(n));
+    const bool hueless = (space == "oklch" || space == "hsl") && round % 4 == 0;
+    ASSERT_EQ(css.gradients.size(), hueless ? 1u : 2u);
+    const Gradient& stops = css.gradients.front();
+    EXPECT_EQ(stops.interpolation, "");
+    const auto channel = [](const std::string& hex, int c) {
+      return std::stoi(hex.substr(1 + 2 * static_cast<std::size_t>(c), 2), nullptr, 16);
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double at = (i + 0.5) * 100.0 / static_cast<double>(n);
+      while (next < stops.percents.size() && stops.percents[next] < at - 1e-6) ++next;
+      const std::string& want = doc["characters"].items[i]["color"].string;
+      for (int c = 0; c < 3; ++c) {
+        double shown = 0;
+        if (next == 0) {
+          shown = channel(stops.colors[0], c);
+        } else if (next == stops.percents.size()) {
+          shown = channel(stops.colors.back(), c);
+        } else {
+          const double t =
+              (at - stops.percents[next - 1]) / (stops.percents[next] - stops.percents[next - 1]);
+          shown = (1 - t) * channel(stops.colors[next - 1], c) + t * channel(stops.colors[next], c);
+        }
+        // A byte, and what the positions lose to their six decimal places.
+        EXPECT_NEAR(shown, channel(want, c), 1.001) << "character " << i + 1;
+      }
+    }
+    if (!hueless) {
+      const Gradient& inSpace = css.gradients.back();
+      ASSERT_EQ(inSpace.percents.size(), k);
+      for (std::size_t j = 0; j < k; ++j) {
+        const double boundary = std::nearbyint(static_cast<double>(n * j) / static_cast<double>(k - 1));
+        EXPECT_NEAR(inSpace.percents[j], (boundary - 0.5) * 100.0 / static_cast<double>(n), 1e-6) << j;
+      }
+    }
   }
 }
 
