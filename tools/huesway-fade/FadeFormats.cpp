@@ -303,10 +303,21 @@ std::string CssOpening(const StopFade& fade, const FadeLook& look, std::u16strin
   return css + "\">";
 }
 
+// The legacy forms' style codes that follow every colour code, made once.
+std::string LegacyStyles(FadeFormat format, const FadeLook& look) {
+  std::string codes;
+  const std::array<bool, kStyleCount> styles = StylesOf(look);
+  for (std::size_t s = 0; s < kStyleCount; ++s) {
+    if (styles[s]) codes += std::string(look.codeChar) + std::string(CodesOf(format).open[s]);
+  }
+  return codes;
+}
+
 struct Writer {
   FadeFormat format;
   const StopFade& fade;
   const FadeLook& look;
+  std::string legacyStyles = LegacyStyles(format, look);
 
   char* Open(char* p) const {
     const StyleCodes& codes = CodesOf(format);
@@ -358,12 +369,7 @@ struct Writer {
       *p++ = '#';
       p = PutHex(p, color);
     }
-    const StyleCodes& codes = CodesOf(format);
-    const std::array<bool, kStyleCount> styles = StylesOf(look);
-    for (std::size_t s = 0; s < kStyleCount; ++s) {
-      if (styles[s]) p = Put(Put(p, look.codeChar), codes.open[s]);
-    }
-    return p;
+    return Put(p, legacyStyles);
   }
 
   // The opening of an element (or the code) of one colour; the format is a template argument
