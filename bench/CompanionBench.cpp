@@ -236,19 +236,20 @@ class PairReporter : public benchmark::ConsoleReporter {
       const char* what;
       const char* name;
       bool large;
-    } pairs[] = {{"in process, against a copy of the output, 32,767 characters", "BM_CompanionAgainstCopy", false},
-                 {"as programs, against cat of the output, 32,767 characters", "BM_CompanionAgainstCat", false},
-                 {"as programs, against cat of the output, 10 MB of input", "BM_CompanionTenMegabytesAgainstCat",
-                  true}};
+    } pairs[] = {
+        {"in process, against a copy of the output, 32,767 characters", "BM_CompanionAgainstCopy", false},
+        {"as programs, against cat of the output, 32,767 characters", "BM_CompanionAgainstCat", false},
+        {"as programs, against cat of the output, 10 MB of input", "BM_CompanionTenMegabytesAgainstCat",
+         true}};
     for (const auto& pair : pairs) {
       const auto found = rows_.find(pair.name);
       if (found == rows_.end()) continue;
       out << "\nhuesway-fade " << pair.what << " (medians of pairs, same run):\n";
       for (const auto& [format, row] : found->second) {
         const std::string name = pair.large ? LargeName(format) : FormatArgs()[format][1];
-        out << "  " << std::left << std::setw(12) << name << std::right << std::fixed
-            << std::setprecision(1) << std::setw(10) << row[0] << " us  floor " << std::setw(10) << row[1]
-            << " us  ratio " << std::setprecision(2) << row[2] << "\n";
+        out << "  " << std::left << std::setw(12) << name << std::right << std::fixed << std::setprecision(1)
+            << std::setw(10) << row[0] << " us  floor " << std::setw(10) << row[1] << " us  ratio "
+            << std::setprecision(2) << row[2] << "\n";
       }
     }
   }

@@ -58,7 +58,8 @@ class Picture {
 };
 
 TEST(Browser, SpanIsExactAndCssIsWithinThreeAtEveryCharacter) {
-  if (std::system("command -v chromium >/dev/null 2>&1 || command -v chromium-browser >/dev/null 2>&1") != 0 &&
+  if (std::system("command -v chromium >/dev/null 2>&1 || command -v chromium-browser >/dev/null 2>&1") !=
+          0 &&
       std::getenv("HUESWAY_CHROMIUM") == nullptr) {
     GTEST_SKIP() << "no Chromium";
   }
@@ -156,10 +157,12 @@ TEST(Browser, SpanIsExactAndCssIsWithinThreeAtEveryCharacter) {
       const double centre = (first + last + 1) / 2.0;
       const int below = static_cast<int>(centre - 0.5);
       const Pixel p = picture.At(below, cssRow), q = picture.At(below + 1, cssRow);
-      const auto within = [](int value, int a, int b) { return value >= std::min(a, b) - 3 && value <= std::max(a, b) + 3; };
+      const auto within = [](int value, int a, int b) {
+        return value >= std::min(a, b) - 3 && value <= std::max(a, b) + 3;
+      };
       EXPECT_TRUE(within(want.r, p.r, q.r) && within(want.g, p.g, q.g) && within(want.b, p.b, q.b))
-          << "want " << want.r << "," << want.g << "," << want.b << "; pixels " << p.r << "," << p.g << "," << p.b
-          << " and " << q.r << "," << q.g << "," << q.b << " at " << below;
+          << "want " << want.r << "," << want.g << "," << want.b << "; pixels " << p.r << "," << p.g << ","
+          << p.b << " and " << q.r << "," << q.g << "," << q.b << " at " << below;
     }
   }
 }
