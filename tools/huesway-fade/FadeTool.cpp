@@ -726,14 +726,17 @@ std::string RatioText(double ratio) {
 }
 
 // The contrast line on standard error; exit 3 when a character falls below the required ratio.
-int ReportContrast(const Request& request, const StopFade& fade, std::u16string_view text, std::string& err) {
+int ReportContrast(const Request& request, const StopFade& fade, std::u16string_view text,
+                   const Grouping& grouping, std::string& err) {
   const double background = RelativeLuminance(*request.background);
-  std::size_t index = 0, lowestAt = 0, below45 = 0, below3 = 0, belowRequired = 0;
+  // index counts every character of the text; coloured, those that carry a colour.
+  std::size_t index = 0, coloured = 0, lowestAt = 0, below45 = 0, below3 = 0, belowRequired = 0;
   double lowest = 22;
   std::u16string_view lowestText;
   Rgb lowestColor;
   const auto visitCharacter = [&](std::u16string_view character, const Rgb& color) {
     ++index;
+    ++coloured;
     const double ratio = ContrastRatio(RelativeLuminance(color), background);
     if (ratio < lowest) {
       lowest = ratio;
@@ -746,8 +749,11 @@ int ReportContrast(const Request& request, const StopFade& fade, std::u16string_
     belowRequired += request.requiredContrast && ratio < *request.requiredContrast ? 1 : 0;
   };
   // Characters left without a colour (blanks, line ends) have nothing to contrast.
-  VisitFadePieces(fade, text, request.look.grouping, [&](const FadePiece& piece) {
-    if (piece.kind != FadePiece::Kind::Coloured) return;
+  VisitFadePieces(fade, text, grouping, [&](const FadePiece& piece) {
+    if (piece.kind != FadePiece::Kind::Coloured) {
+      index += FadeCharacterCount(piece.text);
+      return;
+    }
     for (std::size_t pos = 0; pos < piece.text.size();) {
       const std::size_t units = detail::CharacterUnits(piece.text, pos);
       visitCharacter(piece.text.substr(pos, units), piece.color);
@@ -755,17 +761,17 @@ int ReportContrast(const Request& request, const StopFade& fade, std::u16string_
     }
   });
   std::string line = std::string(kMessagePrefix) + "contrast against " + HexColor(*request.background) + ": ";
-  if (index == 0) {
+  if (coloured == 0) {
     err += line + "the text has no characters\n";
     return kExitOk;
   }
   line += "lowest " + RatioText(lowest) + ", character " + std::to_string(lowestAt) + " " +
           Quoted(Utf16ToUtf8(lowestText).value()) + " in " + HexColor(lowestColor) + "; " +
-          std::to_string(below45) + " of " + std::to_string(index) + " characters below 4.5:1, " +
+          std::to_string(below45) + " of " + std::to_string(coloured) + " characters below 4.5:1, " +
           std::to_string(below3) + " below 3:1\n";
   err += line;
   if (belowRequired == 0) return kExitOk;
-  err += std::string(kMessagePrefix) + std::to_string(belowRequired) + " of " + std::to_string(index) +
+  err += std::string(kMessagePrefix) + std::to_string(belowRequired) + " of " + std::to_string(coloured) +
          " characters below the required " + RatioText(*request.requiredContrast) + "\n";
   return kExitLowContrast;
 }
@@ -914,7 +920,7 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
   }
   if (!WriteFade(request.format, fade, *text, look, write) || !write("\n")) return Written(false, err);
   err = chosen;
-  if (request.background) return ReportContrast(request, fade, *text, err);
+  if (request.background) return ReportContrast(request, fade, *text, look.grouping, err);
   return kExitOk;
 }
 

@@ -728,6 +728,23 @@ TEST(FadeStops, ContrastReportLiteral) {
        "huesway-fade: contrast against #FFFFFF: lowest 1.34:1, character 1 \"\\x0A\" in #25FF6C; 2 of 2 "
        "characters below 4.5:1, 2 below 3:1\n"
        "huesway-fade: 1 of 2 characters below the required 1.35:1\n"},
+      // The colours of the groups, as written: a and b in #808080.
+      {{"--colors", "000000,FFFFFF", "--per", "2", "--background", "000000", "abcd"},
+       kExitOk,
+       "huesway-fade: contrast against #000000: lowest 5.31:1, character 1 \"a\" in #808080; 0 of 4 "
+       "characters below 4.5:1, 0 below 3:1\n"},
+      // A blank without colour is counted in the place of a character, not among the coloured.
+      {{"--colors", "000000,FFFFFF", "--skip-spaces", "--background", "FFFFFF", " a b"},
+       kExitOk,
+       "huesway-fade: contrast against #FFFFFF: lowest 1.00:1, character 4 \"b\" in #FFFFFF; 2 of 2 "
+       "characters below 4.5:1, 1 below 3:1\n"},
+      // Per character 38 characters, per 2 characters 22: the report follows the grouping chosen.
+      {{"--max-length", "30", "--format", "legacy", "--colors", "000000,FFFFFF", "--background", "000000",
+        "abcd"},
+       kExitOk,
+       "huesway-fade: --max-length 30: one colour per 2 characters, 22 characters\n"
+       "huesway-fade: contrast against #000000: lowest 5.31:1, character 1 \"a\" in #808080; 0 of 4 "
+       "characters below 4.5:1, 0 below 3:1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
