@@ -212,6 +212,15 @@ std::string Interpolation(ColorSpace space, HueMethod hue) {
   }
 }
 
+// ",#RRGGBB P%": one stop of a gradient, at a position in per cent.
+void AppendStop(std::string& css, const Rgb& color, const std::string& percent) {
+  css += ',';
+  css += HexColor(color);
+  css += ' ';
+  css += percent;
+  css += '%';
+}
+
 // The gradient's stops in sRGB, one at the centre of each of some of the characters: as few as
 // keep every character's centre within a byte of its colour, where the browser blends the bytes
 // straight between two stops (a segment that strays further is split at its worst character).
@@ -221,8 +230,8 @@ std::string SrgbStops(const StopFade& fade, std::u16string_view text) {
   const std::size_t n = colors.size();
   std::string stops;
   const auto stop = [&](std::size_t i) {
-    stops += "," + HexColor(colors[i]) + " " +
-             Decimal(static_cast<std::int64_t>(2 * i + 1), static_cast<std::int64_t>(2 * n), 100, 6) + "%";
+    AppendStop(stops, colors[i],
+               Decimal(static_cast<std::int64_t>(2 * i + 1), static_cast<std::int64_t>(2 * n), 100, 6));
   };
   constexpr double kTolerance = 1.0;
   stop(0);
@@ -269,8 +278,8 @@ std::string CssOpening(const StopFade& fade, const FadeLook& look, std::u16strin
   if (fade.space == ColorSpace::Srgb || n == 0) {
     css += Interpolation(fade.space, fade.hue);
     for (std::size_t j = 0; j < fade.colors.size(); ++j) {
-      css += "," + HexColor(fade.colors[j]) + " " +
-             Decimal(fade.positions[j].numerator, fade.positions[j].denominator, 100, 6) + "%";
+      AppendStop(css, fade.colors[j],
+                 Decimal(fade.positions[j].numerator, fade.positions[j].denominator, 100, 6));
     }
   } else {
     css += SrgbStops(fade, text);
@@ -284,7 +293,7 @@ std::string CssOpening(const StopFade& fade, const FadeLook& look, std::u16strin
         const auto twice = static_cast<std::int64_t>(2 * bounds[j]);
         const std::string at = twice == 0 ? "-" + Decimal(1, static_cast<std::int64_t>(2 * n), 100, 6)
                                           : Decimal(twice - 1, static_cast<std::int64_t>(2 * n), 100, 6);
-        css += "," + HexColor(fade.colors[j]) + " " + at + "%";
+        AppendStop(css, fade.colors[j], at);
       }
     }
   }
@@ -301,6 +310,23 @@ std::string CssOpening(const StopFade& fade, const FadeLook& look, std::u16strin
     css += ";text-decoration:line-through";
   }
   return css + "\">";
+}
+
+// One character of the text, escaped as the format needs.
+inline char* TextOf(FadeFormat format, char* p, std::u16string_view c) {
+  switch (format) {
+    case FadeFormat::Span:
+    case FadeFormat::Css:
+      return PutHtml(p, c);
+    case FadeFormat::Ansi:
+      return PutAnsiText(p, c);
+    case FadeFormat::Json:
+      return PutJsonText(p, c);
+    case FadeFormat::MiniMessage:
+      return PutMiniMessageText(p, c);
+    default:
+      return PutUtf8(p, c);
+  }
 }
 
 // The legacy forms' style codes that follow every colour code, made once.
@@ -419,19 +445,7 @@ struct Writer {
   // One character of the text, escaped as the format needs.
   template <FadeFormat kFormat>
   static char* Text(char* p, std::u16string_view c) {
-    switch (kFormat) {
-      case FadeFormat::Span:
-      case FadeFormat::Css:
-        return PutHtml(p, c);
-      case FadeFormat::Ansi:
-        return PutAnsiText(p, c);
-      case FadeFormat::Json:
-        return PutJsonText(p, c);
-      case FadeFormat::MiniMessage:
-        return PutMiniMessageText(p, c);
-      default:
-        return PutUtf8(p, c);
-    }
+    return TextOf(kFormat, p, c);
   }
 
   // The end of an element of one colour (nothing for a code).
@@ -494,25 +508,65 @@ char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, P
   return p;
 }
 
+// The pieces of an element chosen by the format at run time, for the grouped form, whose
+// speed matters less than the size of nine copies of it.
+char* OpenColourOf(const Writer& writer, char* p, const Rgb& color, bool first) {
+  switch (writer.format) {
+    case FadeFormat::Font:
+      return writer.OpenColour<FadeFormat::Font>(p, color, first);
+    case FadeFormat::Span:
+      return writer.OpenColour<FadeFormat::Span>(p, color, first);
+    case FadeFormat::Bbcode:
+      return writer.OpenColour<FadeFormat::Bbcode>(p, color, first);
+    case FadeFormat::Ansi:
+      return writer.OpenColour<FadeFormat::Ansi>(p, color, first);
+    case FadeFormat::Json:
+      return writer.OpenColour<FadeFormat::Json>(p, color, first);
+    case FadeFormat::MiniMessage:
+      return writer.OpenColour<FadeFormat::MiniMessage>(p, color, first);
+    case FadeFormat::Legacy:
+    case FadeFormat::LegacyX:
+      return writer.LegacyCode(p, color);
+    case FadeFormat::Css:
+      return p;
+  }
+  return p;
+}
+
+char* CloseColourOf(FadeFormat format, char* p, const Rgb& color) {
+  switch (format) {
+    case FadeFormat::Font:
+      return Writer::CloseColour<FadeFormat::Font>(p, color);
+    case FadeFormat::Span:
+      return Writer::CloseColour<FadeFormat::Span>(p, color);
+    case FadeFormat::Bbcode:
+      return Writer::CloseColour<FadeFormat::Bbcode>(p, color);
+    case FadeFormat::Json:
+      return Writer::CloseColour<FadeFormat::Json>(p, color);
+    default:
+      return p;
+  }
+}
+
 // The grouped form: one element or code per piece, with --merge one per run of pieces of the
 // same colour. A code format keeps its colour over blanks, so a run of one colour there may
 // span them; an element ends at a blank. Every line begins with a code of its own.
-template <FadeFormat kFormat, typename Pieces>
+template <typename Pieces>
 char* WritePieces(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
                   std::size_t perCharacter) {
-  constexpr bool kCodes = kFormat == FadeFormat::Ansi || kFormat == FadeFormat::MiniMessage ||
-                          kFormat == FadeFormat::Legacy || kFormat == FadeFormat::LegacyX;
+  const FadeFormat format = writer.format;
+  const bool codes = format == FadeFormat::Ansi || format == FadeFormat::MiniMessage || IsLegacy(format);
   bool first = true, open = false;
   Rgb openColor;
   const auto text_ = [&](std::u16string_view run) {
     for (std::size_t pos = 0; pos < run.size();) {
       const std::size_t units = detail::CharacterUnits(run, pos);
-      p = Writer::Text<kFormat>(pieces.Room(p, perCharacter), run.substr(pos, units));
+      p = TextOf(format, pieces.Room(p, perCharacter), run.substr(pos, units));
       pos += units;
     }
   };
   const auto close = [&] {
-    if (open && !kCodes) p = Writer::CloseColour<kFormat>(pieces.Room(p, perCharacter), openColor);
+    if (open && !codes) p = CloseColourOf(format, pieces.Room(p, perCharacter), openColor);
     open = false;
   };
   VisitFadePieces(writer.fade, text, writer.look.grouping, [&](const FadePiece& piece) {
@@ -520,7 +574,7 @@ char* WritePieces(const Writer& writer, std::u16string_view text, char* p, Piece
       const bool continues = open && writer.look.merge && openColor == piece.color;
       if (!continues) {
         close();
-        p = writer.OpenColour<kFormat>(pieces.Room(p, perCharacter), piece.color, first);
+        p = OpenColourOf(writer, pieces.Room(p, perCharacter), piece.color, first);
         first = false;
         open = true;
         openColor = piece.color;
@@ -529,8 +583,8 @@ char* WritePieces(const Writer& writer, std::u16string_view text, char* p, Piece
       return;
     }
     // A blank run or a line end takes no colour.
-    if (!kCodes || piece.kind == FadePiece::Kind::LineEnd) close();
-    if (kFormat == FadeFormat::Json) {
+    if (!codes || piece.kind == FadePiece::Kind::LineEnd) close();
+    if (format == FadeFormat::Json) {
       p = Put(pieces.Room(p, perCharacter), first ? "{\"text\":\"" : ",{\"text\":\"");
       first = false;
       text_(piece.text);
@@ -671,24 +725,38 @@ std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view t
       if (k < lineEnds.size()) p = WriteCssText(lineEnds[k], p, pieces, perCharacter);
     }
   } else {
-#define HUESWAY_WRITE_FORMAT(F)                                              \
-  case F:                                                                    \
-    p = grouped ? WritePieces<F>(writer, text, p, pieces, perCharacter)      \
-                : WriteCharacters<F>(writer, text, p, pieces, perCharacter); \
-    break;
-    switch (format) {
-      HUESWAY_WRITE_FORMAT(FadeFormat::Font)
-      HUESWAY_WRITE_FORMAT(FadeFormat::Span)
-      HUESWAY_WRITE_FORMAT(FadeFormat::Bbcode)
-      HUESWAY_WRITE_FORMAT(FadeFormat::Ansi)
-      HUESWAY_WRITE_FORMAT(FadeFormat::Json)
-      HUESWAY_WRITE_FORMAT(FadeFormat::MiniMessage)
-      HUESWAY_WRITE_FORMAT(FadeFormat::Legacy)
-      HUESWAY_WRITE_FORMAT(FadeFormat::LegacyX)
-      case FadeFormat::Css:
-        break;
+    if (grouped) {
+      p = WritePieces(writer, text, p, pieces, perCharacter);
+    } else {
+      switch (format) {
+        case FadeFormat::Font:
+          p = WriteCharacters<FadeFormat::Font>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Span:
+          p = WriteCharacters<FadeFormat::Span>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Bbcode:
+          p = WriteCharacters<FadeFormat::Bbcode>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Ansi:
+          p = WriteCharacters<FadeFormat::Ansi>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Json:
+          p = WriteCharacters<FadeFormat::Json>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::MiniMessage:
+          p = WriteCharacters<FadeFormat::MiniMessage>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Legacy:
+          p = WriteCharacters<FadeFormat::Legacy>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::LegacyX:
+          p = WriteCharacters<FadeFormat::LegacyX>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Css:
+          break;
+      }
     }
-#undef HUESWAY_WRITE_FORMAT
   }
   if (format != FadeFormat::Css) p = writer.Close(pieces.Room(p, fixed));
   if (write != nullptr) {
