@@ -40,6 +40,7 @@ class CountingCanvas : public Canvas {
     ++widths;
     return 7.0f;
   }
+  void PrintLine(std::u16string_view, std::span<const huesway::TextSpan>) override { ++prints; }
   std::optional<Reach> PixelReach() const override { return reach; }
 
  private:

@@ -36,3 +36,17 @@ function(huesway_windows_resources target)
   set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${depends}")
   target_sources(${target} PRIVATE "${rc}")
 endfunction()
+
+# Moves a mingw program's DWARF debug information out of its image into PROGRAM.debug beside it,
+# found by debuggers through the image's .gnu_debuglink, as MSVC keeps it in a PDB. In the image,
+# Wine has it resident from the start: 11.6 MB of huesway.exe's working set.
+function(huesway_split_debug_info target)
+  if(NOT MINGW OR NOT CMAKE_OBJCOPY)
+    return()
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:${target}>" "$<TARGET_FILE:${target}>.debug"
+    COMMAND "${CMAKE_OBJCOPY}" --strip-debug "--add-gnu-debuglink=$<TARGET_FILE:${target}>.debug"
+            "$<TARGET_FILE:${target}>"
+    VERBATIM)
+endfunction()

@@ -1,5 +1,6 @@
 // libFuzzer target for the markup preview: any UTF-16 text through a full render and a
-// render that skips what lies outside the canvas's reach, and through ReplaceAll.
+// render that skips what lies outside the canvas's reach, with and without lines handed over
+// whole, and through ReplaceAll.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -89,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   full.reachRight = static_cast<float>(control % 64) * 4.0f;
   full.reachBottom = static_cast<float>(control / 64) * 12.0f;
   if (control & 0x20) full.fixedWidth = 0.3f;
+  // Lines with Hebrew, Arabic, a diacritic or a joiner go whole to PrintLine.
+  full.shapingOn = (control & 0x10) != 0;
   RecordingCanvas skip = full;
   skip.reachOn = true;
 
@@ -116,6 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (full.Visible(p)) visible.push_back(p);
   }
   Check(skip.Prints() == visible);
+  // A line handed over whole is handed over alike, whatever the reach.
+  Check(skip.Lines() == full.Lines());
+  for (const Call& line : full.Lines()) {
+    Check(!line.spans.empty() && line.spans.front().from == 0);
+    for (size_t k = 1; k < line.spans.size(); ++k) Check(line.spans[k - 1].from < line.spans[k].from);
+    Check(line.spans.back().from < line.text.size());
+  }
   Check(skip.Count(Call::Op::TextWidth) <= full.Count(Call::Op::TextWidth));
   return 0;
 }

@@ -44,7 +44,8 @@ mkdir -p "$dist"
 # The Windows zip: the programs at the top, where Explorer's "Extract All" puts them in one folder.
 w=$stage/$win_name
 mkdir -p "$w/presets"
-"$strip_win" --strip-all -o "$w/huesway.exe" "$win/src/windows/huesway.exe"
+# The build keeps huesway.exe's debug information in a file beside it; the package has no such file.
+"$strip_win" --strip-all --remove-section=.gnu_debuglink -o "$w/huesway.exe" "$win/src/windows/huesway.exe"
 "$strip_win" --strip-all -o "$w/huesway-fade.exe" "$win/tools/huesway-fade/huesway-fade.exe"
 "$native/tools/presets/huesway-presets" "$w/presets"
 # Notepad before Windows 10 1809 shows a text file as one line unless its lines end in CR LF.

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Characters.h"
 #include "FadeSettings.h"
@@ -21,6 +23,7 @@ constexpr std::size_t kNone = std::u16string_view::npos;
 constexpr float kLineOrigin = 2.0f;
 constexpr std::int64_t kLinePitch = 16;
 constexpr std::size_t kColorDigits = 6;
+constexpr std::u16string_view kResetFace = u"Arial";
 
 // Whether the units of text from position on begin with piece, compared as bytes.
 bool StartsAt(std::u16string_view text, std::size_t position, std::u16string_view piece) {
@@ -247,26 +250,29 @@ class HeldBackText {
 // The render
 
 // One render's state, created afresh for every call.
+//
+// A line whose characters are all simple (Canvas::IsSimple) is drawn character by character at
+// the pen. Any other line is one text for the bidirectional order and for shaping: its
+// characters are gathered with the style each was read in (the tags still write the canvas's
+// attributes as they come) and handed to the canvas whole at the line's end.
 class Renderer {
  public:
   Renderer(Canvas& canvas, std::u16string_view text)
-      : canvas_(canvas), text_(text), scanner_(text), heldBack_(text) {}
+      : canvas_(canvas), text_(text), scanner_(text), lookahead_(text), heldBack_(text) {
+    style_.face = kResetFace;
+  }
 
   void Run() {
+    wholeLine_ = LineNeedsShaping(0);
     for (std::size_t i = 0; i < text_.size();) {
       // The two tags of every element FadeText writes, spelt as it spells them, are known at
       // sight; any other spelling takes the general way, to the same effect.
-      if (text_[i] == u'<') {
-        if (IsGeneratedColorTag(i)) {
+      if (const std::size_t generated = GeneratedTagLength(i)) {
+        if (generated == kGeneratedColorTagLength)
           ApplyColorDigits(text_.substr(i + kGeneratedColorOpen.size(), kColorDigits));
-          i += kGeneratedColorTagLength;
-          continue;
-        }
-        if (StartsAt(text_, i, kGeneratedClose)) {
-          // Its tag text "/font" matches nothing and is ignored.
-          i += kGeneratedClose.size();
-          continue;
-        }
+        // The closing tag's text "/font" matches nothing and is ignored.
+        i += generated;
+        continue;
       }
       const Token token = scanner_.At(i);
       switch (token.kind) {
@@ -275,6 +281,7 @@ class Renderer {
           break;
         case Token::Kind::LineBreak:
           BreakLine();
+          wholeLine_ = LineNeedsShaping(token.next);
           break;
         case Token::Kind::Character:
           Draw(i, text_.substr(i, token.next - i));  // one unit, or a surrogate pair
@@ -282,9 +289,57 @@ class Renderer {
       }
       i = token.next;
     }
+    FlushLine();
   }
 
  private:
+  // The length of the colour or closing tag FadeText writes when one starts at i, else 0.
+  std::size_t GeneratedTagLength(std::size_t i) const {
+    if (text_[i] != u'<') return 0;
+    if (IsGeneratedColorTag(i)) return kGeneratedColorTagLength;
+    if (StartsAt(text_, i, kGeneratedClose)) return kGeneratedClose.size();
+    return 0;
+  }
+
+  // Whether a character of the line starting at from is not simple. Only a unit beyond ASCII
+  // can be one, so without such a unit ahead the line is not scanned twice.
+  bool LineNeedsShaping(std::size_t from) {
+    if (!nonAsciiKnown_ || (nonAscii_ != kNone && nonAscii_ < from)) {
+      nonAsciiKnown_ = true;
+      nonAscii_ = from;
+      while (nonAscii_ < text_.size() && text_[nonAscii_] < 0x80) ++nonAscii_;
+      if (nonAscii_ == text_.size()) nonAscii_ = kNone;
+    }
+    if (nonAscii_ == kNone) return false;
+    for (std::size_t j = from; j < text_.size();) {
+      if (const std::size_t generated = GeneratedTagLength(j)) {
+        j += generated;
+        continue;
+      }
+      const Token token = lookahead_.At(j);
+      if (token.kind == Token::Kind::LineBreak) return false;
+      if (token.kind == Token::Kind::Character && text_[j] >= 0x80 &&
+          !canvas_.IsSimple(text_.substr(j, token.next - j)))
+        return true;
+      j = token.next;
+    }
+    return false;
+  }
+
+  void Gather(std::u16string_view character) {
+    if (spans_.empty() || spans_.back().style != style_) spans_.push_back({line_.size(), style_});
+    line_ += character;
+  }
+
+  void FlushLine() {
+    if (line_.empty()) return;
+    canvas_.SetCurrentY(static_cast<float>(lineTop_));
+    canvas_.SetCurrentX(kLineOrigin);
+    canvas_.PrintLine(line_, spans_);
+    line_.clear();
+    spans_.clear();
+  }
+
   // "<Font Color=#", six units none of which is ">", then ">": a tag whose text starts with
   // the colour prefix, whose first "#" has exactly those six units after it.
   bool IsGeneratedColorTag(std::size_t i) const {
@@ -297,12 +352,17 @@ class Renderer {
   }
 
   void BreakLine() {
+    FlushLine();
     lineTop_ += kLinePitch;
     penAdvance_ = 0.0f;
     heldBack_.Drop();
   }
 
   void Draw(std::size_t i, std::u16string_view character) {
+    if (wholeLine_) {
+      Gather(character);
+      return;
+    }
     if (heldBack_.Holding()) return;
     const auto y = static_cast<float>(lineTop_ + shift_);
     const float x = kLineOrigin + penAdvance_;
@@ -324,26 +384,42 @@ class Renderer {
     ApplyTag(kind, token.tagText);
   }
 
+  // Every write of a style also goes into style_, the style gathered characters are read in.
+  void SetStyle(bool TextStyle::*flag, void (Canvas::*write)(bool), bool on) {
+    style_.*flag = on;
+    (canvas_.*write)(on);
+  }
+
+  void SetShift(int shift) {
+    shift_ = shift;
+    style_.shift = shift;
+  }
+
   void ApplyTag(TagKind kind, std::u16string_view tagText) {
     // clang-format off
     switch (kind) {
-      case TagKind::Underline:    canvas_.SetFontUnderline(true); break;
-      case TagKind::NoUnderline:  canvas_.SetFontUnderline(false); break;
-      case TagKind::Strikethru:   canvas_.SetFontStrikethru(true); break;
-      case TagKind::NoStrikethru: canvas_.SetFontStrikethru(false); break;
-      case TagKind::Bold:         canvas_.SetFontBold(true); break;
-      case TagKind::NoBold:       canvas_.SetFontBold(false); break;
-      case TagKind::Italic:       canvas_.SetFontItalic(true); break;
-      case TagKind::NoItalic:     canvas_.SetFontItalic(false); break;
-      case TagKind::Sup:          shift_ = -1; break;
-      case TagKind::NoSup:        shift_ = 0; break;
-      case TagKind::Sub:          shift_ = 1; break;
-      case TagKind::NoSub:        shift_ = 0; break;
+      case TagKind::Underline:    SetStyle(&TextStyle::underline, &Canvas::SetFontUnderline, true); break;
+      case TagKind::NoUnderline:  SetStyle(&TextStyle::underline, &Canvas::SetFontUnderline, false); break;
+      case TagKind::Strikethru:   SetStyle(&TextStyle::strikethru, &Canvas::SetFontStrikethru, true); break;
+      case TagKind::NoStrikethru: SetStyle(&TextStyle::strikethru, &Canvas::SetFontStrikethru, false); break;
+      case TagKind::Bold:         SetStyle(&TextStyle::bold, &Canvas::SetFontBold, true); break;
+      case TagKind::NoBold:       SetStyle(&TextStyle::bold, &Canvas::SetFontBold, false); break;
+      case TagKind::Italic:       SetStyle(&TextStyle::italic, &Canvas::SetFontItalic, true); break;
+      case TagKind::NoItalic:     SetStyle(&TextStyle::italic, &Canvas::SetFontItalic, false); break;
+      case TagKind::Sup:          SetShift(-1); break;
+      case TagKind::NoSup:        SetShift(0); break;
+      case TagKind::Sub:          SetShift(1); break;
+      case TagKind::NoSub:        SetShift(0); break;
       case TagKind::Color:        ApplyColor(tagText); break;
       case TagKind::Face:         ApplyFace(tagText); break;
       case TagKind::Ignored:      break;
     }
     // clang-format on
+  }
+
+  void SetColor(std::uint32_t color) {
+    style_.color = color;
+    canvas_.SetForeColor(color);
   }
 
   // Colour tag: the up to six units after the first "#" (with none, the first six of the tag
@@ -360,15 +436,15 @@ class Renderer {
   // which count 0 either way.
   void ApplyColorDigits(std::u16string_view digits) {
     if (digits.size() == kColorDigits) {
-      canvas_.SetForeColor(ColorValue(HexPair(digits[0], digits[1]), HexPair(digits[2], digits[3]),
-                                      HexPair(digits[4], digits[5])));
+      SetColor(ColorValue(HexPair(digits[0], digits[1]), HexPair(digits[2], digits[3]),
+                          HexPair(digits[4], digits[5])));
       return;
     }
     const std::int32_t red = HexToInteger(digits.substr(0, 2));
     const std::int32_t green = HexToInteger(digits.substr(std::min<std::size_t>(2, digits.size()), 2));
     const std::int32_t blue =
         HexToInteger(digits.substr(digits.size() - std::min<std::size_t>(2, digits.size())));
-    canvas_.SetForeColor(ColorValue(red, green, blue));
+    SetColor(ColorValue(red, green, blue));
   }
 
   // Face tag: the lower-cased name after the first double quote up to the next one or the
@@ -379,18 +455,35 @@ class Renderer {
     const std::size_t quote = text.find(u'"');
     const std::size_t start = quote == kNone ? 0 : quote + 1;
     const std::size_t end = text.find(u'"', start);
-    canvas_.SetFontName(text.substr(start, end == kNone ? kNone : end - start));
+    const std::u16string_view face = text.substr(start, end == kNone ? kNone : end - start);
+    canvas_.SetFontName(face);
+    // Kept for the characters gathered in it; a deque's elements stay where they are.
+    faces_.emplace_back(face);
+    style_.face = faces_.back();
   }
 
   Canvas& canvas_;
   std::u16string_view text_;
   Scanner scanner_;
+  // LineNeedsShaping's own, so that each scanner keeps asking at increasing indices.
+  Scanner lookahead_;
   HeldBackText heldBack_;
   std::u16string lowered_;
 
   float penAdvance_ = 0.0f;
   std::int64_t lineTop_ = 0;
   std::int64_t shift_ = 0;
+
+  // The style a character read now is drawn in, as the tags so far wrote it to the canvas.
+  TextStyle style_;
+  std::deque<std::u16string> faces_;
+  // Whether the current line is handed over whole, and what it has gathered so far.
+  bool wholeLine_ = false;
+  std::u16string line_;
+  std::vector<TextSpan> spans_;
+  // The first unit beyond ASCII at or after the last line start asked about, or none.
+  bool nonAsciiKnown_ = false;
+  std::size_t nonAscii_ = kNone;
 };
 
 // Puts the saved scale mode back when an exception leaves the render.
@@ -420,7 +513,7 @@ class ScaleModeRestorer {
 };
 
 void ResetCanvas(Canvas& canvas) {
-  canvas.SetFontName(u"Arial");
+  canvas.SetFontName(kResetFace);
   canvas.SetFontSize(10.0f);
   canvas.SetFontBold(false);
   canvas.SetFontItalic(false);

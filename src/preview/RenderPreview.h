@@ -34,6 +34,12 @@ inline constexpr std::u16string_view kLineBreakMarker = u"+chr13+";
 //   canvas are those of a full render. This relies on TextWidth never being negative and not
 //   depending on the colour, and on the reach depending only on the canvas's font. Only the
 //   canvas's text position after the last Print may differ, which the renderer never uses.
+// - A line (up to a line break) holding a character that the canvas does not take for simple
+//   is drawn by one PrintLine of all its characters, at (2, line top), each span in the style
+//   the tags before it selected; the tags write the canvas's attributes all the same, in the
+//   same order. Its characters are neither printed nor measured one by one, nor held back: the
+//   canvas leaves out itself what lies outside it. A line of simple characters alone is drawn
+//   as above, character by character; tag texts never make a line whole.
 // - When the pumps let the canvas's window close (the canvas was loaded before them and is
 //   not after), the render ends there without touching the canvas.
 // markup must stay unchanged during the call; the pump may change the caller's buffers,

@@ -35,20 +35,34 @@ const unsigned char* HandleTable() {
   return table;
 }
 
-}  // namespace
-
-int LiveGdiHandleCount() {
-  const unsigned char* table = HandleTable();
-  if (!table) return -1;
+// Live entries of the type `type`, or of any type for 0.
+int LiveEntries(const unsigned char* table, unsigned char type) {
   // Under Wine the table is the process's own, so every live entry is ours.
   int live = 0;
   for (std::size_t i = 0; i < kEntryCount; ++i) {
     const unsigned char* entry = table + i * kEntrySize;
     std::uint16_t unique = 0;
     std::memcpy(&unique, entry + kUniqueOffset, sizeof(unique));
-    if (entry[kTypeOffset] != 0 && (unique & kStockBit) == 0) ++live;
+    if (entry[kTypeOffset] != 0 && (type == 0 || entry[kTypeOffset] == type) && (unique & kStockBit) == 0)
+      ++live;
   }
   return live;
+}
+
+}  // namespace
+
+int LiveGdiHandleCount() {
+  const unsigned char* table = HandleTable();
+  return table ? LiveEntries(table, 0) : -1;
+}
+
+int LiveGdiHandleCountLike(HGDIOBJ sample) {
+  const unsigned char* table = HandleTable();
+  if (!table || !sample) return -1;
+  // A handle's low 16 bits are its index in the table.
+  const unsigned char type =
+      table[(reinterpret_cast<std::uintptr_t>(sample) & 0xFFFF) * kEntrySize + kTypeOffset];
+  return type != 0 ? LiveEntries(table, type) : -1;
 }
 
 }  // namespace huesway::test

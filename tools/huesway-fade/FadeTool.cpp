@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Characters.h"
+#include "ColorInput.h"
 #include "FadeFile.h"
 #include "FadeFormats.h"
 #include "FadeGroups.h"
@@ -82,17 +83,23 @@ struct Option {
   ApplyOption apply;
 };
 
-// s in double quotes, with control characters escaped, so that an echoed value can neither
-// break the one-line message nor hide what was typed.
+// s in double quotes, with control characters and bytes that are no UTF-8 escaped, so that an
+// echoed value can neither break the one-line message nor hide what was typed.
 std::string Quoted(std::string_view s, bool withQuotes = true) {
   constexpr std::string_view kHex = "0123456789ABCDEF";
   std::string q = withQuotes ? "\"" : "";
-  for (const char ch : s) {
+  std::size_t wellFormedUntil = 0;  // s[i..wellFormedUntil) is known to be UTF-8
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i >= wellFormedUntil) {
+      const std::optional<std::size_t> illFormedAt = FindInvalidUtf8(s.substr(i));
+      wellFormedUntil = illFormedAt ? i + *illFormedAt : s.size();
+    }
+    const char ch = s[i];
     const auto b = static_cast<unsigned char>(ch);
     if (withQuotes && (ch == '"' || ch == '\\')) {
       q += '\\';
       q += ch;
-    } else if (b < 0x20 || b == 0x7F) {
+    } else if (b < 0x20 || b == 0x7F || i == wellFormedUntil) {
       q += "\\x";
       q += kHex[b >> 4];
       q += kHex[b & 0xF];
@@ -104,8 +111,8 @@ std::string Quoted(std::string_view s, bool withQuotes = true) {
   return q;
 }
 
-// A file name as the user typed it, on one line: control characters escaped, nothing else
-// (a Windows path keeps its single backslashes).
+// A file name as the user typed it, on one line: control characters and bytes that are no UTF-8
+// escaped, nothing else (a Windows path keeps its single backslashes).
 std::string FileName(std::string_view s) { return Quoted(s, false); }
 
 // "a", "a and b", "a, b and c".
@@ -193,31 +200,6 @@ std::vector<std::string_view> SplitCommas(std::string_view s) {
   return fields;
 }
 
-int HexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
-
-// #RRGGBB, RRGGBB or #RGB (each digit doubled), blanks around it allowed.
-std::optional<Rgb> ParseColor(std::string_view field) {
-  std::string_view s = TrimBlanks(field);
-  const bool hash = !s.empty() && s.front() == '#';
-  if (hash) s.remove_prefix(1);
-  if (s.size() != 6 && !(hash && s.size() == 3)) return std::nullopt;
-  int digits[6];
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    digits[i] = HexDigit(s[i]);
-    if (digits[i] < 0) return std::nullopt;
-  }
-  const auto channel = [&](std::size_t k) {
-    return static_cast<std::int16_t>(s.size() == 3 ? digits[k] * 17 : digits[2 * k] * 16 + digits[2 * k + 1]);
-  };
-  return Rgb{channel(0), channel(1), channel(2)};
-}
-
-constexpr std::string_view kColorForms = "#RRGGBB, RRGGBB or #RGB";
 constexpr int kMaxPositionDigits = 9;
 
 // A decimal 0..1 with at most kMaxPositionDigits places, kept exact: "0", "1", "0.25", ".5", "1.0".
@@ -245,18 +227,19 @@ std::optional<StopPosition> ParsePosition(std::string_view field) {
 }
 
 Refusal ApplyColors(Request& request, std::string_view value) {
-  const std::vector<std::string_view> fields = SplitCommas(value);
+  // Each colour is read before they are counted, so that a parenthesis left open, which takes
+  // the rest of the list with it, is named as such.
+  const std::vector<std::string_view> fields = SplitColorList(value);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const ColorReading color = ReadColor(fields[i]);
+    if (!color)
+      return Refused("--colors value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) + "; " +
+                     *color.error);
+    request.colors.push_back(color.value);
+  }
   if (fields.size() < kMinStops || fields.size() > kMaxStops) {
     return Refused("--colors needs " + std::to_string(kMinStops) + " to " + std::to_string(kMaxStops) +
                    " colours, got " + std::to_string(fields.size()));
-  }
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::optional<Rgb> color = ParseColor(fields[i]);
-    if (!color) {
-      return Refused("--colors value " + std::to_string(i + 1) + " is " + Quoted(fields[i]) +
-                     "; each colour must be " + std::string(kColorForms));
-    }
-    request.colors.push_back(*color);
   }
   return {};
 }
@@ -298,10 +281,9 @@ Refusal ApplySpace(Request& request, std::string_view value) {
 }
 
 Refusal ApplyBackground(Request& request, std::string_view value) {
-  request.background = ParseColor(value);
-  if (!request.background) {
-    return Refused("--background is " + Quoted(value) + "; a colour must be " + std::string(kColorForms));
-  }
+  const ColorReading color = ReadColor(value);
+  if (!color) return Refused("--background is " + Quoted(value) + "; " + *color.error);
+  request.background = color.value;
   return {};
 }
 
@@ -466,7 +448,8 @@ constexpr std::array kOptions{
            ApplyStops},
     Option{"--fade", "FILE", "take the three stops from the last fade in a fade file (.HSW)", true,
            ApplyFadeFile},
-    Option{"--colors", "LIST", "2 to 64 stops, each #RRGGBB, RRGGBB or #RGB, separated by commas", true,
+    Option{"--colors", "LIST",
+           "2 to 64 stops by commas: hex, CSS colour names, rgb(), hsl(), oklab(), oklch()", true,
            ApplyColors},
     Option{"--positions", "LIST", "where the stops stand, 0 to 1 in order, first 0, last 1 (default: even)",
            false, ApplyPositions},
@@ -626,6 +609,14 @@ bool IsHelpAlias(std::string_view arg) {
 Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
   bool optionsEnded = false;
   std::array<bool, kOptions.size()> given{};
+  // Each argument is checked as it is taken, so that anything echoed in a message is UTF-8. A
+  // file name is the exception: on POSIX systems it is bytes, and it is escaped where it is shown.
+  const auto utf8 = [&args](std::size_t i, std::size_t length = std::string::npos) -> Refusal {
+    const std::optional<std::size_t> invalidAt = FindInvalidUtf8(std::string_view(args[i]).substr(0, length));
+    if (!invalidAt) return {};
+    return Refused("argument " + std::to_string(i + 1) + " is not valid UTF-8 (byte " +
+                   std::to_string(*invalidAt + 1) + ")");
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (!optionsEnded && arg == "--") {
@@ -638,6 +629,7 @@ Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
     }
     // A lone "-" is text, not an option.
     if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
+      if (Refusal checked = utf8(i); !checked) return checked;
       if (request.text) {
         return Refused("unexpected second TEXT argument " + Quoted(arg) +
                        "; quote a text with blanks to pass it as one");
@@ -648,6 +640,7 @@ Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
 
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
+    if (Refusal checked = utf8(i, equals); !checked) return checked;
     const Option* option = FindOption(name);
     if (option == nullptr) {
       return Refused("unknown option " + Quoted(name) + " (see huesway-fade --help)");
@@ -663,6 +656,9 @@ Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
       value = args[++i];
     } else {
       return Refused(std::string(name) + " needs a value");
+    }
+    if (option->valueName != "FILE") {
+      if (Refusal checked = utf8(i); !checked) return checked;
     }
 
     const auto index = static_cast<std::size_t>(option - kOptions.data());
@@ -863,14 +859,6 @@ int FitLength(const Request& request, const StopFade& fade, std::u16string_view 
 
 int Run(const std::vector<std::string>& args, const InputReader& readInput, const OutputWriter& write,
         std::string& err) {
-  // Every argument is checked up front, so that anything echoed in a message is UTF-8.
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (const std::optional<std::size_t> invalidAt = FindInvalidUtf8(args[i])) {
-      return Fail(err, "argument " + std::to_string(i + 1) + " is not valid UTF-8 (byte " +
-                           std::to_string(*invalidAt + 1) + ")");
-    }
-  }
-
   Request request;
   if (const Refusal parsed = ParseArguments(args, request); !parsed) return Fail(err, *parsed.error);
   switch (request.action) {

@@ -3,6 +3,7 @@
 #include "SystemIo.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #ifdef _WIN32
@@ -38,6 +39,23 @@ ReadResult WithoutByteOrderMark(std::size_t maxBytes, Reader read) {
 }
 // Worded as the POSIX systems word it, so that a folder is refused alike on every platform.
 constexpr std::string_view kIsADirectory = "Is a directory";
+
+// What is not a regular file is refused before it is read: a pipe or a device may never end, or
+// wait for ever for a writer.
+enum class NotRegular { Pipe, Socket, Device, Other };
+
+std::string NotARegularFile(NotRegular kind) {
+  switch (kind) {
+    case NotRegular::Pipe:
+      return "Is a named pipe, not a regular file";
+    case NotRegular::Socket:
+      return "Is a socket, not a regular file";
+    case NotRegular::Device:
+      return "Is a device, not a regular file";
+    default:
+      return "Not a regular file";
+  }
+}
 
 #ifdef _WIN32
 
@@ -172,6 +190,16 @@ class Descriptor {
   int fd_;
 };
 
+// Why a file of this mode is not read, or nothing when it is a regular file.
+std::optional<std::string> RefusedMode(mode_t mode) {
+  if (S_ISREG(mode)) return std::nullopt;
+  if (S_ISDIR(mode)) return std::string(kIsADirectory);
+  if (S_ISFIFO(mode)) return NotARegularFile(NotRegular::Pipe);
+  if (S_ISSOCK(mode)) return NotARegularFile(NotRegular::Socket);
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return NotARegularFile(NotRegular::Device);
+  return NotARegularFile(NotRegular::Other);
+}
+
 bool WriteDescriptor(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -202,6 +230,17 @@ ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes) {
       return Failure(std::string(kIsADirectory));
     }
     return Failure(ErrorText(code));
+  }
+  // A console, NUL, a serial port or a pipe opens like a file; reading one could wait for ever.
+  switch (GetFileType(file.Get())) {
+    case FILE_TYPE_DISK:
+      break;
+    case FILE_TYPE_PIPE:
+      return Failure(NotARegularFile(NotRegular::Pipe));
+    case FILE_TYPE_CHAR:
+      return Failure(NotARegularFile(NotRegular::Device));
+    default:
+      return Failure(NotARegularFile(NotRegular::Other));
   }
   return ReadHandle(file.Get(), maxBytes);
 }
@@ -240,10 +279,17 @@ TerminalEscapes::~TerminalEscapes() {
 
 ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes) {
   const std::string name(path);
-  const Descriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) return Failure(errno);
+  // Looked at before it is opened, since opening a device can itself act (a tape rewinds, a
+  // terminal becomes the controlling one) and opening a FIFO waits for a writer.
   struct stat status {};
-  if (fstat(file.Get(), &status) == 0 && S_ISDIR(status.st_mode)) return {{}, std::string(kIsADirectory)};
+  if (stat(name.c_str(), &status) != 0) return Failure(errno);
+  if (std::optional<std::string> refused = RefusedMode(status.st_mode)) return {{}, std::move(*refused)};
+  // The name may be swapped for a FIFO between the look and the open: O_NONBLOCK keeps the open
+  // from waiting, and the opened file is looked at again.
+  const Descriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.Get() < 0) return Failure(errno);
+  if (fstat(file.Get(), &status) != 0) return Failure(errno);
+  if (std::optional<std::string> refused = RefusedMode(status.st_mode)) return {{}, std::move(*refused)};
   return ReadDescriptor(file.Get(), maxBytes);
 }
 

@@ -14,8 +14,9 @@ namespace huesway {
 // error, why reading failed, is one line of UTF-8.
 using ReadResult = Result<std::string, std::string>;
 
-// The first maxBytes bytes of the file named by path (UTF-8), or fewer when it is shorter.
-// Reading stops there, so an endless source such as a device costs no more than maxBytes.
+// The first maxBytes bytes of the file named by path, or fewer when it is shorter. The path is
+// UTF-8 on Windows and bytes as the system takes them elsewhere. Only a regular file is read: a
+// folder, a pipe, a socket or a device is refused at once, without waiting for a writer.
 ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes);
 
 // The same for standard input, less one leading UTF-8 byte order mark, which is not counted

@@ -2,9 +2,11 @@
 // Header-only and free of GoogleTest, so that the fuzz target uses it too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,16 +45,28 @@ struct Call {
     SetCurrentY,
     Print,
     TextWidth,
+    PrintLine,
   };
   Op op;
   std::u16string text;    // SetFontName, Print, TextWidth
   double number = 0;      // the value written, or TextWidth's result
   float x = 0, y = 0;     // the canvas's text position at the call
   Attributes attributes;  // in force after the call
+  // PrintLine: its spans, the face copied.
+  struct Span {
+    std::size_t from = 0;
+    std::u16string face;
+    bool bold = false, italic = false, underline = false, strikethru = false;
+    std::uint32_t color = 0;
+    int shift = 0;
+    friend bool operator==(const Span&, const Span&) = default;
+  };
+  std::vector<Span> spans;
   friend bool operator==(const Call&, const Call&) = default;
 
   bool IsDrawing() const {
-    return op == Op::SetCurrentX || op == Op::SetCurrentY || op == Op::Print || op == Op::TextWidth;
+    return op == Op::SetCurrentX || op == Op::SetCurrentY || op == Op::Print || op == Op::TextWidth ||
+           op == Op::PrintLine;
   }
 };
 
@@ -65,6 +79,9 @@ class RecordingCanvas : public Canvas {
   float reachBottom = 22.0f;
   // When set, every character has this width (before the bold pixel).
   std::optional<float> fixedWidth;
+  // The shaping model, when on: Hebrew and Arabic letters, combining diacritics and the zero
+  // width joiner are not simple.
+  bool shapingOn = false;
 
   Attributes attributes;
   // ScaleMode() and PixelReach() are const in the interface, and are counted all the same.
@@ -112,6 +129,13 @@ class RecordingCanvas : public Canvas {
     std::vector<Call> out;
     for (const Call& c : calls) {
       if (c.op == Call::Op::Print) out.push_back(c);
+    }
+    return out;
+  }
+  std::vector<Call> Lines() const {
+    std::vector<Call> out;
+    for (const Call& c : calls) {
+      if (c.op == Call::Op::PrintLine) out.push_back(c);
     }
     return out;
   }
@@ -192,6 +216,25 @@ class RecordingCanvas : public Canvas {
     Record(Call::Op::TextWidth, w, text);
     return w;
   }
+  bool IsSimple(std::u16string_view character) override {
+    if (!shapingOn) return true;
+    for (char16_t c : character) {
+      if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0x0300 && c <= 0x036F) || c == 0x200D) return false;
+    }
+    return true;
+  }
+  void PrintLine(std::u16string_view text, std::span<const TextSpan> spans) override {
+    Call call = Make(Call::Op::PrintLine, 0, text);
+    for (const TextSpan& span : spans) {
+      const TextStyle& s = span.style;
+      call.spans.push_back(
+          {span.from, std::u16string(s.face), s.bold, s.italic, s.underline, s.strikethru, s.color, s.shift});
+    }
+    calls.push_back(std::move(call));
+    currentX_ = 0.0f;
+    currentY_ += 16.0f;
+  }
+
   // The window the canvas belongs to; a pump may close it.
   bool loaded = true;
   bool IsLoaded() const override { return loaded; }
@@ -245,6 +288,18 @@ class RecordingCanvas : public Canvas {
     return s + " " + Rgb(a.foreColor);
   }
 
+  // A span's style, as Font writes attributes: "arial B U RGB(...)", and the shift when set.
+  static std::string SpanStyle(const Call::Span& span) {
+    std::string s = Narrow(span.face);
+    if (span.bold) s += " B";
+    if (span.italic) s += " I";
+    if (span.underline) s += " U";
+    if (span.strikethru) s += " S";
+    s += " " + Rgb(span.color);
+    if (span.shift != 0) s += " shift " + std::to_string(span.shift);
+    return s;
+  }
+
   static std::string Describe(const Call& c) {
     switch (c.op) {
       case Call::Op::ReadScaleMode:
@@ -278,13 +333,19 @@ class RecordingCanvas : public Canvas {
                Font(c.attributes);
       case Call::Op::TextWidth:
         return "TextWidth " + Narrow(c.text) + " = " + Number(c.number);
+      case Call::Op::PrintLine: {
+        std::string s = "PrintLine " + Narrow(c.text) + " at (" + Number(c.x) + "," + Number(c.y) + ")";
+        for (const Call::Span& span : c.spans)
+          s += " | " + std::to_string(span.from) + ": " + SpanStyle(span);
+        return s;
+      }
     }
     return "?";
   }
 
  private:
   Call Make(Call::Op op, double number = 0, std::u16string_view text = {}) const {
-    return Call{op, std::u16string(text), number, currentX_, currentY_, attributes};
+    return Call{op, std::u16string(text), number, currentX_, currentY_, attributes, {}};
   }
   void Record(Call::Op op, double number, std::u16string_view text = {}) {
     calls.push_back(Make(op, number, text));

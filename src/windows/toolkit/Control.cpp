@@ -31,14 +31,15 @@ void Control::OnDestroyed() {
 HWND Control::CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style,
                                   DWORD exStyle, void* createParam) {
   if (!form_.IsLoaded()) return nullptr;
-  if (!ownFont_) ownFont_ = MakeOwnFont();
+  if (!ownFont_ && TakesWindowFont()) ownFont_ = MakeOwnFont();
   const std::wstring caption = ToWide(text);
   const RECT place = PixelPlace();
   window_ = CreateWindowExW(exStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | style, place.left,
                             place.top, place.right - place.left, place.bottom - place.top, form_.Hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr),
                             createParam);
-  if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+  if (window_ && TakesWindowFont())
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
   return window_;
 }
 
@@ -55,6 +56,7 @@ void Control::OnDpiChanged(int /*previousDpi*/) {
   const RECT place = PixelPlace();
   SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!TakesWindowFont()) return;
   // The old font stays until the window has the new one.
   Font previous;
   if (!font_.face.empty() || FontFit()) previous = std::exchange(ownFont_, MakeOwnFont());

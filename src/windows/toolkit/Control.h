@@ -61,6 +61,12 @@ class Control {
   // A text the control's font must fit at the form's DPI; with one, the control has a font of its
   // own even when it shows the form's design (CreateFontFromDesign with a TextFit).
   virtual std::optional<TextFit> FontFit() const { return std::nullopt; }
+  // Whether the control paints every pixel of its window: the form then leaves its place out
+  // when it erases its background. A control that shows the form through it says no.
+  virtual bool PaintsWholeArea() const { return true; }
+  // Whether the window draws with the font it is given (WM_SETFONT). One that makes its fonts
+  // itself when it draws is given none, and no own font is made for it.
+  virtual bool TakesWindowFont() const { return true; }
 
   // Creates the control's window at its place with its font, both at the form's DPI.
   HWND CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style, DWORD exStyle,

@@ -149,8 +149,11 @@ bool FaceHas(HDC dc, FaceProbe& probe, std::u16string_view text) {
   return HasGlyphs(dc, &probe.cache, text);
 }
 
+bool facesLoaded = false;
+
 std::vector<FaceProbe>& FaceProbes() {
   static std::vector<FaceProbe> probes = [] {
+    facesLoaded = true;
     std::vector<FaceProbe> made;
     for (const std::u16string& face : OutlineFaces()) {
       LOGFONTW design{};
@@ -183,6 +186,8 @@ bool FontHasGlyphs(HDC dc, std::u16string_view text) {
   ScriptFreeCache(&cache);
   return all;
 }
+
+bool FallbackFacesLoaded() { return facesLoaded; }
 
 std::u16string FallbackFaceFor(std::u16string_view text) {
   static MemoryDc dc(nullptr);

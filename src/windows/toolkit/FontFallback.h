@@ -17,4 +17,8 @@ bool FontHasGlyphs(HDC dc, std::u16string_view text);
 // one selected into dc.
 std::u16string FallbackFaceFor(std::u16string_view text);
 
+// Whether the installed faces and their coverage have been collected: they are when
+// FallbackFaceFor is first asked, for the first character the chosen font lacks, and not before.
+bool FallbackFacesLoaded();
+
 }  // namespace huesway::win

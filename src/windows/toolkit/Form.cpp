@@ -147,9 +147,12 @@ std::optional<SIZE> Form::CreateFormWindow() {
   // The window destroys its menu bar.
   menuBar.Release();
   font_ = CreateFontFromDesign(design_.font, dpi_);
+  // The small icon is given once: the design's own image for the DPI, where it has one. Each
+  // icon given costs the system a conversion for the task bar.
   if (design_.icon) {
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(design_.icon.Get()));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(design_.icon.Get()));
+    if (!design_.smallIconForDpi)
+      SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(design_.icon.Get()));
   }
   SetSmallIcon();
   return OuterSize();
@@ -371,6 +374,8 @@ std::optional<LRESULT> Form::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LP
   switch (message) {
     case WM_NCCREATE:
       return OnNcCreate(hwnd);
+    case WM_ERASEBKGND:
+      return OnEraseBackground(reinterpret_cast<HDC>(wParam));
     case WM_PAINT:
       return OnPaint();
     case WM_PRINTCLIENT:
@@ -440,6 +445,25 @@ std::optional<LRESULT> Form::OnDropFiles(WPARAM dropHandle) {
   DragFinish(drop);
   if (design_.acceptFiles && !paths.empty()) Form_DropFiles(paths);
   return 0;
+}
+
+std::optional<LRESULT> Form::OnEraseBackground(HDC dc) {
+  // Around the controls that paint all of their place: drawn there too, the button face would
+  // show until each control paints, a grey flash where a swatch is black or an edit box white.
+  // The labels show the form through them, so it is erased under them.
+  const int saved = SaveDC(dc);
+  for (const Control* control : controls_) {
+    if (!control->window_ || !control->PaintsWholeArea() || !IsWindowVisible(control->window_)) continue;
+    RECT place{};
+    GetWindowRect(control->window_, &place);
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&place), 2);
+    ExcludeClipRect(dc, place.left, place.top, place.right, place.bottom);
+  }
+  RECT client{};
+  GetClientRect(window_, &client);
+  FillRect(dc, &client, reinterpret_cast<HBRUSH>(GetClassLongPtrW(window_, GCLP_HBRBACKGROUND)));
+  RestoreDC(dc, saved);
+  return 1;
 }
 
 std::optional<LRESULT> Form::OnPaint() {

@@ -177,6 +177,7 @@ class Form {
   std::optional<LRESULT> OnDropFiles(WPARAM dropHandle);
   // The small icon for the window's DPI, where the design gives one.
   void SetSmallIcon();
+  std::optional<LRESULT> OnEraseBackground(HDC dc);
   std::optional<LRESULT> OnPaint();
   std::optional<LRESULT> OnPrintClient(HDC dc);
   std::optional<LRESULT> OnClose();

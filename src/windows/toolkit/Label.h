@@ -57,6 +57,8 @@ class Label : public Control {
   std::optional<LRESULT> OnControlColor(HDC dc) override;
   bool OnSetCursor() override;
   std::optional<TextFit> FontFit() const override;
+  // The text lies on the form's background.
+  bool PaintsWholeArea() const override { return false; }
   void FitToCaption();
   // The keys and focus rectangle of a tab-stop label, over the static control's own window.
   void EnableKeyboard();

@@ -111,7 +111,6 @@ void PictureBox::Create() {
   mouseDown_ = false;
   if (!CreateCustomWindow(kPictureBoxClass, LoadCursorW(nullptr, IDC_ARROW), 0, WS_TABSTOP, WS_EX_CLIENTEDGE))
     return;
-  measureDc_.emplace(nullptr);
   if (!design_.toolTip.empty()) CreateToolTip();
 }
 
@@ -121,6 +120,7 @@ void PictureBox::OnDestroyed() {
   image_.reset();
   font_.Reset();
   fallbackFonts_.clear();
+  linePainter_.reset();
   measureDc_.reset();
   // Owned by the form's window, so gone with it.
   toolTip_.Release();
@@ -287,11 +287,42 @@ void PictureBox::Print(std::u16string_view text) {
 
 float PictureBox::TextWidth(std::u16string_view text) {
   EnsureLoaded();
-  if (!measureDc_) return 0.0f;
-  KeepSelected(measureDc_->Get(), FontFor(text), measureFont_);
-  const int width = MeasureText(measureDc_->Get(), text);
+  HDC measure = MeasureDc();
+  if (!measure) return 0.0f;
+  KeepSelected(measure, FontFor(text), measureFont_);
+  const int width = MeasureText(measure, text);
   return scaleMode_ == ScaleUnit::Pixels ? static_cast<float>(width)
                                          : static_cast<float>(PixelsToTwips(width, Parent().Dpi()));
+}
+
+bool PictureBox::IsSimple(std::u16string_view character) {
+  if (character.size() != 1) return IsSimpleCharacter(character);
+  std::uint8_t& known = simple_[character[0]];
+  if (known == 0) known = IsSimpleCharacter(character) ? 1 : 2;
+  return known == 1;
+}
+
+void PictureBox::PrintLine(std::u16string_view text, std::span<const TextSpan> spans) {
+  EnsureLoaded();
+  if (!Window()) return;
+  CurrentFont();
+  const int dpi = Parent().Dpi();
+  if (!linePainter_ || !linePainter_->Fits(fontDesign_.points, dpi))
+    linePainter_ = std::make_unique<PreviewLinePainter>(fontDesign_.points, dpi);
+  const int right = static_cast<int>(std::ceil(PixelReach().value_or(Reach{0.0f, 0.0f}).right));
+  const auto draw = [&](HDC dc) {
+    SetBkMode(dc, TRANSPARENT);
+    linePainter_->Draw(dc, ToPixel(currentX_), ToPixel(currentY_), text, spans, right);
+  };
+  if (image_) {
+    draw(image_->Dc());
+    ImageChanged();
+  } else {
+    WindowDc dc(Window(), WindowDc::Area::Client);
+    draw(dc.Get());
+  }
+  currentX_ = 0.0;
+  currentY_ += lineHeight_;
 }
 
 bool PictureBox::IsLoaded() const { return Parent().IsLoaded(); }
@@ -452,6 +483,11 @@ void PictureBox::ReleaseFonts() {
   measureFont_ = nullptr;
 }
 
+HDC PictureBox::MeasureDc() {
+  if (!measureDc_ && Window()) measureDc_.emplace(nullptr);
+  return measureDc_ ? measureDc_->Get() : nullptr;
+}
+
 HFONT PictureBox::CurrentFont() {
   if (fontDirty_ || !font_) {
     // The fonts about to go must not stay selected.
@@ -460,8 +496,8 @@ HFONT PictureBox::CurrentFont() {
     fallbackFonts_.clear();
     fontDirty_ = false;
     TEXTMETRICW metrics{};
-    SelectScope selected(measureDc_->Get(), font_.Get());
-    GetTextMetricsW(measureDc_->Get(), &metrics);
+    SelectScope selected(MeasureDc(), font_.Get());
+    GetTextMetricsW(MeasureDc(), &metrics);
     lineHeight_ = metrics.tmHeight;
   }
   return font_.Get();
@@ -469,7 +505,7 @@ HFONT PictureBox::CurrentFont() {
 
 HFONT PictureBox::FontFor(std::u16string_view text) {
   HFONT chosen = CurrentFont();
-  if (text.empty() || !measureDc_) return chosen;
+  if (text.empty() || !MeasureDc()) return chosen;
   if (fallbackFacesFor_ != fontDesign_.face) {
     fallbackFaces_.clear();
     fallbackFacesFor_ = fontDesign_.face;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "Gdi.h"
 #include "Handles.h"
 #include "OffscreenBitmap.h"
+#include "PreviewLine.h"
 #include "Units.h"
 
 namespace huesway::win {
@@ -30,7 +32,8 @@ struct PictureBoxDesign {
 
 // A character that the chosen face lacks is drawn and measured in an installed face that has it,
 // in the same size, styles and colour; a character beyond the 16-bit range is drawn and
-// measured through Uniscribe, the rest with TextOutW and GetTextExtentPoint32W.
+// measured through Uniscribe, the rest with TextOutW and GetTextExtentPoint32W. A whole line
+// (PrintLine) is laid out and shaped as PreviewLinePainter lays it out.
 //
 // Coordinates and TextWidth are in the scale mode's unit: twips (the start) or pixels; other
 // modes are not supported and leave the mode as it is. Font and colour writes only
@@ -68,6 +71,9 @@ class PictureBox : public CustomControl, public Canvas {
   // position to the start of the next line.
   void Print(std::u16string_view text) override;
   float TextWidth(std::u16string_view text) override;
+  bool IsSimple(std::u16string_view character) override;
+  // Draws nothing that starts past the reach; moves the text position to the next line.
+  void PrintLine(std::u16string_view text, std::span<const TextSpan> spans) override;
   // The client area, widened by twice the font's em height for glyphs that start right of
   // the edge and reach back over it (italic overhang, negative bearings).
   std::optional<Reach> PixelReach() const override;
@@ -101,6 +107,11 @@ class PictureBox : public CustomControl, public Canvas {
   void FillImage();
   // The kept image at the window's new size, what it held stretched to fit.
   void ScaleImage();
+  // The DC text is measured in, made when text is first measured: a box that never shows text
+  // needs none. Null while the box has no window.
+  HDC MeasureDc();
+  // Its text is drawn in fonts made from its font design when it first draws.
+  bool TakesWindowFont() const override { return false; }
   HFONT CurrentFont();
   // The current font, or a fallback face in the same size and styles when it lacks text.
   HFONT FontFor(std::u16string_view text);
@@ -133,6 +144,10 @@ class PictureBox : public CustomControl, public Canvas {
   std::u16string fallbackFacesFor_;
   // The fallback faces in the current size and styles.
   std::unordered_map<std::u16string, Font> fallbackFonts_;
+  // IsSimple's answers per BMP unit: 0 not yet asked, 1 simple, 2 not.
+  std::vector<std::uint8_t> simple_ = std::vector<std::uint8_t>(0x10000, 0);
+  // Made for the font size and DPI of the last whole line.
+  std::unique_ptr<PreviewLinePainter> linePainter_;
   // Where text is measured, with or without a kept image.
   std::optional<MemoryDc> measureDc_;
   // The kept image, while AutoRedraw is on.

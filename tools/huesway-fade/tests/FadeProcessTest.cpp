@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -92,7 +93,7 @@ TEST(FadeProcess, EndlessAndUnreadableSourcesAreRefused) {
   } cases[] = {
       {{"--fade", "/dev/zero", "x"},
        "/dev/null",
-       "huesway-fade: /dev/zero: the file is too large to be a fade file\n"},
+       "huesway-fade: /dev/zero: Is a device, not a regular file\n"},
       {{"--fade", folder, "x"}, "/dev/null", "huesway-fade: " + folder + ": Is a directory\n"},
   };
   for (const auto& c : cases) {
@@ -102,6 +103,20 @@ TEST(FadeProcess, EndlessAndUnreadableSourcesAreRefused) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+// The program's own arguments are bytes: a file name that is no UTF-8 reaches the file.
+TEST(FadeProcess, FileNamesAreTheArgumentsBytes) {
+  const std::string path = TempBase() + "-caf\xE9.hsw";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "255,0,0,0,255,0,0,0,255\r\n";
+  }
+  const ProcessResult r = RunProcess({"--fade", path, "Hi"}, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "<Font Color=#00FF00>H</font><Font Color=#0000FF>i</font>\n");
+  std::remove(path.c_str());
 }
 
 TEST(FadeProcess, VersionAndFormats) {

@@ -854,7 +854,8 @@ struct RefusalCase {
   std::string message;  // without the program prefix and line end
 };
 
-const std::string kColorForms = "; each colour must be #RRGGBB, RRGGBB or #RGB";
+const std::string kColorForms =
+    "; a colour is #RRGGBB, RRGGBB, #RGB, a CSS colour name, or rgb(), hsl(), oklab() or oklch()";
 const std::string kPositionForm = "; each position must be a decimal 0..1 with at most 9 decimal places";
 
 std::string Colors(std::size_t count) {
@@ -871,7 +872,7 @@ const RefusalCase kRefusals[] = {
     {"bad hex digit", {"--colors", "#FF0000,#GG0000", "x"}, "--colors value 2 is \"#GG0000\"" + kColorForms},
     {"five digits", {"--colors", "#FF000,#000000", "x"}, "--colors value 1 is \"#FF000\"" + kColorForms},
     {"three digits need the hash", {"--colors", "F00,00F", "x"}, "--colors value 1 is \"F00\"" + kColorForms},
-    {"a colour name", {"--colors", "red,blue", "x"}, "--colors value 1 is \"red\"" + kColorForms},
+    {"a misspelt colour name", {"--colors", "red,bleu", "x"}, "--colors value 2 is \"bleu\"; no CSS colour has that name"},
     {"empty colour", {"--colors", "#000000,,#FFFFFF", "x"}, "--colors value 2 is \"\"" + kColorForms},
     {"colors with a preset", {"--preset", "Blue-White", "--colors", "#000,#FFF", "x"},
      "--preset and --colors cannot be used together"},
@@ -898,7 +899,7 @@ const RefusalCase kRefusals[] = {
     {"space names are exact", {"--space", "OKLab", "x"}, "unknown space \"OKLab\"; the spaces are srgb, linear, oklab, oklch, hsl"},
     {"space twice", {"--space", "hsl", "--space=hsl", "x"}, "--space given more than once"},
     {"require-contrast without background", {"--require-contrast", "4.5", "x"}, "--require-contrast needs --background"},
-    {"bad background", {"--background", "white", "x"}, "--background is \"white\"; a colour must be #RRGGBB, RRGGBB or #RGB"},
+    {"bad background", {"--background", "#FFFFF", "x"}, "--background is \"#FFFFF\"" + kColorForms},
     {"ratio below 1", {"--background", "#FFF", "--require-contrast", "0.5", "x"},
      "--require-contrast is \"0.5\"; it must be a contrast ratio from 1 to 21, such as 4.5"},
     {"ratio above 21", {"--background", "#FFF", "--require-contrast", "22", "x"},

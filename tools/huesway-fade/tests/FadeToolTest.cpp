@@ -415,7 +415,44 @@ TEST_F(FadeFileFixture, FadeFileIsReadUpToTheLoadersLimit) {
 TEST(FadeTool, EndlessDeviceAsFadeFileIsRefused) {
   const Result r = RunTool({"--fade", "/dev/zero", "x"});
   EXPECT_EQ(r.status, kExitBadInput);
-  EXPECT_EQ(r.err, "huesway-fade: /dev/zero: the file is too large to be a fade file\n");
+  EXPECT_EQ(r.err, "huesway-fade: /dev/zero: Is a device, not a regular file\n");
+}
+
+// On POSIX systems a file name is bytes: one that is no UTF-8 is opened as it stands and shown
+// with those bytes escaped. Every other argument must still be UTF-8.
+TEST_F(FadeFileFixture, FileNamesAreBytes) {
+  const std::string latin1 = Write("caf\xE9.hsw", "255,0,0,0,255,0,0,0,255\r\n");
+  const std::string expected = RunTool({"--stops", kRgbStops, "Hi"}).out;
+  for (const auto& args : {std::vector<std::string>{"--fade", latin1, "Hi"},
+                           std::vector<std::string>{"--fade=" + latin1, "Hi"}}) {
+    const Result r = RunTool(args);
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, expected);
+  }
+  const std::string folder = latin1.substr(0, latin1.size() - std::string("caf\xE9.hsw").size());
+  const std::string bad = Write("\xFF\xC3(.hsw", "1,2,x\r\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--fade", folder + "x\xE9\x80\x01\xF0\x9F\x98\x80.hsw", "x"},
+       folder + "x\\xE9\\x80\\x01\xF0\x9F\x98\x80.hsw: No such file or directory"},
+      {{"--fade", bad, "x"}, folder + "\\xFF\\xC3(.hsw: line 1, value 3: \"x\" is not a number"},
+      {{"--fade", latin1, "caf\xE9"}, "argument 3 is not valid UTF-8 (byte 4)"},
+      {{"--fa\xE9"
+        "de=" +
+            latin1,
+        "x"},
+       "argument 1 is not valid UTF-8 (byte 5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Result r = RunTool(c.args);
+    EXPECT_EQ(r.status, kExitBadInput);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "huesway-fade: " + c.message + "\n");
+  }
 }
 #endif
 

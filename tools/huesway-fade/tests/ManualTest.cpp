@@ -64,6 +64,9 @@ TEST(Manual, DescribesEveryOptionAndFormat) {
   for (const int status : {kExitOk, kExitIoFailure, kExitBadInput, kExitLowContrast}) {
     EXPECT_NE(page.find("\n.TP\n.B " + std::to_string(status) + "\n"), std::string::npos) << status;
   }
+  // What standard input's byte order mark gets, which SystemIo's reader does.
+  EXPECT_NE(page.find("\n.TP\nStandard input\nOne UTF\\-8 byte order mark at its start is skipped"),
+            std::string::npos);
 }
 
 // roff source of an example line as it is shown.
@@ -93,12 +96,12 @@ TEST(Manual, ExamplesShowWhatTheProgramWrites) {
     if (lines[i].rfind("$ huesway\\-fade ", 0) != 0) continue;
     std::string command = lines[i];
     while (command.ends_with(" \\e")) command = command.substr(0, command.size() - 3) + lines[++i];
+    // Words split at blanks, as a shell splits them; a word in single quotes keeps its blanks.
     std::vector<std::string> args;
     const std::string shown = Shown(command.substr(std::string("$ huesway\\-fade ").size()));
-    // Words split at blanks, as a shell splits them; single quotes keep a text with blanks whole.
     std::string word;
     bool quoted = false, inWord = false;
-    for (const char ch : shown) {
+    for (const char ch : shown + " ") {
       if (ch == '\'') {
         quoted = !quoted;
         inWord = true;
@@ -111,7 +114,6 @@ TEST(Manual, ExamplesShowWhatTheProgramWrites) {
         inWord = true;
       }
     }
-    if (inWord) args.push_back(word);
     std::string expected;
     while (i + 1 < lines.size() && lines[i + 1].rfind("$ ", 0) != 0 && lines[i + 1] != ".EE") {
       std::string line = lines[++i];

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,6 +21,9 @@
 #include "Handles.h"
 #else
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -135,6 +141,93 @@ TEST(StandardInput, TheWholeTextThroughTheToolKeepsNoMark) {
   }
   EXPECT_EQ(status, kExitOk) << err;
   EXPECT_EQ(out, "[color=#000000]H[/color][color=#000000]i[/color]\n");
+  std::remove(path.c_str());
+}
+
+// Reads the start of path on a thread of its own. A read still waiting after a few seconds is a
+// failure of the test, and unblock() then ends it, so that a fault shows as a failure, not a hang.
+ReadResult ReadPromptly(const std::string& path, const std::function<void()>& unblock) {
+  std::future<ReadResult> read =
+      std::async(std::launch::async, [&path] { return ReadFilePrefix(path, 100); });
+  if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << path << " is still being read";
+    unblock();
+  }
+  return read.get();
+}
+
+struct NotRegularCase {
+  std::string path;
+  std::string error;
+};
+
+#ifdef _WIN32
+// A pipe with no data in it and the NUL device open like files; neither is read.
+TEST(FilePrefix, OnlyARegularFileIsRead) {
+  const std::string pipe = "\\\\.\\pipe\\huesway-systemio-" + std::to_string(GetCurrentProcessId());
+  const std::wstring widePipe(pipe.begin(), pipe.end());
+  HANDLE server = CreateNamedPipeW(widePipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0,
+                                   0, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE) << GetLastError();
+  const NotRegularCase cases[] = {
+      {pipe, "Is a named pipe, not a regular file"},
+      {"NUL", "Is a device, not a regular file"},
+  };
+  for (const NotRegularCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    // Closing the server ends a read that waits on the pipe.
+    const ReadResult result = ReadPromptly(c.path, [&server] {
+      CloseHandle(server);
+      server = INVALID_HANDLE_VALUE;
+    });
+    EXPECT_EQ(result.error.value_or("read"), c.error);
+    EXPECT_EQ(result.value, "");
+  }
+  if (server != INVALID_HANDLE_VALUE) CloseHandle(server);
+}
+#else
+// A FIFO with no writer, a socket and devices are refused at once; reading them could wait for
+// ever or never end.
+TEST(FilePrefix, OnlyARegularFileIsRead) {
+  const std::string fifo = TempPath("fifo");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = TempPath("socket");
+  std::remove(socketPath.c_str());
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const NotRegularCase cases[] = {
+      {fifo, "Is a named pipe, not a regular file"},    {socketPath, "Is a socket, not a regular file"},
+      {"/dev/null", "Is a device, not a regular file"}, {"/dev/zero", "Is a device, not a regular file"},
+      {testing::TempDir(), "Is a directory"},
+  };
+  for (const NotRegularCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    // A writer that comes and goes ends a read that waits on the FIFO.
+    const ReadResult result =
+        ReadPromptly(c.path, [&fifo] { close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK)); });
+    EXPECT_EQ(result.error.value_or("read"), c.error);
+    EXPECT_EQ(result.value, "");
+  }
+  close(listener);
+  std::remove(socketPath.c_str());
+  std::remove(fifo.c_str());
+}
+#endif
+
+TEST(FilePrefix, ARegularFileIsReadUpToTheLimit) {
+  const std::string path = TempPath("file");
+  WriteBytes(path, "0123456789");
+  for (const std::size_t limit : {std::size_t{4}, std::size_t{10}, std::size_t{100}}) {
+    const ReadResult result = ReadFilePrefix(path, limit);
+    EXPECT_FALSE(result.error) << result.error.value_or("");
+    EXPECT_EQ(result.value, std::string("0123456789").substr(0, limit));
+  }
   std::remove(path.c_str());
 }
 

@@ -10,6 +10,6 @@ if [ -s "$err" ]; then
   cat "$err"
   exit 1
 fi
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS FORMATS "EXIT STATUS" EXAMPLES; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS COLOURS FORMATS FILES "EXIT STATUS" EXAMPLES; do
   grep -qx "$section" "$out" || { echo "no $section section"; exit 1; }
 done

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "Text.h"
 #include "toolkit/FontFallback.h"
 #include "toolkit/PictureBox.h"
+#include "toolkit/PreviewLine.h"
 #include "toolkit/Units.h"
 
 namespace huesway::win {
@@ -517,6 +520,173 @@ TEST_F(PictureCanvas, AnEmojiInAFaceWithoutOutlinesComesFromAFallbackFace) {
       << "not drawn as " << ToUtf8ForTrace(face) << " draws it";
   EXPECT_EQ(width, WidthInFace(design, form_.Dpi(), emoji, Drawer::Shaped))
       << "the width is not the drawing face's";
+}
+
+// ---------------------------------------------------------------------------------------
+// Whole lines
+
+TEST(CanvasSimple, OnlyCharactersThatShowAloneAsInALineAreSimple) {
+  const struct {
+    const char* what;
+    std::u16string character;
+    bool simple;
+  } cases[] = {
+      {"Latin with a precomposed accent", u"\u00E9", true},
+      {"CJK", u"\u4E16", true},
+      {"a lone emoji", u"\U0001F600", true},
+      {"the okina, a letter", u"\u02BB", true},
+      {"Hebrew", u"\u05D0", false},
+      {"Arabic", u"\u0628", false},
+      {"an Arabic-Indic digit", u"\u0663", false},
+      {"Devanagari", u"\u0915", false},
+      {"Thai", u"\u0E2A", false},
+      {"a combining acute", u"\u0301", false},
+      {"the zero width joiner", u"\u200D", false},
+      {"a variation selector", u"\uFE0F", false},
+      {"the keycap", u"\u20E3", false},
+      {"a regional indicator", u"\U0001F1EB", false},
+      {"a skin tone modifier", u"\U0001F3FD", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(IsSimpleCharacter(c.character), c.simple);
+  }
+}
+
+// One span of a colour, or spans as given, over a line printed whole at (10, 10).
+class CanvasLine : public PictureCanvas {
+ protected:
+  void SetUp() override {
+    PictureCanvas::SetUp();
+    box().SetFontSize(10.0f);
+  }
+
+  static TextStyle Ink(std::uint32_t color = kInk) {
+    TextStyle style;
+    style.face = u"Arial";
+    style.color = color;
+    return style;
+  }
+
+  Pixels PrintLine(std::u16string_view text, std::vector<TextSpan> spans = {}) {
+    if (spans.empty()) spans.push_back({0, Ink()});
+    box().Cls();
+    box().SetCurrentX(10.0f);
+    box().SetCurrentY(10.0f);
+    box().PrintLine(text, spans);
+    return Shown();
+  }
+};
+
+// Texts that start with a mark, or that a font may class as one, are drawn, not handed to
+// Uniscribe's mark positioning as the first glyph; none stops the program.
+TEST_F(CanvasLine, NoTextStopsItAndEveryVisibleOneShowsInk) {
+  const struct {
+    const char* what;
+    std::u16string text;
+    bool ink = true;
+  } cases[] = {
+      {"a combining acute alone", u"\u0301"},
+      {"the okina alone", u"\u02BB"},
+      {"the okina before a letter", u"\u02BBa"},
+      {"the okina before CJK", u"\u02BB\u4E00"},
+      {"a modifier letter", u"\u02B0"},
+      {"Thai without marks", u"\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01"},
+      {"a Thai mark alone", u"\u0E31"},
+      {"Thai with marks", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"},
+      {"a Hebrew point before its letter", u"\u05B0\u05D0"},
+      {"Devanagari with a conjunct", u"\u0939\u093F\u0928\u094D\u0926\u0940"},
+      {"Lao", u"\u0EA5\u0EB2\u0EA7"},
+      {"a joiner alone", u"\u200D", false},
+      {"a variation selector alone", u"\uFE0F", false},
+      {"a keycap", u"1\uFE0F\u20E3"},
+      {"a flag", u"\U0001F1EB\U0001F1F7"},
+      {"a family", u"\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"Arabic and Hebrew with numbers", u"\u0645\u0631\u062D\u0628\u0627 123 \u05E9\u05DC\u05D5\u05DD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Pixels shown = PrintLine(c.text);
+    if (c.ink) {
+      EXPECT_GT(CountNot(shown, kBack, {0, 0, shown.Width(), shown.Height()}), 0);
+    } else {
+      EXPECT_EQ(CountNot(shown, kBack, {0, 0, shown.Width(), shown.Height()}), 0);
+    }
+  }
+  // A mark whose span turns bold off starts a run of its own font.
+  TextStyle bold = Ink();
+  bold.bold = true;
+  const Pixels split = PrintLine(u"e\u0301x", {{0, bold}, {1, Ink()}});
+  EXPECT_GT(split.Count(kInk, {0, 0, split.Width(), split.Height()}), 0);
+}
+
+// Of a line too long to lay out whole, what shows is what the end or the start that shows
+// gives alone: right-to-left text shows its end at the left, left-to-right text its start.
+TEST_F(CanvasLine, ALongLineShowsWhatItsShownPartShowsAlone) {
+  const struct {
+    const char* what;
+    std::u16string words;
+  } cases[] = {
+      {"Arabic", u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "},
+      {"Latin, Hebrew and numbers", u"abc \u05E9\u05DC\u05D5\u05DD 123 def "},
+      {"Devanagari", u"\u0939\u093F\u0928\u094D\u0926\u0940 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::u16string shortLine;
+    while (shortLine.size() < 600) shortLine += c.words;
+    std::u16string longLine;
+    while (longLine.size() < 30000) longLine += c.words;
+    const Pixels whole = PrintLine(shortLine);
+    const Pixels shown = PrintLine(longLine);
+    EXPECT_GT(CountNot(whole, kBack, {0, 0, whole.Width(), whole.Height()}), 0);
+    EXPECT_TRUE(whole == shown);
+  }
+}
+
+// The underline of a joined word runs unbroken under all of it, each character's part in its
+// colour, whatever the colours.
+TEST_F(CanvasLine, UnderlineRunsUnbrokenUnderAJoinedWordOfManyColours) {
+  const std::u16string word = u"\u0645\u062D\u0645\u062F";
+  std::vector<TextSpan> spans;
+  const std::uint32_t colors[] = {RGB(250, 200, 20), RGB(20, 200, 250), RGB(250, 20, 200), RGB(20, 250, 20)};
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    TextStyle style = Ink(colors[i]);
+    style.underline = true;
+    spans.push_back({i, style});
+  }
+  const Pixels shown = PrintLine(word, spans);
+  // The row with the most ink below the letters is the underline's.
+  int bestRow = -1;
+  int bestInk = 0;
+  int left = shown.Width();
+  int right = -1;
+  for (int y = 0; y < shown.Height(); ++y) {
+    int ink = 0;
+    for (int x = 0; x < shown.Width(); ++x) {
+      if (shown.At(x, y) == kBack) continue;
+      ++ink;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    if (ink >= bestInk) {
+      bestInk = ink;
+      bestRow = y;
+    }
+  }
+  ASSERT_GE(bestRow, 0);
+  int first = shown.Width();
+  int last = -1;
+  std::set<COLORREF> seen;
+  for (int x = 0; x < shown.Width(); ++x) {
+    if (shown.At(x, bestRow) == kBack) continue;
+    first = std::min(first, x);
+    last = std::max(last, x);
+    seen.insert(shown.At(x, bestRow));
+  }
+  ASSERT_GT(last, first);
+  for (int x = first; x <= last; ++x) EXPECT_NE(shown.At(x, bestRow), kBack) << "a gap at " << x;
+  EXPECT_GE(seen.size(), 3u) << "the line is drawn in the characters' colours";
 }
 
 }  // namespace
