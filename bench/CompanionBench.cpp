@@ -1,6 +1,6 @@
-// huesway-fade against a plain copy of its own output, per format, at the longest text: in
-// process (RunFadeTool against copying the string it returns) and as programs (the executable
-// against cat of the same bytes, both writing to /dev/null).
+// huesway-fade against a plain copy of its own output, per format, at the window's longest text:
+// in process (RunFadeTool against copying the string it returns) and as programs (the executable
+// against cat of the same bytes, both writing to /dev/null); and as programs at 10 MB of input.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -114,13 +114,14 @@ void BM_CompanionAgainstCopy(benchmark::State& state) {
 }
 
 #ifdef HUESWAY_BENCH_PROCESSES
-// Runs a program with standard input from inPath and standard output to /dev/null; returns its
+// Runs a program with standard input from inPath and standard output to outPath; returns its
 // exit status.
-int RunProgram(const std::vector<std::string>& argv, const std::string& inPath) {
+int RunProgram(const std::vector<std::string>& argv, const std::string& inPath,
+               const std::string& outPath = "/dev/null") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -162,6 +163,36 @@ void BM_CompanionAgainstCat(benchmark::State& state) {
   std::remove(outPath.c_str());
   state.SetLabel(FormatArgs()[format][1]);
 }
+
+// The formats of the 10 MB run: the longest output per character, the chat form, and the one
+// whose colours are a gradient.
+const std::vector<std::string>& LargeFormats() {
+  static const std::vector<std::string> formats = {"font", "legacy", "css"};
+  return formats;
+}
+
+// 10 MB of input, the whole process against cat of its output, both to /dev/null: the companion
+// has no length bound, and its cost beyond copying its output is what this measures.
+void BM_CompanionTenMegabytesAgainstCat(benchmark::State& state) {
+  const std::string& format = LargeFormats()[static_cast<std::size_t>(state.range(0))];
+  std::string input;
+  const std::string words = "Text To Fade... <&> ";
+  input.reserve(10u << 20);
+  while (input.size() < (10u << 20)) input += words[input.size() % words.size()];
+  const std::string inPath = WriteTemp("large-in", input + "\n");
+  input.clear();
+  input.shrink_to_fit();
+  const std::string outPath = "/tmp/huesway-companion-bench-" + std::to_string(getpid()) + "-large-out";
+  const std::vector<std::string> argv = {HUESWAY_FADE_EXE, "--format", format, "--preset", "Yellow-Green"};
+  bool ok = RunProgram(argv, inPath, outPath) == 0;
+  TimePairs(
+      state, [&] { ok = RunProgram(argv, inPath) == 0 && ok; },
+      [&] { ok = RunProgram({"cat"}, outPath) == 0 && ok; });
+  if (!ok) state.SkipWithError("a program failed");
+  std::remove(inPath.c_str());
+  std::remove(outPath.c_str());
+  state.SetLabel(format);
+}
 #endif
 
 void Formats(benchmark::internal::Benchmark* b) {
@@ -172,7 +203,18 @@ void Formats(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_CompanionAgainstCopy)->Apply(Formats);
 #ifdef HUESWAY_BENCH_PROCESSES
 BENCHMARK(BM_CompanionAgainstCat)->Apply(Formats);
+// Few pairs: each moves some hundreds of megabytes. More with --benchmark_repetitions.
+BENCHMARK(BM_CompanionTenMegabytesAgainstCat)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
+
+// The name of a format of the 10 MB run, where the build runs programs.
+std::string LargeName(std::size_t format) {
+#ifdef HUESWAY_BENCH_PROCESSES
+  return LargeFormats()[format];
+#else
+  return std::to_string(format);
+#endif
+}
 
 // The console output, then each format's medians side by side with the median ratio.
 class PairReporter : public benchmark::ConsoleReporter {
@@ -193,16 +235,21 @@ class PairReporter : public benchmark::ConsoleReporter {
     const struct {
       const char* what;
       const char* name;
-    } pairs[] = {{"in process, against a copy of the output", "BM_CompanionAgainstCopy"},
-                 {"as programs, against cat of the output", "BM_CompanionAgainstCat"}};
+      bool large;
+    } pairs[] = {
+        {"in process, against a copy of the output, 32,767 characters", "BM_CompanionAgainstCopy", false},
+        {"as programs, against cat of the output, 32,767 characters", "BM_CompanionAgainstCat", false},
+        {"as programs, against cat of the output, 10 MB of input", "BM_CompanionTenMegabytesAgainstCat",
+         true}};
     for (const auto& pair : pairs) {
       const auto found = rows_.find(pair.name);
       if (found == rows_.end()) continue;
-      out << "\nhuesway-fade " << pair.what << ", 32,767 characters (medians of pairs, same run):\n";
+      out << "\nhuesway-fade " << pair.what << " (medians of pairs, same run):\n";
       for (const auto& [format, row] : found->second) {
-        out << "  " << std::left << std::setw(12) << FormatArgs()[format][1] << std::right << std::fixed
-            << std::setprecision(1) << std::setw(10) << row[0] << " us  floor " << std::setw(10) << row[1]
-            << " us  ratio " << std::setprecision(2) << row[2] << "\n";
+        const std::string name = pair.large ? LargeName(format) : FormatArgs()[format][1];
+        out << "  " << std::left << std::setw(12) << name << std::right << std::fixed << std::setprecision(1)
+            << std::setw(10) << row[0] << " us  floor " << std::setw(10) << row[1] << " us  ratio "
+            << std::setprecision(2) << row[2] << "\n";
       }
     }
   }

@@ -155,6 +155,27 @@ std::string_view ColorSpaceName(ColorSpace space) {
   }
 }
 
+std::string_view HueMethodName(HueMethod method) {
+  switch (method) {
+    case HueMethod::Longer:
+      return "longer";
+    case HueMethod::Increasing:
+      return "increasing";
+    case HueMethod::Decreasing:
+      return "decreasing";
+    default:
+      return "shorter";
+  }
+}
+
+std::optional<HueMethod> FindHueMethod(std::string_view name) {
+  for (const HueMethod method :
+       {HueMethod::Shorter, HueMethod::Longer, HueMethod::Increasing, HueMethod::Decreasing}) {
+    if (HueMethodName(method) == name) return method;
+  }
+  return std::nullopt;
+}
+
 std::optional<ColorSpace> FindColorSpace(std::string_view name) {
   for (const ColorSpace space :
        {ColorSpace::Srgb, ColorSpace::Linear, ColorSpace::Oklab, ColorSpace::Oklch, ColorSpace::Hsl}) {

@@ -12,6 +12,10 @@ namespace huesway {
 
 enum class ColorSpace { Srgb, Linear, Oklab, Oklch, Hsl };
 
+// Which way round the circle a hue runs between two stops (the four methods of CSS colour
+// interpolation): the shorter or the longer arc, or always upwards or always downwards.
+enum class HueMethod { Shorter, Longer, Increasing, Decreasing };
+
 // Three components of a colour in some space: r, g, b (0..1) for sRGB and linear-light sRGB;
 // L, a, b for OKLab; L, C, h (degrees) for OKLCh; h (degrees), s, l (0..1) for HSL.
 struct Components {
@@ -71,6 +75,10 @@ inline int LinearToByte(double linear, const LinearByteTable& table) {
   const int byte = table.start[static_cast<std::size_t>(x * LinearByteTable::kBuckets)];
   return byte + (x >= table.thresholds[static_cast<std::size_t>(byte)] ? 1 : 0);
 }
+
+// Method names as --hue takes them: shorter, longer, increasing, decreasing.
+std::string_view HueMethodName(HueMethod method);
+std::optional<HueMethod> FindHueMethod(std::string_view name);
 
 // Space names as --space takes them: srgb, linear, oklab, oklch, hsl.
 std::string_view ColorSpaceName(ColorSpace space);

@@ -44,8 +44,8 @@ std::size_t FadeCharacterCount(std::u16string_view text);
 // Length of the markup FadeText gives for a text of that many code units and characters.
 std::size_t FadeMarkupLength(std::size_t codeUnits, std::size_t characters, FadeStyle style);
 
-// The longest text a fade is made of, in UTF-16 code units: what the main window's input box holds
-// and the companion takes.
+// The longest text of a fade in the window, in UTF-16 code units: what the main window's input box
+// holds.
 inline constexpr std::size_t kMaxFadeTextUnits = 32767;
 // The longest markup there is: FadeMarkupLength of kMaxFadeTextUnits characters with all three
 // styles, the most the markup box must hold.

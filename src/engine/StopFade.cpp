@@ -1,8 +1,11 @@
 // The n-stop fade: boundaries, segment colours in each space, and the font markup.
 #include "StopFade.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "ExactHsl.h"
 
 namespace huesway {
 namespace {
@@ -28,14 +31,33 @@ std::int16_t SrgbChannel(int s, float step, std::size_t i) {
   return static_cast<std::int16_t>(static_cast<int>((v + kShift) - kShift));
 }
 
-// Hues for the shorter arc, an achromatic stop's hue taken from the other stop.
-void FixHues(double& h1, double& h2, bool achromatic1, bool achromatic2) {
+// Hues (each 0..360) for the arc the method chooses, an achromatic stop's hue taken from the
+// other stop first, as CSS fills in a missing hue before it fixes the arc.
+void FixHues(double& h1, double& h2, bool achromatic1, bool achromatic2, HueMethod method) {
   if (achromatic1 && !achromatic2) h1 = h2;
   if (achromatic2 && !achromatic1) h2 = h1;
-  if (h2 - h1 > 180.0) {
-    h1 += 360.0;
-  } else if (h2 - h1 < -180.0) {
-    h2 += 360.0;
+  const double d = h2 - h1;
+  switch (method) {
+    case HueMethod::Shorter:
+      if (d > 180.0) {
+        h1 += 360.0;
+      } else if (d < -180.0) {
+        h2 += 360.0;
+      }
+      return;
+    case HueMethod::Longer:
+      if (d > 0.0 && d < 180.0) {
+        h1 += 360.0;
+      } else if (d > -180.0 && d <= 0.0) {
+        h2 += 360.0;
+      }
+      return;
+    case HueMethod::Increasing:
+      if (d < 0.0) h2 += 360.0;
+      return;
+    case HueMethod::Decreasing:
+      if (d > 0.0) h1 += 360.0;
+      return;
   }
 }
 
@@ -45,6 +67,13 @@ char16_t* Put(char16_t* out, std::u16string_view piece) {
 }
 
 }  // namespace
+
+bool IsHueless(ColorSpace space, const Rgb& color) {
+  if (space == ColorSpace::Hsl) return color.red == color.green && color.green == color.blue;
+  if (space == ColorSpace::Oklch)
+    return ToSpace(space, color.red, color.green, color.blue).y < kAchromaticChroma;
+  return false;
+}
 
 std::vector<StopPosition> EvenPositions(std::size_t count) {
   std::vector<StopPosition> positions;
@@ -100,8 +129,14 @@ std::vector<std::size_t> StopBoundaries(const std::vector<StopPosition>& positio
   return bounds;
 }
 
-SegmentColors::SegmentColors(const Rgb& from, const Rgb& to, std::size_t length, ColorSpace space)
-    : space_(space), from_(from), length_(static_cast<double>(length)) {
+SegmentColors::SegmentColors(const Rgb& from, const Rgb& to, std::size_t length, ColorSpace space,
+                             HueMethod hue)
+    : space_(space),
+      hue_(hue),
+      from_(from),
+      to_(to),
+      stepCount_(length),
+      length_(static_cast<double>(length)) {
   if (space == ColorSpace::Srgb) {
     const int l = static_cast<int>(length);
     const auto step = [l](int s, int e) {
@@ -115,8 +150,24 @@ SegmentColors::SegmentColors(const Rgb& from, const Rgb& to, std::size_t length,
   }
   a_ = ToSpace(space, from.red, from.green, from.blue);
   b_ = ToSpace(space, to.red, to.green, to.blue);
-  if (space == ColorSpace::Hsl) FixHues(a_.x, b_.x, a_.y == 0, b_.y == 0);
-  if (space == ColorSpace::Oklch) FixHues(a_.z, b_.z, a_.y < kAchromaticChroma, b_.y < kAchromaticChroma);
+  if (space == ColorSpace::Hsl) {
+    // Whether the hues lie more or less than half a turn apart is decided on the exact ratios
+    // of the bytes: two hues exactly 180 degrees apart are no further apart in double precision.
+    if (a_.y == 0 && b_.y != 0) a_.x = b_.x;
+    if (b_.y == 0 && a_.y != 0) b_.x = a_.x;
+    switch (HslHueToRaise(from, to, hue)) {
+      case 1:
+        a_.x += 360.0;
+        break;
+      case 2:
+        b_.x += 360.0;
+        break;
+      default:
+        break;
+    }
+  }
+  if (space == ColorSpace::Oklch)
+    FixHues(a_.z, b_.z, a_.y < kAchromaticChroma, b_.y < kAchromaticChroma, hue);
 }
 
 Rgb SegmentColors::Colour(std::size_t i) const {
@@ -133,7 +184,7 @@ Rgb SegmentColors::Colour(std::size_t i) const {
   switch (space_) {
     case ColorSpace::Hsl:
       c = HslToSrgb(c);
-      return bytes(EncodedToByte(c.x), EncodedToByte(c.y), EncodedToByte(c.z));
+      return bytes(HslByte(c.x, 0, i), HslByte(c.y, 1, i), HslByte(c.z, 2, i));
     case ColorSpace::Oklch:
       c = OklabToLinearSrgb(OklchToOklab(c));
       break;
@@ -144,6 +195,16 @@ Rgb SegmentColors::Colour(std::size_t i) const {
       break;
   }
   return bytes(LinearToByte(c.x), LinearToByte(c.y), LinearToByte(c.z));
+}
+
+int SegmentColors::HslByte(double encoded, int channel, std::size_t i) const {
+  const double v = 255.0 * std::min(std::max(encoded, 0.0), 1.0);
+  const double below = std::floor(v);
+  // The rounding error of the double steps is far below this; an exact tie or a value this close
+  // to one is settled in exact arithmetic.
+  constexpr double kNearHalf = 1e-7;
+  if (std::fabs(v - below - 0.5) > kNearHalf) return EncodedToByte(encoded);
+  return ExactHslByte(from_, to_, i, stepCount_, hue_, channel, static_cast<int>(below));
 }
 
 void SegmentColors::Fill(std::size_t first, std::size_t count, Rgb* out) const {

@@ -17,9 +17,10 @@
 // v rounded to the nearest integer, ties to even. In the other spaces both stops are converted
 // from their bytes (byte / 255, through the sRGB transfer function for linear, oklab and oklch)
 // into the space in double precision; each component is (1 - t) x a + t x b with t = i / L; a hue
-// (oklch, hsl) takes the shorter arc (when the second hue is more than 180 degrees above the
-// first, the first is raised by 360; more than 180 below, the second is), and the hue of an
-// achromatic stop (HSL saturation 0, OKLCh chroma below 1e-4) takes the other stop's hue, as CSS
+// (oklch, hsl) takes the arc its method chooses, by default the shorter one (when the second hue
+// is more than 180 degrees above the first, the first is raised by 360; more than 180 below, the
+// second is; the longer arc, or always up or always down, raise one hue as CSS does), and the hue
+// of an achromatic stop (HSL saturation 0, OKLCh chroma below 1e-4) takes the other stop's hue, as CSS
 // treats a powerless hue. The result is converted back to sRGB in double precision, each channel
 // clipped to 0..1 and its byte 255 x channel rounded to the nearest integer, ties to even.
 //
@@ -55,7 +56,12 @@ struct StopFade {
   std::vector<Rgb> colors;
   std::vector<StopPosition> positions;  // one per colour
   ColorSpace space = ColorSpace::Srgb;
+  HueMethod hue = HueMethod::Shorter;  // oklch and hsl
 };
+
+// Whether the colour has no hue in the space (a grey in hsl, chroma below 1e-4 in oklch), so
+// that a fade takes the other stop's hue for it.
+bool IsHueless(ColorSpace space, const Rgb& color);
 
 // Positions (j - 1) / (k - 1) for k stops.
 std::vector<StopPosition> EvenPositions(std::size_t count);
@@ -73,14 +79,20 @@ std::vector<std::size_t> StopBoundaries(const std::vector<StopPosition>& positio
 // Colours the characters of one segment: Colour(i) for i = 1..length.
 class SegmentColors {
  public:
-  SegmentColors(const Rgb& from, const Rgb& to, std::size_t length, ColorSpace space);
+  SegmentColors(const Rgb& from, const Rgb& to, std::size_t length, ColorSpace space,
+                HueMethod hue = HueMethod::Shorter);
   Rgb Colour(std::size_t i) const;
   // Colour(first), Colour(first + 1), ... into out[0..count).
   void Fill(std::size_t first, std::size_t count, Rgb* out) const;
 
  private:
+  // An HSL byte, settled exactly when double precision leaves it at a half.
+  int HslByte(double encoded, int channel, std::size_t i) const;
+
   ColorSpace space_;
-  Rgb from_;
+  HueMethod hue_;
+  Rgb from_, to_;
+  std::size_t stepCount_;
   double length_;
   float steps_[3] = {0, 0, 0};  // srgb
   Components a_, b_;            // other spaces
@@ -99,7 +111,7 @@ void VisitStopFade(const StopFade& fade, std::u16string_view text, Visit&& visit
   for (std::size_t j = 0; j + 1 < bounds.size(); ++j) {
     const std::size_t length = bounds[j + 1] - bounds[j];
     if (length == 0) continue;
-    const SegmentColors colors(fade.colors[j], fade.colors[j + 1], length, fade.space);
+    const SegmentColors colors(fade.colors[j], fade.colors[j + 1], length, fade.space, fade.hue);
     for (std::size_t first = 1; first <= length; first += kChunk) {
       const std::size_t count = length - first + 1 < kChunk ? length - first + 1 : kChunk;
       colors.Fill(first, count, chunk);

@@ -5,9 +5,12 @@
 #include "FadeFormats.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace huesway {
 namespace {
@@ -102,6 +105,65 @@ char* PutMiniMessageText(char* p, std::u16string_view character) {
   return PutUtf8(p, character);
 }
 
+// A terminal must not be commanded by the text: its control characters (C0 but tab, CR and LF;
+// DEL) are shown as their control pictures; C1 controls, which have no pictures, as U+FFFD.
+char* PutAnsiText(char* p, std::u16string_view character) {
+  const char16_t c = character[0];
+  if ((c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0x7F) {
+    const char16_t picture = c == 0x7F ? u'\u2421' : static_cast<char16_t>(0x2400 + c);
+    return PutUtf8(p, std::u16string_view(&picture, 1));
+  }
+  if (c >= 0x80 && c <= 0x9F) return Put(p, "\xEF\xBF\xBD");
+  return PutUtf8(p, character);
+}
+
+// The styles in their fixed order, and each format's codes for them.
+enum Style { kBold, kItalic, kUnderline, kStrikethrough, kObfuscated, kStyleCount };
+
+struct StyleCodes {
+  std::array<std::string_view, kStyleCount> open;
+  std::array<std::string_view, kStyleCount> close;
+  bool reverseClose;  // closed in reverse order, so that the tags nest
+};
+
+// The legacy forms write a style as the code character and a letter after every colour (a colour
+// code ends the styles before it); ansi and minimessage close everything at once; css and json
+// write declarations and keys of their own.
+const StyleCodes& CodesOf(FadeFormat format) {
+  static const StyleCodes kNone{};
+  static const StyleCodes kFont{
+      {"<B>", "<I>", "<U>", "<S>", ""}, {"</B>", "</I>", "</U>", "</S>", ""}, false};
+  static const StyleCodes kSpan{{"<b>", "<i>", "<u>", "<s>", ""}, {"</b>", "</i>", "</u>", "</s>", ""}, true};
+  static const StyleCodes kBbcode{
+      {"[b]", "[i]", "[u]", "[s]", ""}, {"[/b]", "[/i]", "[/u]", "[/s]", ""}, true};
+  static const StyleCodes kAnsi{{"\x1B[1m", "\x1B[3m", "\x1B[4m", "\x1B[9m", ""}, {}, false};
+  static const StyleCodes kMiniMessage{{"<b>", "<i>", "<u>", "<st>", "<obf>"}, {}, false};
+  static const StyleCodes kLegacy{{"l", "o", "n", "m", "k"}, {}, false};
+  switch (format) {
+    case FadeFormat::Font:
+      return kFont;
+    case FadeFormat::Span:
+      return kSpan;
+    case FadeFormat::Bbcode:
+      return kBbcode;
+    case FadeFormat::Ansi:
+      return kAnsi;
+    case FadeFormat::MiniMessage:
+      return kMiniMessage;
+    case FadeFormat::Legacy:
+    case FadeFormat::LegacyX:
+      return kLegacy;
+    default:
+      return kNone;
+  }
+}
+
+std::array<bool, kStyleCount> StylesOf(const FadeLook& look) {
+  return {look.style.bold, look.style.italic, look.style.underline, look.strikethrough, look.obfuscated};
+}
+
+bool IsLegacy(FadeFormat format) { return format == FadeFormat::Legacy || format == FadeFormat::LegacyX; }
+
 // The most bytes one code unit of text takes in a format, its escapes included, and the most
 // bytes of markup around one character.
 struct Sizes {
@@ -109,7 +171,9 @@ struct Sizes {
   std::size_t perCharacter;
 };
 
-Sizes SizesOf(FadeFormat format) {
+Sizes SizesOf(FadeFormat format, const FadeLook& look) {
+  // A style code or tag is at most 6 bytes, a legacy style the code character and a letter.
+  const std::size_t code = look.codeChar.size();
   switch (format) {
     case FadeFormat::Font:
       return {3, 27};
@@ -126,69 +190,170 @@ Sizes SizesOf(FadeFormat format) {
     case FadeFormat::MiniMessage:
       return {3, 10};
     case FadeFormat::Legacy:
-      return {3, 14};
+      return {3, 1 + code + 6 + kStyleCount * (code + 1)};
+    case FadeFormat::LegacyX:
+      return {3, 1 + 7 * code + 6 + kStyleCount * (code + 1)};
   }
   return {6, 40};
 }
 
-std::string_view Interpolation(ColorSpace space) {
+std::string Interpolation(ColorSpace space, HueMethod hue) {
   switch (space) {
     case ColorSpace::Linear:
       return " in srgb-linear";
     case ColorSpace::Oklab:
       return " in oklab";
     case ColorSpace::Oklch:
-      return " in oklch shorter hue";
+      return " in oklch " + std::string(HueMethodName(hue)) + " hue";
     case ColorSpace::Hsl:
-      return " in hsl shorter hue";
+      return " in hsl " + std::string(HueMethodName(hue)) + " hue";
     default:
       return "";
   }
 }
 
+// ",#RRGGBB P%": one stop of a gradient, at a position in per cent.
+void AppendStop(std::string& css, const Rgb& color, const std::string& percent) {
+  css += ',';
+  css += HexColor(color);
+  css += ' ';
+  css += percent;
+  css += '%';
+}
+
+// The gradient's stops in sRGB, one at the centre of each of some of the characters: as few as
+// keep every character's centre within a byte of its colour, where the browser blends the bytes
+// straight between two stops (a segment that strays further is split at its worst character).
+std::string SrgbStops(const StopFade& fade, std::u16string_view text) {
+  std::vector<Rgb> colors;
+  VisitStopFade(fade, text, [&colors](std::u16string_view, const Rgb& color) { colors.push_back(color); });
+  const std::size_t n = colors.size();
+  std::string stops;
+  const auto stop = [&](std::size_t i) {
+    AppendStop(stops, colors[i],
+               Decimal(static_cast<std::int64_t>(2 * i + 1), static_cast<std::int64_t>(2 * n), 100, 6));
+  };
+  constexpr double kTolerance = 1.0;
+  stop(0);
+  std::vector<std::pair<std::size_t, std::size_t>> pending;
+  if (n > 1) pending.emplace_back(0, n - 1);
+  while (!pending.empty()) {
+    const auto [a, b] = pending.back();
+    pending.pop_back();
+    std::size_t worst = a;
+    double worstError = kTolerance;
+    for (std::size_t m = a + 1; m < b; ++m) {
+      const double t = static_cast<double>(m - a) / static_cast<double>(b - a);
+      const auto error = [&](std::int16_t ca, std::int16_t cb, std::int16_t cm) {
+        return std::fabs(ca + t * (cb - ca) - cm);
+      };
+      const double e = std::max({error(colors[a].red, colors[b].red, colors[m].red),
+                                 error(colors[a].green, colors[b].green, colors[m].green),
+                                 error(colors[a].blue, colors[b].blue, colors[m].blue)});
+      if (e > worstError) {
+        worstError = e;
+        worst = m;
+      }
+    }
+    if (worst == a) {
+      stop(b);
+    } else {
+      pending.emplace_back(worst, b);
+      pending.emplace_back(a, worst);
+    }
+  }
+  return stops;
+}
+
+// The CSS form's opening tag for a text. A browser that lacks an interpolation space drops the
+// whole declaration, and one that has it gives a hueless stop a hue of its own (CSS leaves a grey's
+// hue at 0 unless it is written as missing): so outside srgb the gradient is first written in sRGB
+// stops at the characters, and a hueless stop leaves it at that. A browser that cannot clip the
+// background to the text shows it in the fade's middle colour.
+std::string CssOpening(const StopFade& fade, const FadeLook& look, std::u16string_view text) {
+  std::string css = "<span style=\"background:linear-gradient(90deg";
+  const bool hueless = std::any_of(fade.colors.begin(), fade.colors.end(),
+                                   [&fade](const Rgb& c) { return IsHueless(fade.space, c); });
+  const std::size_t n = FadeCharacterCount(text);
+  if (fade.space == ColorSpace::Srgb || n == 0) {
+    css += Interpolation(fade.space, fade.hue);
+    for (std::size_t j = 0; j < fade.colors.size(); ++j) {
+      AppendStop(css, fade.colors[j],
+                 Decimal(fade.positions[j].numerator, fade.positions[j].denominator, 100, 6));
+    }
+  } else {
+    css += SrgbStops(fade, text);
+    if (!hueless) {
+      // Where the browser has the space, stop j stands at the centre of the character before its
+      // segment's first, (Bj - 1/2) / n, and the last at the last character's centre: then every
+      // character's centre is exactly i / L of the way through its segment, as the fade has it.
+      css += ");background:linear-gradient(90deg" + Interpolation(fade.space, fade.hue);
+      const std::vector<std::size_t> bounds = StopBoundaries(fade.positions, n);
+      for (std::size_t j = 0; j < fade.colors.size(); ++j) {
+        const auto twice = static_cast<std::int64_t>(2 * bounds[j]);
+        const std::string at = twice == 0 ? "-" + Decimal(1, static_cast<std::int64_t>(2 * n), 100, 6)
+                                          : Decimal(twice - 1, static_cast<std::int64_t>(2 * n), 100, 6);
+        AppendStop(css, fade.colors[j], at);
+      }
+    }
+  }
+  const std::vector<FadeCharacter> middle = StopFadeCharacters(fade, u"xx");
+  css += ");-webkit-background-clip:text;background-clip:text;color:" + HexColor(middle[0].color) +
+         ";-webkit-text-fill-color:transparent";
+  if (look.style.bold) css += ";font-weight:bold";
+  if (look.style.italic) css += ";font-style:italic";
+  if (look.style.underline && look.strikethrough) {
+    css += ";text-decoration:underline line-through";
+  } else if (look.style.underline) {
+    css += ";text-decoration:underline";
+  } else if (look.strikethrough) {
+    css += ";text-decoration:line-through";
+  }
+  return css + "\">";
+}
+
+// One character of the text, escaped as the format needs.
+inline char* TextOf(FadeFormat format, char* p, std::u16string_view c) {
+  switch (format) {
+    case FadeFormat::Span:
+    case FadeFormat::Css:
+      return PutHtml(p, c);
+    case FadeFormat::Ansi:
+      return PutAnsiText(p, c);
+    case FadeFormat::Json:
+      return PutJsonText(p, c);
+    case FadeFormat::MiniMessage:
+      return PutMiniMessageText(p, c);
+    default:
+      return PutUtf8(p, c);
+  }
+}
+
+// The legacy forms' style codes that follow every colour code, made once.
+std::string LegacyStyles(FadeFormat format, const FadeLook& look) {
+  std::string codes;
+  const std::array<bool, kStyleCount> styles = StylesOf(look);
+  for (std::size_t s = 0; s < kStyleCount; ++s) {
+    if (styles[s]) codes += std::string(look.codeChar) + std::string(CodesOf(format).open[s]);
+  }
+  return codes;
+}
+
 struct Writer {
   FadeFormat format;
   const StopFade& fade;
-  FadeStyle style;
+  const FadeLook& look;
+  std::string legacyStyles = LegacyStyles(format, look);
 
   char* Open(char* p) const {
+    const StyleCodes& codes = CodesOf(format);
+    const std::array<bool, kStyleCount> styles = StylesOf(look);
+    if (!IsLegacy(format)) {
+      for (std::size_t s = 0; s < kStyleCount; ++s) {
+        if (styles[s]) p = Put(p, codes.open[s]);
+      }
+    }
     switch (format) {
-      case FadeFormat::Font:
-        if (style.bold) p = Put(p, "<B>");
-        if (style.italic) p = Put(p, "<I>");
-        if (style.underline) p = Put(p, "<U>");
-        return p;
-      case FadeFormat::Span:
-      case FadeFormat::MiniMessage:
-        if (style.bold) p = Put(p, "<b>");
-        if (style.italic) p = Put(p, "<i>");
-        if (style.underline) p = Put(p, "<u>");
-        return p;
-      case FadeFormat::Bbcode:
-        if (style.bold) p = Put(p, "[b]");
-        if (style.italic) p = Put(p, "[i]");
-        if (style.underline) p = Put(p, "[u]");
-        return p;
-      case FadeFormat::Ansi:
-        if (style.bold) p = Put(p, "\x1B[1m");
-        if (style.italic) p = Put(p, "\x1B[3m");
-        if (style.underline) p = Put(p, "\x1B[4m");
-        return p;
-      case FadeFormat::Css:
-        p = Put(p, "<span style=\"background:linear-gradient(90deg");
-        p = Put(p, Interpolation(fade.space));
-        for (std::size_t j = 0; j < fade.colors.size(); ++j) {
-          p = Put(p, ",");
-          p = Put(p, HexColor(fade.colors[j]));
-          p = Put(p, " ");
-          p = Put(p, Decimal(fade.positions[j].numerator, fade.positions[j].denominator, 100, 6));
-          p = Put(p, "%");
-        }
-        p = Put(p, ");-webkit-background-clip:text;background-clip:text;color:transparent");
-        if (style.bold) p = Put(p, ";font-weight:bold");
-        if (style.italic) p = Put(p, ";font-style:italic");
-        if (style.underline) p = Put(p, ";text-decoration:underline");
-        return Put(p, "\">");
       case FadeFormat::Json:
         p = Put(p, "{\"stops\":[");
         for (std::size_t j = 0; j < fade.colors.size(); ++j) {
@@ -204,39 +369,54 @@ struct Writer {
         }
         p = Put(p, "],\"space\":\"");
         p = Put(p, ColorSpaceName(fade.space));
-        p = Put(p, style.bold ? "\",\"bold\":true" : "\",\"bold\":false");
-        p = Put(p, style.italic ? ",\"italic\":true" : ",\"italic\":false");
-        p = Put(p, style.underline ? ",\"underline\":true" : ",\"underline\":false");
+        p = Put(p, look.style.bold ? "\",\"bold\":true" : "\",\"bold\":false");
+        p = Put(p, look.style.italic ? ",\"italic\":true" : ",\"italic\":false");
+        p = Put(p, look.style.underline ? ",\"underline\":true" : ",\"underline\":false");
+        // Written only when asked for, so that the object stays as older readers know it.
+        if (look.strikethrough) p = Put(p, ",\"strikethrough\":true");
         return Put(p, ",\"characters\":[");
-      case FadeFormat::Legacy:
+      default:
         return p;
     }
-    return p;
   }
 
-  // One character's piece; the format is a template argument so that the loop over the
-  // characters chooses it once.
+  // A legacy colour code and the styles that follow it.
+  char* LegacyCode(char* p, const Rgb& color) const {
+    p = Put(p, look.codeChar);
+    if (format == FadeFormat::LegacyX) {
+      *p++ = 'x';
+      char hex[6];
+      PutHex(hex, color);
+      for (const char digit : hex) {
+        p = Put(p, look.codeChar);
+        *p++ = digit;
+      }
+    } else {
+      *p++ = '#';
+      p = PutHex(p, color);
+    }
+    return Put(p, legacyStyles);
+  }
+
+  // The opening of an element (or the code) of one colour; the format is a template argument
+  // so that the loop over the characters chooses it once.
   template <FadeFormat kFormat>
-  char* Character(char* p, std::u16string_view c, const Rgb& color, bool first) const {
+  char* OpenColour(char* p, const Rgb& color, bool first) const {
     switch (kFormat) {
       case FadeFormat::Font:
         p = Put(p, "<Font Color=#");
         p = PutHex(p, color);
         *p++ = '>';
-        p = PutUtf8(p, c);
-        return Put(p, "</font>");
+        return p;
       case FadeFormat::Span:
         p = Put(p, "<span style=\"color:#");
         p = PutHex(p, color);
-        p = Put(p, "\">");
-        p = PutHtml(p, c);
-        return Put(p, "</span>");
+        return Put(p, "\">");
       case FadeFormat::Bbcode:
         p = Put(p, "[color=#");
         p = PutHex(p, color);
         *p++ = ']';
-        p = PutUtf8(p, c);
-        return Put(p, "[/color]");
+        return p;
       case FadeFormat::Ansi:
         p = Put(p, "\x1B[38;2;");
         p = PutDecimal(p, static_cast<unsigned>(color.red));
@@ -245,49 +425,61 @@ struct Writer {
         *p++ = ';';
         p = PutDecimal(p, static_cast<unsigned>(color.blue));
         *p++ = 'm';
-        return PutUtf8(p, c);
-      case FadeFormat::Css:
-        return PutHtml(p, c);
+        return p;
       case FadeFormat::Json:
-        p = Put(p, first ? "{\"text\":\"" : ",{\"text\":\"");
-        p = PutJsonText(p, c);
-        p = Put(p, "\",\"color\":\"#");
-        p = PutHex(p, color);
-        return Put(p, "\"}");
+        return Put(p, first ? "{\"text\":\"" : ",{\"text\":\"");
       case FadeFormat::MiniMessage:
         p = Put(p, "<#");
         p = PutHex(p, color);
         *p++ = '>';
-        return PutMiniMessageText(p, c);
+        return p;
       case FadeFormat::Legacy:
-        p = Put(p, "&#");
-        p = PutHex(p, color);
-        // A colour code ends the styles before it, so they follow every colour.
-        if (style.bold) p = Put(p, "&l");
-        if (style.italic) p = Put(p, "&o");
-        if (style.underline) p = Put(p, "&n");
-        return PutUtf8(p, c);
+      case FadeFormat::LegacyX:
+        return LegacyCode(p, color);
+      case FadeFormat::Css:
+        return p;
     }
     return p;
   }
 
-  char* Close(char* p) const {
-    switch (format) {
+  // One character of the text, escaped as the format needs.
+  template <FadeFormat kFormat>
+  static char* Text(char* p, std::u16string_view c) {
+    return TextOf(kFormat, p, c);
+  }
+
+  // The end of an element of one colour (nothing for a code).
+  template <FadeFormat kFormat>
+  static char* CloseColour(char* p, const Rgb& color) {
+    switch (kFormat) {
       case FadeFormat::Font:
-        if (style.bold) p = Put(p, "</B>");
-        if (style.italic) p = Put(p, "</I>");
-        if (style.underline) p = Put(p, "</U>");
-        return p;
+        return Put(p, "</font>");
       case FadeFormat::Span:
-        if (style.underline) p = Put(p, "</u>");
-        if (style.italic) p = Put(p, "</i>");
-        if (style.bold) p = Put(p, "</b>");
-        return p;
+        return Put(p, "</span>");
       case FadeFormat::Bbcode:
-        if (style.underline) p = Put(p, "[/u]");
-        if (style.italic) p = Put(p, "[/i]");
-        if (style.bold) p = Put(p, "[/b]");
+        return Put(p, "[/color]");
+      case FadeFormat::Json:
+        p = Put(p, "\",\"color\":\"#");
+        p = PutHex(p, color);
+        return Put(p, "\"}");
+      default:
         return p;
+    }
+  }
+
+  template <FadeFormat kFormat>
+  char* Character(char* p, std::u16string_view c, const Rgb& color, bool first) const {
+    return CloseColour<kFormat>(Text<kFormat>(OpenColour<kFormat>(p, color, first), c), color);
+  }
+
+  char* Close(char* p) const {
+    const StyleCodes& codes = CodesOf(format);
+    const std::array<bool, kStyleCount> styles = StylesOf(look);
+    for (std::size_t k = 0; k < kStyleCount; ++k) {
+      const std::size_t s = codes.reverseClose ? kStyleCount - 1 - k : k;
+      if (styles[s]) p = Put(p, codes.close[s]);
+    }
+    switch (format) {
       case FadeFormat::Ansi:
         return Put(p, "\x1B[0m");
       case FadeFormat::Css:
@@ -297,9 +489,11 @@ struct Writer {
       case FadeFormat::MiniMessage:
         return Put(p, "<reset>");
       case FadeFormat::Legacy:
-        return Put(p, "&r");
+      case FadeFormat::LegacyX:
+        return Put(Put(p, look.codeChar), "r");
+      default:
+        return p;
     }
-    return p;
   }
 };
 
@@ -311,6 +505,95 @@ char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, P
     p = writer.Character<kFormat>(pieces.Room(p, perCharacter), character, color, first);
     first = false;
   });
+  return p;
+}
+
+// The pieces of an element chosen by the format at run time, for the grouped form, whose
+// speed matters less than the size of nine copies of it.
+char* OpenColourOf(const Writer& writer, char* p, const Rgb& color, bool first) {
+  switch (writer.format) {
+    case FadeFormat::Font:
+      return writer.OpenColour<FadeFormat::Font>(p, color, first);
+    case FadeFormat::Span:
+      return writer.OpenColour<FadeFormat::Span>(p, color, first);
+    case FadeFormat::Bbcode:
+      return writer.OpenColour<FadeFormat::Bbcode>(p, color, first);
+    case FadeFormat::Ansi:
+      return writer.OpenColour<FadeFormat::Ansi>(p, color, first);
+    case FadeFormat::Json:
+      return writer.OpenColour<FadeFormat::Json>(p, color, first);
+    case FadeFormat::MiniMessage:
+      return writer.OpenColour<FadeFormat::MiniMessage>(p, color, first);
+    case FadeFormat::Legacy:
+    case FadeFormat::LegacyX:
+      return writer.LegacyCode(p, color);
+    case FadeFormat::Css:
+      return p;
+  }
+  return p;
+}
+
+char* CloseColourOf(FadeFormat format, char* p, const Rgb& color) {
+  switch (format) {
+    case FadeFormat::Font:
+      return Writer::CloseColour<FadeFormat::Font>(p, color);
+    case FadeFormat::Span:
+      return Writer::CloseColour<FadeFormat::Span>(p, color);
+    case FadeFormat::Bbcode:
+      return Writer::CloseColour<FadeFormat::Bbcode>(p, color);
+    case FadeFormat::Json:
+      return Writer::CloseColour<FadeFormat::Json>(p, color);
+    default:
+      return p;
+  }
+}
+
+// The grouped form: one element or code per piece, with --merge one per run of pieces of the
+// same colour. A code format keeps its colour over blanks, so a run of one colour there may
+// span them; an element ends at a blank. Every line begins with a code of its own.
+template <typename Pieces>
+char* WritePieces(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
+                  std::size_t perCharacter) {
+  const FadeFormat format = writer.format;
+  const bool codes = format == FadeFormat::Ansi || format == FadeFormat::MiniMessage || IsLegacy(format);
+  bool first = true, open = false;
+  Rgb openColor;
+  const auto text_ = [&](std::u16string_view run) {
+    for (std::size_t pos = 0; pos < run.size();) {
+      const std::size_t units = detail::CharacterUnits(run, pos);
+      p = TextOf(format, pieces.Room(p, perCharacter), run.substr(pos, units));
+      pos += units;
+    }
+  };
+  const auto close = [&] {
+    if (open && !codes) p = CloseColourOf(format, pieces.Room(p, perCharacter), openColor);
+    open = false;
+  };
+  VisitFadePieces(writer.fade, text, writer.look.grouping, [&](const FadePiece& piece) {
+    if (piece.kind == FadePiece::Kind::Coloured) {
+      const bool continues = open && writer.look.merge && openColor == piece.color;
+      if (!continues) {
+        close();
+        p = OpenColourOf(writer, pieces.Room(p, perCharacter), piece.color, first);
+        first = false;
+        open = true;
+        openColor = piece.color;
+      }
+      text_(piece.text);
+      return;
+    }
+    // A blank run or a line end takes no colour.
+    if (!codes || piece.kind == FadePiece::Kind::LineEnd) close();
+    if (format == FadeFormat::Json) {
+      p = Put(pieces.Room(p, perCharacter), first ? "{\"text\":\"" : ",{\"text\":\"");
+      first = false;
+      text_(piece.text);
+      p = Put(pieces.Room(p, perCharacter), "\",\"color\":null}");
+    } else {
+      text_(piece.text);
+    }
+  });
+  close();
   return p;
 }
 
@@ -362,6 +645,7 @@ class Pieces {
       return buffer_.data() + used;
     }
     Flush(p);
+    if (buffer_.size() < needed) buffer_.resize(needed);
     return buffer_.data();
   }
   void Flush(char* p) {
@@ -378,61 +662,103 @@ class Pieces {
   bool ok_ = true;
 };
 
+// The lines of text and the line ends after all but the last; the whole text as one line
+// unless `lines`.
+void SplitLines(std::u16string_view text, bool lines, std::vector<std::u16string_view>& parts,
+                std::vector<std::u16string_view>& ends) {
+  std::size_t start = 0;
+  for (std::size_t lf = lines ? text.find(u'\n') : std::u16string_view::npos; lf != std::u16string_view::npos;
+       lf = text.find(u'\n', start)) {
+    const std::size_t end = lf > start && text[lf - 1] == u'\r' ? lf - 1 : lf;
+    parts.push_back(text.substr(start, end - start));
+    ends.push_back(text.substr(end, lf + 1 - end));
+    start = lf + 1;
+  }
+  parts.push_back(text.substr(start));
+}
+
+template <typename Pieces>
+char* WriteCssText(std::u16string_view text, char* p, Pieces& pieces, std::size_t perCharacter) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    p = pieces.Room(p, perCharacter);
+    const char16_t c = text[i];
+    if (c < 0x80 && c != u'&' && c != u'<' && c != u'>') {
+      *p++ = static_cast<char>(c);
+    } else {
+      const bool pair =
+          c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+      p = PutHtml(p, text.substr(i, pair ? 2 : 1));
+      i += pair ? 1 : 0;
+    }
+  }
+  return p;
+}
+
 // Written into pieces when write is given, otherwise into one buffer sized for the whole text,
 // which is returned.
-std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style,
+std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
                   const OutputPieces* write) {
-  const Sizes sizes = SizesOf(format);
+  const Sizes sizes = SizesOf(format, look);
   const std::size_t perCharacter = 2 * sizes.perUnit + sizes.perCharacter;  // a pair is two units
   // Style tags, and the stops and positions of the CSS and JSON forms.
   const std::size_t fixed = 256 + fade.colors.size() * 48;
   const std::size_t whole = 2 * fixed + perCharacter + text.size() * (sizes.perUnit + sizes.perCharacter);
   constexpr std::size_t kPiece = 64 * 1024;
   Pieces pieces(write != nullptr ? std::min(whole, kPiece + fixed) : whole, write);
-  const Writer writer{format, fade, style};
+  const Writer writer{format, fade, look};
   char* p = writer.Open(pieces.Begin());
+  const bool grouped = !look.grouping.OneColourPerCharacter() || look.merge;
   if (format == FadeFormat::Css) {
-    // The gradient carries the colours; the characters are only escaped.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      p = pieces.Room(p, perCharacter);
-      const char16_t c = text[i];
-      if (c < 0x80 && c != u'&' && c != u'<' && c != u'>') {
-        *p++ = static_cast<char>(c);
-      } else {
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] <= 0xDFFF;
-        p = PutHtml(p, text.substr(i, pair ? 2 : 1));
-        i += pair ? 1 : 0;
+    // The gradient carries the colours, one element per line with --lines; the characters are
+    // only escaped.
+    std::vector<std::u16string_view> lines;
+    std::vector<std::u16string_view> lineEnds;
+    SplitLines(text, look.grouping.lines, lines, lineEnds);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const std::string opening = CssOpening(fade, look, lines[k]);
+      for (std::size_t done = 0; done < opening.size(); done += kPiece / 2) {
+        const std::string_view part = std::string_view(opening).substr(done, kPiece / 2);
+        p = Put(pieces.Room(p, part.size()), part);
       }
+      p = WriteCssText(lines[k], p, pieces, perCharacter);
+      p = writer.Close(pieces.Room(p, fixed));
+      if (k < lineEnds.size()) p = WriteCssText(lineEnds[k], p, pieces, perCharacter);
     }
   } else {
-    switch (format) {
-      case FadeFormat::Font:
-        p = WriteCharacters<FadeFormat::Font>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Span:
-        p = WriteCharacters<FadeFormat::Span>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Bbcode:
-        p = WriteCharacters<FadeFormat::Bbcode>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Ansi:
-        p = WriteCharacters<FadeFormat::Ansi>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Json:
-        p = WriteCharacters<FadeFormat::Json>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::MiniMessage:
-        p = WriteCharacters<FadeFormat::MiniMessage>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Legacy:
-        p = WriteCharacters<FadeFormat::Legacy>(writer, text, p, pieces, perCharacter);
-        break;
-      case FadeFormat::Css:
-        break;
+    if (grouped) {
+      p = WritePieces(writer, text, p, pieces, perCharacter);
+    } else {
+      switch (format) {
+        case FadeFormat::Font:
+          p = WriteCharacters<FadeFormat::Font>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Span:
+          p = WriteCharacters<FadeFormat::Span>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Bbcode:
+          p = WriteCharacters<FadeFormat::Bbcode>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Ansi:
+          p = WriteCharacters<FadeFormat::Ansi>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Json:
+          p = WriteCharacters<FadeFormat::Json>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::MiniMessage:
+          p = WriteCharacters<FadeFormat::MiniMessage>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Legacy:
+          p = WriteCharacters<FadeFormat::Legacy>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::LegacyX:
+          p = WriteCharacters<FadeFormat::LegacyX>(writer, text, p, pieces, perCharacter);
+          break;
+        case FadeFormat::Css:
+          break;
+      }
     }
   }
-  p = writer.Close(pieces.Room(p, fixed));
+  if (format != FadeFormat::Css) p = writer.Close(pieces.Room(p, fixed));
   if (write != nullptr) {
     pieces.Flush(p);
     return pieces.Ok() ? std::string() : std::string("failed");
@@ -444,13 +770,25 @@ std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view t
 
 }  // namespace
 
+bool TakesObfuscated(FadeFormat format) { return !CodesOf(format).open[kObfuscated].empty(); }
+
+std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text,
+                      const FadeLook& look) {
+  return Write(format, fade, text, look, nullptr);
+}
+
+bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
+               const OutputPieces& write) {
+  return Write(format, fade, text, look, &write).empty();
+}
+
 std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style) {
-  return Write(format, fade, text, style, nullptr);
+  return WriteFade(format, fade, text, FadeLook{.style = style, .grouping = {}});
 }
 
 bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style,
                const OutputPieces& write) {
-  return Write(format, fade, text, style, &write).empty();
+  return WriteFade(format, fade, text, FadeLook{.style = style, .grouping = {}}, write);
 }
 
 std::string WriteFade(FadeFormat format, const FadeSettings& settings, std::u16string_view text,

@@ -1,5 +1,5 @@
 // The output formats of huesway-fade: the window's font markup, HTML5 spans, BBCode, ANSI colour,
-// a CSS gradient, JSON for scripts, and the two forms game chats read.
+// a CSS gradient, JSON for scripts, and the forms game chats read.
 #pragma once
 
 #include <array>
@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "FadeGroups.h"
 #include "FadeSettings.h"
 #include "FadeText.h"
 #include "StopFade.h"
 
 namespace huesway {
 
-enum class FadeFormat { Font, Span, Bbcode, Ansi, Css, Json, MiniMessage, Legacy };
+enum class FadeFormat { Font, Span, Bbcode, Ansi, Css, Json, MiniMessage, Legacy, LegacyX };
 
 struct FadeFormatName {
   FadeFormat format;
@@ -22,7 +23,7 @@ struct FadeFormatName {
 };
 
 // Every format, the default first.
-inline constexpr std::array<FadeFormatName, 8> kFadeFormats{{
+inline constexpr std::array<FadeFormatName, 9> kFadeFormats{{
     {FadeFormat::Font, "font", "<Font Color=#RRGGBB> per character, the window's markup (default)"},
     {FadeFormat::Span, "span",
      "HTML5: <span style=\"color:#RRGGBB\"> per character, <b><i><u>, text escaped"},
@@ -32,7 +33,21 @@ inline constexpr std::array<FadeFormatName, 8> kFadeFormats{{
     {FadeFormat::Json, "json", "for scripts: the options and one object per character"},
     {FadeFormat::MiniMessage, "minimessage", "game chat: <#RRGGBB> per character, <b><i><u>"},
     {FadeFormat::Legacy, "legacy", "game chat: &#RRGGBB per character, &l &o &n"},
+    {FadeFormat::LegacyX, "legacy-x", "game chat servers: &x&R&R&G&G&B&B per character, &l &o &n"},
 }};
+
+// Everything besides the colours that shapes the output.
+struct FadeLook {
+  FadeStyle style;
+  bool strikethrough = false;
+  bool obfuscated = false;          // only where TakesObfuscated
+  std::string_view codeChar = "&";  // the UTF-8 of one character, for the legacy forms
+  Grouping grouping;                // the default: one colour per character
+  bool merge = false;               // one element or code for a run of the same colour
+};
+
+// Whether the format has a form for obfuscated (scrambled) text: the game chats'.
+bool TakesObfuscated(FadeFormat format);
 
 // The format with exactly this name, if there is one.
 const FadeFormatName* FindFadeFormat(std::string_view name);
@@ -51,6 +66,12 @@ using OutputPieces = std::function<bool(std::string_view)>;
 // be written.
 bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style,
                const OutputPieces& write);
+
+// The same with strike-through, obfuscated text, a code character, groups and merging.
+bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
+               const OutputPieces& write);
+std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text,
+                      const FadeLook& look);
 
 // The same for the window's three stops: FadeText's colours.
 std::string WriteFade(FadeFormat format, const FadeSettings& settings, std::u16string_view text,

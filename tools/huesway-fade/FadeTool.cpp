@@ -16,6 +16,7 @@
 #include "ColorInput.h"
 #include "FadeFile.h"
 #include "FadeFormats.h"
+#include "FadeGroups.h"
 #include "FadeSettings.h"
 #include "FadeText.h"
 #include "Result.h"
@@ -35,6 +36,15 @@ constexpr std::string_view kMessagePrefix = "huesway-fade: ";
 constexpr std::array<std::string_view, kChannelCount> kChannelNames = {
     "red1", "green1", "blue1", "red2", "green2", "blue2", "red3", "green3", "blue3"};
 
+// The seven stops of a full turn of hue at full saturation, red back to red: sRGB blends between
+// neighbouring primaries and secondaries are exactly HSL's hues at saturation 1, lightness 1/2.
+constexpr std::string_view kRainbowName = "rainbow";
+const std::vector<Rgb>& RainbowColors() {
+  static const std::vector<Rgb> colors = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255},
+                                          {0, 0, 255}, {255, 0, 255}, {255, 0, 0}};
+  return colors;
+}
+
 // What a run does instead of fading, when an option asks for it.
 enum class Action { Fade, Help, ListPresets, Version };
 
@@ -46,7 +56,11 @@ struct Request {
   ColorSpace space = ColorSpace::Srgb;
   std::optional<Rgb> background;
   std::optional<double> requiredContrast;
-  FadeStyle style;
+  FadeLook look;
+  std::optional<HueMethod> hue;
+  bool reverse = false;
+  std::optional<std::size_t> maxLength;
+  bool perGiven = false;
   FadeFormat format = FadeFormat::Font;
   std::optional<std::string_view> text;  // absent: read standard input
   std::string_view stopsOption;          // the option that chose the stops, if one did
@@ -115,11 +129,8 @@ std::string Caption(const Preset& preset) { return Utf16ToUtf8(preset.caption).v
 
 std::string PresetList() {
   std::string list;
-  for (const Preset& preset : kPresets) {
-    if (!list.empty()) list += ", ";
-    list += Caption(preset);
-  }
-  return list;
+  for (const Preset& preset : kPresets) list += Caption(preset) + ", ";
+  return list + std::string(kRainbowName);
 }
 
 std::string FormatList() {
@@ -303,6 +314,10 @@ Refusal ApplyRequiredContrast(Request& request, std::string_view value) {
 }
 
 Refusal ApplyPreset(Request& request, std::string_view value) {
+  if (value == kRainbowName) {
+    request.colors = RainbowColors();
+    return {};
+  }
   const std::optional<std::u16string> caption = Utf8ToUtf16(value);
   const Preset* preset = caption ? FindPreset(*caption) : nullptr;
   if (preset == nullptr) {
@@ -350,6 +365,67 @@ Refusal ApplyFadeFile(Request& request, std::string_view value) {
   return {};
 }
 
+// A whole number 1..kMaxCount, or nothing.
+constexpr std::size_t kMaxCount = 1000000000;
+std::optional<std::size_t> ParseCount(std::string_view value) {
+  const std::string_view digits = TrimBlanks(value);
+  if (digits.empty() || digits.size() > 10) return std::nullopt;
+  std::size_t n = 0;
+  for (const char ch : digits) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    n = n * 10 + static_cast<std::size_t>(ch - '0');
+  }
+  if (n < 1 || n > kMaxCount) return std::nullopt;
+  return n;
+}
+
+Refusal ApplyPer(Request& request, std::string_view value) {
+  request.perGiven = true;
+  if (value == "word") {
+    request.look.grouping.perWord = true;
+    return {};
+  }
+  const std::optional<std::size_t> n = ParseCount(value);
+  if (!n) {
+    return Refused("--per is " + Quoted(value) + "; it must be a whole number 1 to " +
+                   std::to_string(kMaxCount) + " or word");
+  }
+  request.look.grouping.per = *n;
+  return {};
+}
+
+Refusal ApplyMaxLength(Request& request, std::string_view value) {
+  request.maxLength = ParseCount(value);
+  if (!request.maxLength) {
+    return Refused("--max-length is " + Quoted(value) + "; it must be a whole number 1 to " +
+                   std::to_string(kMaxCount));
+  }
+  return {};
+}
+
+// One character that a chat reads as the start of a code: not a blank, not a control.
+Refusal ApplyCodeChar(Request& request, std::string_view value) {
+  const std::optional<std::u16string> wide = Utf8ToUtf16(value);
+  const bool one = wide && !wide->empty() && FadeCharacterCount(*wide) == 1;
+  const bool printable =
+      one && (*wide)[0] >= 0x20 && !((*wide)[0] >= 0x7F && (*wide)[0] <= 0x9F) && !IsSpacing((*wide)[0]);
+  if (!printable) {
+    return Refused("--code-char is " + Quoted(value) +
+                   "; it must be one character that is not a blank or a control");
+  }
+  request.look.codeChar = value;
+  return {};
+}
+
+Refusal ApplyHue(Request& request, std::string_view value) {
+  request.hue = FindHueMethod(value);
+  if (!request.hue) {
+    return Refused("unknown hue method " + Quoted(value) +
+                   "; the methods are shorter, longer, increasing, decreasing");
+  }
+  return {};
+}
+
 Refusal ApplyFormat(Request& request, std::string_view value) {
   const FadeFormatName* format = FindFadeFormat(value);
   if (format == nullptr) {
@@ -382,19 +458,57 @@ constexpr std::array kOptions{
     Option{"--format", "NAME", "write the fade in this format (listed below)", false, ApplyFormat},
     Option{"--bold", "", "set the text in bold, in the form of the format", false,
            [](Request& request, std::string_view) -> Refusal {
-             request.style.bold = true;
+             request.look.style.bold = true;
              return {};
            }},
     Option{"--italic", "", "set the text in italics, in the form of the format", false,
            [](Request& request, std::string_view) -> Refusal {
-             request.style.italic = true;
+             request.look.style.italic = true;
              return {};
            }},
     Option{"--underline", "", "underline the text, in the form of the format", false,
            [](Request& request, std::string_view) -> Refusal {
-             request.style.underline = true;
+             request.look.style.underline = true;
              return {};
            }},
+    Option{"--strikethrough", "", "strike the text through, in the form of the format", false,
+           [](Request& request, std::string_view) -> Refusal {
+             request.look.strikethrough = true;
+             return {};
+           }},
+    Option{"--obfuscated", "", "scramble the text (legacy, legacy-x and minimessage)", false,
+           [](Request& request, std::string_view) -> Refusal {
+             request.look.obfuscated = true;
+             return {};
+           }},
+    Option{"--code-char", "C", "write the legacy forms' codes with C (such as \u00A7) instead of &", false,
+           ApplyCodeChar},
+    Option{"--hue", "METHOD",
+           "with oklch or hsl: shorter, longer, increasing or decreasing (default shorter)", false, ApplyHue},
+    Option{"--reverse", "", "run the stops in the opposite order, their positions mirrored", false,
+           [](Request& request, std::string_view) -> Refusal {
+             request.reverse = true;
+             return {};
+           }},
+    Option{"--lines", "", "fade every line of the text on its own; line ends take no colour", false,
+           [](Request& request, std::string_view) -> Refusal {
+             request.look.grouping.lines = true;
+             return {};
+           }},
+    Option{"--per", "N|word", "one colour per N characters, or per word (blanks then take none)", false,
+           ApplyPer},
+    Option{"--skip-spaces", "", "blanks take no colour and do not count in the fade", false,
+           [](Request& request, std::string_view) -> Refusal {
+             request.look.grouping.skipSpaces = true;
+             return {};
+           }},
+    Option{"--merge", "", "one element or code for a run of characters of the same colour", false,
+           [](Request& request, std::string_view) -> Refusal {
+             request.look.merge = true;
+             return {};
+           }},
+    Option{"--max-length", "N", "fit the fade into N characters: the fewest characters per colour, merged",
+           false, ApplyMaxLength},
     Option{"--background", "COLOR", "after the output, report the text's contrast against this colour", false,
            ApplyBackground},
     Option{"--require-contrast", "RATIO", "with --background: exit 3 if a character is below RATIO:1", false,
@@ -433,6 +547,7 @@ constexpr std::string_view kExamples[] = {
     "--format json --colors 000000,FFFFFF --space linear 'Grey'",
     "--format minimessage --colors FF0000,0000FF --space oklch --bold 'Welcome!'",
     "--format legacy --colors FF0000,FF0000,0000FF,0000FF --positions 0,0.5,0.5,1 --space hsl 'Red|Blue'",
+    "--format legacy-x --code-char \u00A7 --max-length 256 --preset rainbow 'Welcome to the server!'",
 };
 
 std::string Usage() {
@@ -451,8 +566,7 @@ std::string Usage() {
   std::string usage =
       "Usage: huesway-fade [OPTION]... [--] [TEXT]\n"
       "Writes the fade markup of TEXT to standard output. Without TEXT the text is read from\n"
-      "standard input, less one trailing line end. Text is UTF-8, at most " +
-      std::to_string(kMaxFadeTextUnits) + " UTF-16 code units.\n\nOptions:\n";
+      "standard input, less one trailing line end. Text is UTF-8, of any length.\n\nOptions:\n";
   for (const auto& [label, help] : rows) {
     usage += "  " + label + std::string(width + 2 - label.size(), ' ') + std::string(help) + "\n";
   }
@@ -478,7 +592,7 @@ std::string Usage() {
   for (const std::string_view example : kExamples) usage += "  huesway-fade " + std::string(example) + "\n";
   usage +=
       "\nExit status: 0 done, 1 reading, writing or memory failed, 2 bad usage or input,\n"
-      "3 a character below the contrast --require-contrast asks for.\n";
+      "3 a character below the contrast --require-contrast asks for, or no fade within --max-length.\n";
   return usage;
 }
 
@@ -571,11 +685,6 @@ Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
   return {};
 }
 
-// The one wording of the length limit, whether standard input or the text itself says so.
-std::string TooLong() {
-  return "the text is longer than " + std::to_string(kMaxFadeTextUnits) + " UTF-16 code units";
-}
-
 int Fail(std::string& err, std::string_view message, int status = kExitBadInput) {
   err = std::string(kMessagePrefix) + std::string(message) + "\n";
   return status;
@@ -613,14 +722,17 @@ std::string RatioText(double ratio) {
 }
 
 // The contrast line on standard error; exit 3 when a character falls below the required ratio.
-int ReportContrast(const Request& request, const StopFade& fade, std::u16string_view text, std::string& err) {
+int ReportContrast(const Request& request, const StopFade& fade, std::u16string_view text,
+                   const Grouping& grouping, std::string& err) {
   const double background = RelativeLuminance(*request.background);
-  std::size_t index = 0, lowestAt = 0, below45 = 0, below3 = 0, belowRequired = 0;
+  // index counts every character of the text; coloured, those that carry a colour.
+  std::size_t index = 0, coloured = 0, lowestAt = 0, below45 = 0, below3 = 0, belowRequired = 0;
   double lowest = 22;
   std::u16string_view lowestText;
   Rgb lowestColor;
-  VisitStopFade(fade, text, [&](std::u16string_view character, const Rgb& color) {
+  const auto visitCharacter = [&](std::u16string_view character, const Rgb& color) {
     ++index;
+    ++coloured;
     const double ratio = ContrastRatio(RelativeLuminance(color), background);
     if (ratio < lowest) {
       lowest = ratio;
@@ -631,21 +743,118 @@ int ReportContrast(const Request& request, const StopFade& fade, std::u16string_
     below45 += ratio < 4.5 ? 1 : 0;
     below3 += ratio < 3 ? 1 : 0;
     belowRequired += request.requiredContrast && ratio < *request.requiredContrast ? 1 : 0;
+  };
+  // Characters left without a colour (blanks, line ends) have nothing to contrast.
+  VisitFadePieces(fade, text, grouping, [&](const FadePiece& piece) {
+    if (piece.kind != FadePiece::Kind::Coloured) {
+      index += FadeCharacterCount(piece.text);
+      return;
+    }
+    for (std::size_t pos = 0; pos < piece.text.size();) {
+      const std::size_t units = detail::CharacterUnits(piece.text, pos);
+      visitCharacter(piece.text.substr(pos, units), piece.color);
+      pos += units;
+    }
   });
   std::string line = std::string(kMessagePrefix) + "contrast against " + HexColor(*request.background) + ": ";
-  if (index == 0) {
+  if (coloured == 0) {
     err += line + "the text has no characters\n";
     return kExitOk;
   }
   line += "lowest " + RatioText(lowest) + ", character " + std::to_string(lowestAt) + " " +
           Quoted(Utf16ToUtf8(lowestText).value()) + " in " + HexColor(lowestColor) + "; " +
-          std::to_string(below45) + " of " + std::to_string(index) + " characters below 4.5:1, " +
+          std::to_string(below45) + " of " + std::to_string(coloured) + " characters below 4.5:1, " +
           std::to_string(below3) + " below 3:1\n";
   err += line;
   if (belowRequired == 0) return kExitOk;
-  err += std::string(kMessagePrefix) + std::to_string(belowRequired) + " of " + std::to_string(index) +
+  err += std::string(kMessagePrefix) + std::to_string(belowRequired) + " of " + std::to_string(coloured) +
          " characters below the required " + RatioText(*request.requiredContrast) + "\n";
   return kExitLowContrast;
+}
+
+// Options that cannot go together, or with the format, refused before anything is read.
+Refusal CheckCombinations(const Request& request) {
+  const FadeLook& look = request.look;
+  const bool legacy = request.format == FadeFormat::Legacy || request.format == FadeFormat::LegacyX;
+  if (request.hue && request.space != ColorSpace::Oklch && request.space != ColorSpace::Hsl)
+    return Refused("--hue needs --space oklch or --space hsl, the spaces with a hue");
+  const std::string format =
+      "--format " + std::string(kFadeFormats[static_cast<std::size_t>(request.format)].name);
+  if (look.obfuscated && !TakesObfuscated(request.format))
+    return Refused("--obfuscated has no form in " + format + "; legacy, legacy-x and minimessage have one");
+  if (look.codeChar != "&" && !legacy) return Refused("--code-char needs --format legacy or legacy-x");
+  if (request.format == FadeFormat::Css) {
+    // One gradient colours the whole text: there are no elements to group, merge or count.
+    for (const auto& [given, name] : {std::pair{request.perGiven, "--per"},
+                                      {look.grouping.skipSpaces, "--skip-spaces"},
+                                      {look.merge, "--merge"},
+                                      {request.maxLength.has_value(), "--max-length"}}) {
+      if (given)
+        return Refused(std::string(name) + " does not apply to " + format +
+                       ", whose colours are one gradient");
+    }
+  }
+  if (request.maxLength && request.perGiven)
+    return Refused("--max-length chooses the characters per colour itself; leave out --per");
+  return {};
+}
+
+// The stops in the opposite order, each position p becoming 1 - p.
+void Reverse(StopFade& fade) {
+  std::reverse(fade.colors.begin(), fade.colors.end());
+  std::reverse(fade.positions.begin(), fade.positions.end());
+  for (StopPosition& position : fade.positions)
+    position.numerator = position.denominator - position.numerator;
+}
+
+// Code points of UTF-8.
+std::size_t CodePoints(std::string_view utf8) {
+  std::size_t count = 0;
+  for (const char ch : utf8) count += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// Chooses the fewest characters per colour, merged, whose fade fits in --max-length; one colour
+// per word is the last thing tried. Says on `err` what was chosen, or why nothing fits.
+int FitLength(const Request& request, const StopFade& fade, std::u16string_view text, FadeLook& look,
+              std::string& err) {
+  const std::size_t limit = *request.maxLength;
+  const std::string head = "--max-length " + std::to_string(limit) + ": ";
+  const std::size_t characters = FadeCharacterCount(text);
+  // The text's own characters are written whatever the grouping: more of them never fits, and
+  // no fade of such a text need be tried.
+  if (characters > limit) {
+    return Fail(err, head + "the text alone has " + std::to_string(characters) + " characters",
+                kExitOverLength);
+  }
+  look.merge = true;
+  Grouping words = look.grouping;
+  words.perWord = true;
+  const std::size_t wordCount = CountAllUnits(text, words);
+  const auto length = [&](const FadeLook& tried) {
+    return CodePoints(WriteFade(request.format, fade, text, tried));
+  };
+  for (std::size_t per = 1; per <= characters; ++per) {
+    look.grouping.per = per;
+    // Past this size a group holds more than a word would, which per word does better.
+    if (per > 1 && CountAllUnits(text, look.grouping) <= wordCount) break;
+    const std::size_t written = length(look);
+    if (written <= limit) {
+      err = std::string(kMessagePrefix) + head + "one colour per " +
+            (per == 1 ? std::string("character") : std::to_string(per) + " characters") + ", " +
+            std::to_string(written) + " characters\n";
+      return kExitOk;
+    }
+  }
+  look.grouping = words;
+  const std::size_t written = length(look);
+  if (written <= limit) {
+    err = std::string(kMessagePrefix) + head + "one colour per word, " + std::to_string(written) +
+          " characters\n";
+    return kExitOk;
+  }
+  return Fail(err, head + "even one colour per word takes " + std::to_string(written) + " characters",
+              kExitOverLength);
 }
 
 int Run(const std::vector<std::string>& args, const InputReader& readInput, const OutputWriter& write,
@@ -665,36 +874,41 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
 
   if (request.requiredContrast && !request.background)
     return Fail(err, "--require-contrast needs --background");
+  if (const Refusal fits = CheckCombinations(request); !fits) return Fail(err, *fits.error);
   StopFade fade;
   fade.colors = request.colors;
   if (fade.colors.empty())
     fade.colors = {request.settings.Stop(0), request.settings.Stop(1), request.settings.Stop(2)};
   fade.positions = request.positions.empty() ? EvenPositions(fade.colors.size()) : request.positions;
   fade.space = request.space;
+  fade.hue = request.hue.value_or(HueMethod::Shorter);
   if (const std::optional<std::string> problem = CheckStopFade(fade))
     return Fail(err, "--positions: " + *problem);
+  if (request.reverse) Reverse(fade);
 
   std::optional<std::u16string> text;
   if (request.text) {
     text = Utf8ToUtf16(*request.text);
   } else {
-    // One byte past the limit tells input at the limit from longer input.
-    const std::optional<std::string> input = readInput ? readInput(kMaxInputBytes + 1) : std::nullopt;
+    const std::optional<std::string> input = readInput ? readInput(kAllInputBytes) : std::nullopt;
     if (!input) return Fail(err, "cannot read standard input", kExitIoFailure);
-    if (input->size() > kMaxInputBytes) {
-      return Fail(err, TooLong());
-    }
     std::size_t invalidAt = 0;
     text = Utf8ToUtf16(WithoutLineEnd(*input), &invalidAt);
     if (!text) {
       return Fail(err, "standard input is not valid UTF-8 (byte " + std::to_string(invalidAt + 1) + ")");
     }
   }
-  if (text->size() > kMaxFadeTextUnits) return Fail(err, TooLong());
 
-  if (!WriteFade(request.format, fade, *text, request.style, write) || !write("\n"))
-    return Written(false, err);
-  if (request.background) return ReportContrast(request, fade, *text, err);
+  FadeLook look = request.look;
+  std::string chosen;
+  if (request.maxLength) {
+    if (const int status = FitLength(request, fade, *text, look, err); status != kExitOk) return status;
+    chosen = err;
+    err.clear();
+  }
+  if (!WriteFade(request.format, fade, *text, look, write) || !write("\n")) return Written(false, err);
+  err = chosen;
+  if (request.background) return ReportContrast(request, fade, *text, look.grouping, err);
   return kExitOk;
 }
 

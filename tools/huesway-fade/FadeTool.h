@@ -17,11 +17,11 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitIoFailure = 1;    // standard input or output failed, or memory ran out
 inline constexpr int kExitBadInput = 2;     // bad usage, option value, text or fade file
 inline constexpr int kExitLowContrast = 3;  // with --require-contrast, a character below the ratio
+inline constexpr int kExitOverLength = 3;   // with --max-length, not even one colour per word fits
 
-// The most standard input a text of kMaxFadeTextUnits can take: three bytes of UTF-8 per code unit
-// at most (a pair takes four for two), and the line end that is cut off. More than this is too
-// long whatever it holds, so no more is ever read.
-inline constexpr std::size_t kMaxInputBytes = kMaxFadeTextUnits * 3 + 2;
+// What is asked of standard input: all of it. A text has no bound but memory; this one leaves
+// room for a reader's own arithmetic (a byte order mark read past it) without overflow.
+inline constexpr std::size_t kAllInputBytes = static_cast<std::size_t>(-1) / 4;
 
 // Supplies at most maxBytes bytes of standard input, or nothing when reading fails. Called at
 // most once, and only when no TEXT argument was given, so a terminal is never waited on

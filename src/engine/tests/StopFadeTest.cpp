@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -121,6 +126,114 @@ Rgb RandomRgb(std::mt19937& random) {
           static_cast<std::int16_t>(byte(random))};
 }
 
+// Fractions of 64-bit integers, reduced after every step. A step whose result would not fit
+// throws, and the case that needed it is left out.
+struct Q {
+  std::int64_t n = 0, d = 1;
+
+  static std::int64_t Times(std::int64_t x, std::int64_t y) {
+    const std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+    if (x != 0 && (y > limit / std::llabs(x) || y < -limit / std::llabs(x))) throw std::overflow_error("Q");
+    return x * y;
+  }
+  static Q Of(std::int64_t n, std::int64_t d) {
+    const std::int64_t g = std::gcd(n, d);
+    return d < 0 ? Q{-n / g, -d / g} : Q{n / g, d / g};
+  }
+  friend Q operator*(Q a, Q b) {
+    const std::int64_t g1 = std::gcd(a.n, b.d), g2 = std::gcd(b.n, a.d);
+    if (g1 > 1) a.n /= g1, b.d /= g1;
+    if (g2 > 1) b.n /= g2, a.d /= g2;
+    return Of(Times(a.n, b.n), Times(a.d, b.d));
+  }
+  friend Q operator+(Q a, Q b) {
+    const std::int64_t g = std::gcd(a.d, b.d);
+    const std::int64_t n1 = Times(a.n, b.d / g), n2 = Times(b.n, a.d / g);
+    if ((n2 > 0 && n1 > std::numeric_limits<std::int64_t>::max() - n2) ||
+        (n2 < 0 && n1 < std::numeric_limits<std::int64_t>::min() - n2))
+      throw std::overflow_error("Q");
+    return Of(n1 + n2, Times(a.d, b.d / g));
+  }
+  friend Q operator-(Q a, Q b) { return a + Q{-b.n, b.d}; }
+  friend bool operator<(Q a, Q b) { return (a - b).n < 0; }
+};
+
+// HSL of a stop and back, as CSS Color 4 writes the conversions, in exact fractions; the byte
+// 255 x channel rounded half to even. Returns how many of the three channels were exact ties.
+int ExactHslColour(const Rgb& from, const Rgb& to, std::int64_t i, std::int64_t length, Rgb& out) {
+  struct Hsl {
+    Q h, s, l;
+  };
+  const auto hsl = [](const Rgb& c) {
+    const std::int64_t r = c.red, g = c.green, b = c.blue;
+    const std::int64_t max = std::max({r, g, b}), min = std::min({r, g, b}), d = max - min;
+    Hsl x{{0, 1}, {0, 1}, Q::Of(max + min, 510)};
+    if (d == 0) return x;
+    x.s = Q::Of(d, std::min(max + min, 510 - max - min));
+    const std::int64_t segment = max == r   ? g - b + (g < b ? 6 * d : 0)
+                                 : max == g ? b - r + 2 * d
+                                            : r - g + 4 * d;
+    x.h = Q::Of(60 * segment, d);
+    return x;
+  };
+  Hsl a = hsl(from), b = hsl(to);
+  if (a.s.n == 0 && b.s.n != 0) a.h = b.h;
+  if (b.s.n == 0 && a.s.n != 0) b.h = a.h;
+  if (Q{180, 1} < b.h - a.h) a.h = a.h + Q{360, 1};
+  if (b.h - a.h < Q{-180, 1}) b.h = b.h + Q{360, 1};
+  const Q t = Q::Of(i, length), u = Q{1, 1} - t;
+  Q h = u * a.h + t * b.h;
+  const Q s = u * a.s + t * b.s, l = u * a.l + t * b.l;
+  if (!(h < Q{360, 1})) h = h - Q{360, 1};
+  const Q lightness = l < Q{1, 1} - l ? l : Q{1, 1} - l;
+  int ties = 0;
+  std::int16_t bytes[3];
+  const std::int64_t ns[3] = {0, 8, 4};
+  for (int c = 0; c < 3; ++c) {
+    Q k = Q{ns[c], 1} + h * Q{1, 30};
+    if (!(k < Q{12, 1})) k = k - Q{12, 1};
+    Q m = k - Q{3, 1};
+    if (Q{9, 1} - k < m) m = Q{9, 1} - k;
+    if (Q{1, 1} < m) m = Q{1, 1};
+    if (m < Q{-1, 1}) m = Q{-1, 1};
+    const Q v = Q{255, 1} * (l - s * lightness * m);
+    std::int64_t whole = v.n / v.d;  // v lies in 0..255
+    const Q rest = v - Q{whole, 1};
+    if (Q{1, 2} < rest || (rest.n * 2 == rest.d && whole % 2 == 1)) ++whole;
+    ties += rest.n * 2 == rest.d ? 1 : 0;
+    bytes[c] = static_cast<std::int16_t>(whole);
+  }
+  out = {bytes[0], bytes[1], bytes[2]};
+  return ties;
+}
+
+// Exact halves in HSL go to the even byte, whatever double precision makes of them: every step
+// of short random fades against the same fade in exact fractions.
+TEST(StopFade, HslTiesGoToEvenAsExactFractionsSay) {
+  // The case that showed it: red of character 5 is 369/2 and blue 181/2, so 184 and 90.
+  EXPECT_EQ(Colours(Fade({0x2BA73C, 0xB98281}, {}, ColorSpace::Hsl), u"xxxxxxxx")[4], 0xB8A75Au);
+  std::mt19937 random(184);
+  int ties = 0, cases = 0;
+  for (int round = 0; round < 200000; ++round) {
+    const Rgb from = RandomRgb(random), to = RandomRgb(random);
+    const std::int64_t length = 1 + static_cast<std::int64_t>(random() % 8);
+    const std::int64_t i = 1 + static_cast<std::int64_t>(random()) % length;
+    Rgb want;
+    try {
+      ties += ExactHslColour(from, to, i, length, want);
+    } catch (const std::overflow_error&) {
+      continue;
+    }
+    ++cases;
+    const SegmentColors colors(from, to, static_cast<std::size_t>(length), ColorSpace::Hsl);
+    ASSERT_EQ(colors.Colour(static_cast<std::size_t>(i)), want)
+        << from.red << "," << from.green << "," << from.blue << " to " << to.red << "," << to.green << ","
+        << to.blue << ", step " << i << " of " << length;
+  }
+  EXPECT_GT(cases, 190000);
+  EXPECT_GT(ties, 50);
+}
+
 // Three evenly placed sRGB stops give FadeText's markup, byte for byte.
 TEST(StopFade, ThreeEvenSrgbStopsAreFadeText) {
   std::mt19937 random(3);
@@ -189,8 +302,24 @@ struct Reference {
       const bool greyB = fade.space == ColorSpace::Hsl ? b.y == 0 : b.y < 1e-4;
       if (greyA && !greyB) *hueA = *hueB;
       if (greyB && !greyA) *hueB = *hueA;
-      if (*hueB - *hueA > 180) *hueA += 360;
-      if (*hueB - *hueA < -180) *hueB += 360;
+      // CSS Color 4's fix-up of the two hues, one method at a time.
+      const double d = *hueB - *hueA;
+      switch (fade.hue) {
+        case HueMethod::Shorter:
+          if (d > 180) *hueA += 360;
+          if (d < -180) *hueB += 360;
+          break;
+        case HueMethod::Longer:
+          if (0 < d && d < 180) *hueA += 360;
+          if (-180 < d && d <= 0) *hueB += 360;
+          break;
+        case HueMethod::Increasing:
+          if (d < 0) *hueB += 360;
+          break;
+        case HueMethod::Decreasing:
+          if (d > 0) *hueA += 360;
+          break;
+      }
     }
     const double t = static_cast<double>(i) / static_cast<double>(length);
     Components c{(1 - t) * a.x + t * b.x, (1 - t) * a.y + t * b.y, (1 - t) * a.z + t * b.z};
@@ -242,6 +371,9 @@ TEST(StopFade, EveryCharacterAsTheWrittenRuleGivesIt) {
       for (const std::int64_t v : numerators) fade.positions.push_back({v, denominator});
     }
     fade.space = spaces[round % 5];
+    const HueMethod methods[] = {HueMethod::Shorter, HueMethod::Longer, HueMethod::Increasing,
+                                 HueMethod::Decreasing};
+    fade.hue = methods[round / 5 % 4];
     const std::u16string text = RandomText(random, random() % 300);
     ASSERT_EQ(CheckStopFade(fade), std::nullopt);
     const std::vector<FadeCharacter> got = StopFadeCharacters(fade, text);

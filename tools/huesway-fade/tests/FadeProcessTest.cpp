@@ -91,7 +91,6 @@ TEST(FadeProcess, EndlessAndUnreadableSourcesAreRefused) {
     std::string inputPath;
     std::string err;
   } cases[] = {
-      {{}, "/dev/zero", "huesway-fade: the text is longer than 32767 UTF-16 code units\n"},
       {{"--fade", "/dev/zero", "x"},
        "/dev/null",
        "huesway-fade: /dev/zero: Is a device, not a regular file\n"},
@@ -135,7 +134,7 @@ TEST(FadeProcess, VersionAndFormats) {
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(unknown.err,
             "huesway-fade: unknown format \"rtf\"; the formats are font, span, bbcode, ansi, css, json, "
-            "minimessage, legacy\n");
+            "minimessage, legacy, legacy-x\n");
 }
 
 // The contrast report reaches standard error, the fade standard output, and the status is 3.

@@ -67,11 +67,13 @@ TEST(FadeStops, LiteralOutputs) {
        "&#800080&o&n&&#0000FF&o&nx&r"},
       {{"--colors", "FF0000,0000FF", "--format", "legacy", ""}, "&r"},
       {{"--colors", "FF0000,0000FF", "--format", "minimessage", ""}, "<reset>"},
+      // Boundaries 0, 0 and 3: the first segment holds no character.
       {{"--colors", "FF0000,00FF00,0000FF", "--positions", "0,0.125,1", "--space", "linear", "--format",
         "css", "--italic", "--underline", "A&B"},
-       "<span style=\"background:linear-gradient(90deg in srgb-linear,#FF0000 0%,#00FF00 12.5%,#0000FF 100%);"
-       "-webkit-background-clip:text;background-clip:text;color:transparent;font-style:italic;"
-       "text-decoration:underline\">A&amp;B</span>"},
+       "<span style=\"background:linear-gradient(90deg,#00D59C 16.666667%,#009CD5 50%,#0000FF 83.333333%);"
+       "background:linear-gradient(90deg in srgb-linear,#FF0000 -16.666667%,#00FF00 -16.666667%,"
+       "#0000FF 83.333333%);-webkit-background-clip:text;background-clip:text;color:#00BCBC;"
+       "-webkit-text-fill-color:transparent;font-style:italic;text-decoration:underline\">A&amp;B</span>"},
       {{"--colors", "000000,FFFFFF", "--format", "json", "--bold", "a\"\x01\xF0\x9F\x98\x80"},
        "{\"stops\":[\"#000000\",\"#FFFFFF\"],\"positions\":[0,1],\"space\":\"srgb\",\"bold\":true,"
        "\"italic\":false,\"underline\":false,\"characters\":[{\"text\":\"a\",\"color\":\"#404040\"},"
@@ -87,71 +89,246 @@ TEST(FadeStops, LiteralOutputs) {
   }
 }
 
-// The CSS form read back: the gradient's interpolation, stops and positions.
+// The options for chats and terminals, worked out by hand: lines, groups, blanks, merging, styles,
+// the code forms, hue methods, the rainbow and reverse.
+TEST(FadeStops, GroupsStylesAndHuesLiteral) {
+  const std::string rb = "FF0000,0000FF";
+  const std::string bw = "000000,FFFFFF";
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      // Each line from the first stop to the last; CR LF and LF written as they came.
+      {{"--colors", rb, "--lines", "--format", "legacy", "ab\r\ncd\ne"},
+       "&#800080a&#0000FFb\r\n&#800080c&#0000FFd\n&#0000FFe&r"},
+      {{"--colors", rb, "--lines", "--format", "json", "a\n"},
+       "{\"stops\":[\"#FF0000\",\"#0000FF\"],\"positions\":[0,1],\"space\":\"srgb\",\"bold\":false,"
+       "\"italic\":false,\"underline\":false,\"characters\":[{\"text\":\"a\",\"color\":\"#0000FF\"},"
+       "{\"text\":\"\\n\",\"color\":null}]}"},
+      // Three groups, faded as three characters.
+      {{"--colors", bw, "--per", "2", "abcde"},
+       "<Font Color=#555555>ab</font><Font Color=#AAAAAA>cd</font><Font Color=#FFFFFF>e</font>"},
+      {{"--colors", bw, "--per", "word", "--format", "bbcode", "ab  c"},
+       "[color=#808080]ab[/color]  [color=#FFFFFF]c[/color]"},
+      {{"--colors", bw, "--skip-spaces", "--format", "minimessage", "a b"}, "<#808080>a <#FFFFFF>b<reset>"},
+      // A group goes on past a blank it leaves out: an element on each side, one code with --merge.
+      {{"--colors", bw, "--skip-spaces", "--per", "2", "--format", "span", "a bc"},
+       "<span style=\"color:#808080\">a</span> <span style=\"color:#808080\">b</span>"
+       "<span style=\"color:#FFFFFF\">c</span>"},
+      {{"--colors", bw, "--skip-spaces", "--per", "2", "--merge", "--format", "legacy", "a bc"},
+       "&#808080a b&#FFFFFFc&r"},
+      {{"--colors", "FF0000,FF0000,0000FF", "--positions", "0,0.5,1", "--merge", "abcd"},
+       "<Font Color=#FF0000>ab</font><Font Color=#800080>c</font><Font Color=#0000FF>d</font>"},
+      {{"--colors", "FF0000,FF0000,0000FF", "--positions", "0,0.5,1", "--merge", "--format", "ansi", "abc"},
+       "\x1B[38;2;255;0;0mab\x1B[38;2;0;0;255mc\x1B[0m"},
+      // Strike-through in every format.
+      {{"--colors", bw, "--strikethrough", "x"}, "<S><Font Color=#FFFFFF>x</font></S>"},
+      {{"--colors", bw, "--strikethrough", "--bold", "x"}, "<B><S><Font Color=#FFFFFF>x</font></B></S>"},
+      {{"--colors", bw, "--strikethrough", "--bold", "--format", "span", "x"},
+       "<b><s><span style=\"color:#FFFFFF\">x</span></s></b>"},
+      {{"--colors", bw, "--strikethrough", "--format", "bbcode", "x"}, "[s][color=#FFFFFF]x[/color][/s]"},
+      {{"--colors", bw, "--strikethrough", "--format", "ansi", "x"}, "\x1B[9m\x1B[38;2;255;255;255mx\x1B[0m"},
+      {{"--colors", bw, "--strikethrough", "--format", "minimessage", "x"}, "<st><#FFFFFF>x<reset>"},
+      {{"--colors", bw, "--strikethrough", "--italic", "--format", "legacy", "x"}, "&#FFFFFF&o&mx&r"},
+      {{"--colors", bw, "--strikethrough", "--underline", "--format", "css", "x"},
+       "<span style=\"background:linear-gradient(90deg,#000000 0%,#FFFFFF 100%);-webkit-background-clip:text;"
+       "background-clip:text;color:#808080;-webkit-text-fill-color:transparent;"
+       "text-decoration:underline line-through\">x</span>"},
+      {{"--colors", bw, "--strikethrough", "--format", "css", "x"},
+       "<span style=\"background:linear-gradient(90deg,#000000 0%,#FFFFFF 100%);-webkit-background-clip:text;"
+       "background-clip:text;color:#808080;-webkit-text-fill-color:transparent;text-decoration:line-"
+       "through\">"
+       "x</span>"},
+      {{"--colors", bw, "--strikethrough", "--format", "json", "x"},
+       "{\"stops\":[\"#000000\",\"#FFFFFF\"],\"positions\":[0,1],\"space\":\"srgb\",\"bold\":false,"
+       "\"italic\":false,\"underline\":false,\"strikethrough\":true,\"characters\":[{\"text\":\"x\","
+       "\"color\":\"#FFFFFF\"}]}"},
+      // Obfuscated, the server form and the code character.
+      {{"--colors", bw, "--obfuscated", "--bold", "--format", "legacy", "x"}, "&#FFFFFF&l&kx&r"},
+      {{"--colors", bw, "--obfuscated", "--format", "minimessage", "x"}, "<obf><#FFFFFF>x<reset>"},
+      {{"--colors", "123456,ABCDEF", "--format", "legacy-x", "--underline", "x"}, "&x&A&B&C&D&E&F&nx&r"},
+      {{"--colors", bw, "--format", "legacy", "--code-char", "\xC2\xA7", "--bold", "x"},
+       "\xC2\xA7#FFFFFF\xC2\xA7lx\xC2\xA7r"},
+      {{"--colors", bw, "--format", "legacy-x", "--code-char", "$", "x"}, "$x$F$F$F$F$F$Fx$r"},
+      // Red (hue 0) to blue (hue 240) in HSL, each method; and back.
+      {{"--colors", rb, "--space", "hsl", "--hue", "shorter", "--format", "legacy", "ab"},
+       "&#FF00FFa&#0000FFb&r"},
+      {{"--colors", rb, "--space", "hsl", "--hue", "longer", "--format", "legacy", "ab"},
+       "&#00FF00a&#0000FFb&r"},
+      {{"--colors", rb, "--space", "hsl", "--hue", "increasing", "--format", "legacy", "ab"},
+       "&#00FF00a&#0000FFb&r"},
+      {{"--colors", rb, "--space", "hsl", "--hue", "decreasing", "--format", "legacy", "ab"},
+       "&#FF00FFa&#0000FFb&r"},
+      {{"--colors", "0000FF,FF0000", "--space", "hsl", "--hue", "increasing", "--format", "legacy", "ab"},
+       "&#FF00FFa&#FF0000b&r"},
+      {{"--colors", "0000FF,FF0000", "--space", "hsl", "--hue", "decreasing", "--format", "legacy", "ab"},
+       "&#00FF00a&#FF0000b&r"},
+      // One hue both ends: the longer way is a full turn, red through cyan back to red.
+      {{"--colors", "FF0000,FF0000", "--space", "hsl", "--hue", "longer", "--format", "legacy", "ab"},
+       "&#00FFFFa&#FF0000b&r"},
+      {{"--colors", rb, "--space", "oklch", "--hue", "longer", "--format", "css", "x"},
+       "<span style=\"background:linear-gradient(90deg,#0000FF 50%);background:linear-gradient(90deg in "
+       "oklch "
+       "longer hue,#FF0000 -50%,#0000FF 50%);-webkit-background-clip:text;background-clip:text;color:#009300;"
+       "-webkit-text-fill-color:transparent\">x</span>"},
+      {{"--preset", "rainbow", "--format", "minimessage", "abcdef"},
+       "<#FFFF00>a<#00FF00>b<#00FFFF>c<#0000FF>d<#FF00FF>e<#FF0000>f<reset>"},
+      {{"--reverse", "--colors", "FF0000,00FF00,0000FF", "--positions", "0,0.25,1", "abcd"},
+       "<Font Color=#0055AA>a</font><Font Color=#00AA55>b</font><Font Color=#00FF00>c</font>"
+       "<Font Color=#FF0000>d</font>"},
+      // The terminal sees pictures of the text's control characters (ESC, BEL, DEL, the C1 CSI),
+      // never the controls; tab and the line ends pass.
+      {{"--colors", "FF0000,FF0000", "--format", "ansi", "\x1B\x07\x7F\xC2\x9B\t"},
+       "\x1B[38;2;255;0;0m\xE2\x90\x9B\x1B[38;2;255;0;0m\xE2\x90\x87\x1B[38;2;255;0;0m\xE2\x90\xA1"
+       "\x1B[38;2;255;0;0m\xEF\xBF\xBD\x1B[38;2;255;0;0m\t\x1B[0m"},
+      {{"--colors", "FF0000,FF0000", "--format", "ansi", "--per", "2", "a\x1B[2Jb"},
+       "\x1B[38;2;255;0;0ma\xE2\x90\x9B\x1B[38;2;255;0;0m[2\x1B[38;2;255;0;0mJb\x1B[0m"},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+    const Result r = RunTool(c.args);
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out, c.out + "\n");
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// The fewest characters per colour, merged, that fit; one colour per word last; exit 3 past that.
+TEST(FadeStops, MaxLengthChoosesTheGroupSize) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      // Per character 101, per 2 61, per 3 45, per 4 37 characters.
+      {{"--max-length", "40", "--colors", "FF0000,0000FF", "--format", "legacy", "Hello there"},
+       kExitOk,
+       "&#AA0055Hell&#5500AAo th&#0000FFere&r\n",
+       "--max-length 40: one colour per 4 characters, 37 characters"},
+      {{"--max-length", "101", "--colors", "FF0000,0000FF", "--format", "legacy", "Hello there"},
+       kExitOk,
+       "&#E80017H&#D1002Ee&#B90046l&#A2005Dl&#8B0074o&#74008B "
+       "&#5D00A2t&#4600B9h&#2E00D1e&#1700E8r&#0000FFe&r\n",
+       "--max-length 101: one colour per character, 101 characters"},
+      // Per character 47, per 2 31 characters; per 3 has no more colours than words.
+      {{"--max-length", "25", "--colors", "FF0000,0000FF", "--format", "legacy", "ab cd"},
+       kExitOk,
+       "&#800080ab &#0000FFcd&r\n",
+       "--max-length 25: one colour per word, 23 characters"},
+      {{"--max-length", "22", "--colors", "FF0000,0000FF", "--format", "legacy", "ab cd"},
+       kExitOverLength,
+       "",
+       "--max-length 22: even one colour per word takes 23 characters"},
+      {{"--max-length", "3", "abcd"}, kExitOverLength, "", "--max-length 3: the text alone has 4 characters"},
+      // Code points are counted, not bytes: the section sign is one (14 bytes here).
+      {{"--max-length", "12", "--code-char", "\xC2\xA7", "--colors", "FF0000,0000FF", "--format", "legacy",
+        "ab"},
+       kExitOk,
+       "\xC2\xA7#0000FFab\xC2\xA7r\n",
+       "--max-length 12: one colour per word, 12 characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back() + " " + c.args[1]);
+    const Result r = RunTool(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "huesway-fade: " + c.err + "\n");
+  }
+}
+
+// The CSS form read back: its gradients (an sRGB one first outside srgb, then the one in the
+// space unless a stop is hueless), what follows them in the style attribute, and the text.
 struct Gradient {
   std::string interpolation;
   std::vector<std::string> colors;
   std::vector<double> percents;
-  std::string rest;  // what follows the gradient in the style attribute
+};
+
+struct Css {
+  std::vector<Gradient> gradients;
+  std::string rest;  // what follows the gradients in the style attribute
   std::string text;
 };
 
-Gradient ParseCss(const std::string& css) {
-  Gradient g;
-  const std::string open = "<span style=\"background:linear-gradient(90deg";
+Css ParseCss(const std::string& css) {
+  Css parsed;
+  const std::string open = "<span style=\"";
   EXPECT_EQ(css.rfind(open, 0), 0u) << css;
   std::size_t p = open.size();
-  const std::size_t comma = css.find(',', p);
-  g.interpolation = css.substr(p, comma - p);
-  p = comma;
-  while (css[p] == ',') {
-    const std::size_t blank = css.find(' ', p);
-    g.colors.push_back(css.substr(p + 1, blank - p - 1));
-    const std::size_t percent = css.find('%', blank);
-    g.percents.push_back(std::stod(css.substr(blank + 1, percent - blank - 1)));
-    p = percent + 1;
+  const std::string background = "background:linear-gradient(90deg";
+  while (css.compare(p, background.size(), background) == 0) {
+    Gradient g;
+    p += background.size();
+    const std::size_t comma = css.find(',', p);
+    g.interpolation = css.substr(p, comma - p);
+    p = comma;
+    while (css[p] == ',') {
+      const std::size_t blank = css.find(' ', p);
+      g.colors.push_back(css.substr(p + 1, blank - p - 1));
+      const std::size_t percent = css.find('%', blank);
+      g.percents.push_back(std::stod(css.substr(blank + 1, percent - blank - 1)));
+      p = percent + 1;
+    }
+    EXPECT_EQ(css[p], ')');
+    ++p;
+    parsed.gradients.push_back(g);
+    if (css[p] == ';' && css.compare(p + 1, background.size(), background) == 0) ++p;
   }
-  EXPECT_EQ(css[p], ')');
   const std::size_t quote = css.find("\">", p);
-  g.rest = css.substr(p + 1, quote - p - 1);
-  g.text = css.substr(quote + 2, css.rfind("</span>") - quote - 2);
-  return g;
+  parsed.rest = css.substr(p, quote - p);
+  parsed.text = css.substr(quote + 2, css.rfind("</span>") - quote - 2);
+  return parsed;
+}
+
+std::string Clip(const std::string& middle) {
+  return ";-webkit-background-clip:text;background-clip:text;color:" + middle +
+         ";-webkit-text-fill-color:transparent";
 }
 
 TEST(FadeStops, CssReadsBackAsItsOptions) {
-  const std::string clip = ";-webkit-background-clip:text;background-clip:text;color:transparent";
   const struct {
     std::vector<std::string> args;
-    std::string interpolation;
+    std::string interpolation;  // of the last gradient
     std::vector<std::string> colors;
-    std::vector<double> percents;
+    std::vector<double> percents;  // at the centres of the characters before each segment
+    std::size_t gradients;
     std::string styles;
     std::string text;
   } cases[] = {
-      {{"--preset", "Blue-White", "x"}, "", {"#0000B2", "#0064FF", "#00BAFF"}, {0, 50, 100}, "", "x"},
+      {{"--preset", "Blue-White", "x"}, "", {"#0000B2", "#0064FF", "#00BAFF"}, {0, 50, 100}, 1, "", "x"},
+      // Three characters: the stops at the centres of the characters at 0 and 3, -1/6 and 5/6.
       {{"--colors", "#abc,123456", "--space", "oklab", "--bold", "<b>"},
        " in oklab",
        {"#AABBCC", "#123456"},
-       {0, 100},
+       {-100.0 / 6, 500.0 / 6},
+       2,
        ";font-weight:bold",
        "&lt;b&gt;"},
-      {{"--colors", "F00000,00F000,0000F0,FFFFFF", "--space", "oklch", "x"},
+      // One character: the boundaries 0, 0 (half of 1, to even) and 1.
+      {{"--colors", "F00000,00F000,0000F0", "--space", "oklch", "x"},
        " in oklch shorter hue",
-       {"#F00000", "#00F000", "#0000F0", "#FFFFFF"},
-       {0, 100.0 / 3, 200.0 / 3, 100},
+       {"#F00000", "#00F000", "#0000F0"},
+       {-50, -50, 50},
+       2,
        "",
        "x"},
+      // No text: the stops where they were given.
       {{"--colors", "000000,FF0000,00FF00,FFFFFF", "--positions", "0,0.333,0.333,1", "--space", "hsl",
         "--underline", "--italic", ""},
        " in hsl shorter hue",
        {"#000000", "#FF0000", "#00FF00", "#FFFFFF"},
        {0, 33.3, 33.3, 100},
+       1,
        ";font-style:italic;text-decoration:underline",
        ""},
       {{"--colors", "000000,FFFFFF", "--positions", "0.0,1.000000000", "--space", "linear", "caf\xC3\xA9"},
        " in srgb-linear",
        {"#000000", "#FFFFFF"},
-       {0, 100},
+       {-12.5, 87.5},
+       2,
        "",
        "caf\xC3\xA9"},
   };
@@ -161,13 +338,23 @@ TEST(FadeStops, CssReadsBackAsItsOptions) {
     args.insert(args.begin(), {"--format", "css"});
     const Result r = RunTool(args);
     ASSERT_EQ(r.status, kExitOk) << r.err;
-    const Gradient g = ParseCss(r.out.substr(0, r.out.size() - 1));
+    const Css css = ParseCss(r.out.substr(0, r.out.size() - 1));
+    ASSERT_EQ(css.gradients.size(), c.gradients);
+    const Gradient& g = css.gradients.back();
     EXPECT_EQ(g.interpolation, c.interpolation);
     EXPECT_EQ(g.colors, c.colors);
     ASSERT_EQ(g.percents.size(), c.percents.size());
     for (std::size_t j = 0; j < g.percents.size(); ++j) EXPECT_NEAR(g.percents[j], c.percents[j], 1e-6);
-    EXPECT_EQ(g.rest, clip + c.styles);
-    EXPECT_EQ(g.text, c.text);
+    if (c.gradients == 2) {
+      EXPECT_EQ(css.gradients.front().interpolation, "");
+    }
+    // The fallback colour is the fade's middle: the first of two characters.
+    std::vector<std::string> middleArgs(c.args.begin(), c.args.end() - 1);
+    middleArgs.insert(middleArgs.end(), {"--format", "json", "xx"});
+    const std::string json = RunTool(middleArgs).out;
+    const std::string middle = json.substr(json.find("\"color\":\"") + 9, 7);
+    EXPECT_EQ(css.rest, Clip(middle) + c.styles);
+    EXPECT_EQ(css.text, c.text);
   }
 }
 
@@ -234,6 +421,8 @@ class JsonReader {
         }
       }
       ++p_;
+    } else if (s_.substr(p_, 4) == "null") {
+      p_ += 4;
     } else if (s_.substr(p_, 4) == "true" || s_.substr(p_, 5) == "false") {
       v.kind = Json::Bool;
       v.boolean = c == 't';
@@ -337,6 +526,163 @@ TEST(FadeStops, JsonReadsBackAsTheFontFormsColours) {
   }
 }
 
+// The grouped forms against their rule written again here: the text cut into lines, units and
+// blanks by the options' words, each line's units coloured as the plain fade colours a text of as
+// many characters, and with --merge neighbouring elements of one colour joined.
+TEST(FadeStops, GroupedFadesAgreeWithTheirRule) {
+  std::mt19937 random(29);
+  const char* spaces[] = {"srgb", "linear", "oklab", "oklch", "hsl"};
+  const char* hues[] = {"shorter", "longer", "increasing", "decreasing"};
+  using Object = std::pair<std::string, std::string>;  // text, colour ("" for none)
+  for (int round = 0; round < 160; ++round) {
+    const std::string colors = RandomColors(random, 2 + random() % 5);
+    const std::string space = spaces[round % 5];
+    std::vector<std::string> fadeArgs = {"--format", "json", "--colors", colors, "--space", space};
+    if (space == "oklch" || space == "hsl") fadeArgs.insert(fadeArgs.end(), {"--hue", hues[random() % 4]});
+    if (random() % 4 == 0) fadeArgs.push_back("--reverse");
+    const bool lines = random() % 2 == 1, skip = random() % 2 == 1, merge = random() % 2 == 1;
+    const std::size_t per = random() % 4;  // 0: per word
+    const std::string text = RandomUtf8Text(random, random() % 40);
+    std::vector<std::string> args = fadeArgs;
+    if (lines) args.push_back("--lines");
+    if (skip) args.push_back("--skip-spaces");
+    if (merge) args.push_back("--merge");
+    args.insert(args.end(), {"--per", per == 0 ? "word" : std::to_string(per), "--", text});
+    std::string trace;
+    for (const std::string& arg : args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+
+    // The characters (code points), cut into lines.
+    std::vector<std::vector<std::string>> lineChars(1);
+    std::vector<bool> endsWithLf;
+    for (std::size_t p = 0; p < text.size();) {
+      const auto lead = static_cast<unsigned char>(text[p]);
+      const std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      const std::string c = text.substr(p, size);
+      p += size;
+      if (lines && c == "\n") {
+        lineChars.emplace_back();
+        continue;
+      }
+      lineChars.back().push_back(c);
+    }
+    std::vector<Object> want;
+    for (std::size_t line = 0; line < lineChars.size(); ++line) {
+      if (line > 0) want.push_back({"\n", ""});
+      const std::vector<std::string>& chars = lineChars[line];
+      std::vector<long> unitOf;  // -1: a blank without colour
+      long units = 0;
+      std::size_t inGroup = 0;
+      bool afterBlank = true;
+      for (const std::string& c : chars) {
+        const bool blank = c == " " || c == "\t" || c == "\n";
+        if (blank && (skip || per == 0)) {
+          unitOf.push_back(-1);
+          afterBlank = true;
+          continue;
+        }
+        if (per == 0 ? afterBlank : inGroup == 0) ++units;
+        if (per != 0) inGroup = (inGroup + 1) % per;
+        afterBlank = false;
+        unitOf.push_back(units - 1);
+      }
+      std::vector<std::string> unitColors;
+      if (units > 0) {
+        std::vector<std::string> plain = fadeArgs;
+        plain.push_back(std::string(static_cast<std::size_t>(units), 'x'));
+        const Result r = RunTool(plain);
+        const Json doc = JsonReader(std::string_view(r.out).substr(0, r.out.size() - 1)).Read();
+        for (const Json& character : doc["characters"].items) unitColors.push_back(character["color"].string);
+      }
+      for (std::size_t k = 0; k < chars.size(); ++k) {
+        const bool joins = k > 0 && unitOf[k] == unitOf[k - 1];
+        if (joins) {
+          want.back().first += chars[k];
+        } else {
+          want.push_back({chars[k], unitOf[k] < 0 ? "" : unitColors[static_cast<std::size_t>(unitOf[k])]});
+        }
+      }
+    }
+    if (merge) {
+      std::vector<Object> merged;
+      for (const Object& o : want) {
+        if (!merged.empty() && !o.second.empty() && merged.back().second == o.second) {
+          merged.back().first += o.first;
+        } else {
+          merged.push_back(o);
+        }
+      }
+      want = merged;
+    }
+
+    const Result r = RunTool(args);
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const Json doc = JsonReader(std::string_view(r.out).substr(0, r.out.size() - 1)).Read();
+    std::vector<Object> got;
+    for (const Json& o : doc["characters"].items) got.push_back({o["text"].string, o["color"].string});
+    EXPECT_EQ(got, want);
+  }
+}
+
+// Outside srgb the first gradient is sRGB stops at character centres: between them the browser
+// blends the bytes straight, which must stay within a byte of every character's own colour; and
+// the gradient in the space stands at the centres of the characters before each segment.
+TEST(FadeStops, CssSrgbStopsFollowEveryCharacter) {
+  std::mt19937 random(3255);
+  const char* spaces[] = {"linear", "oklab", "oklch", "hsl"};
+  for (int round = 0; round < 80; ++round) {
+    const std::size_t k = 2 + random() % 4;
+    std::string colors = RandomColors(random, k);
+    if (round % 4 == 0) colors.replace(0, 7, round % 8 == 0 ? "#808080" : "#FFFFFF");  // a hueless stop
+    const std::string space = spaces[round % 4];
+    const std::size_t n = 1 + random() % 120;
+    const std::vector<std::string> fadeArgs = {"--colors", colors, "--space", space};
+    std::vector<std::string> args = fadeArgs;
+    args.insert(args.end(), {"--format", "css", std::string(n, 'x')});
+    const Css css = ParseCss(RunTool(args).out);
+    args = fadeArgs;
+    args.insert(args.end(), {"--format", "json", std::string(n, 'x')});
+    const Json doc =
+        JsonReader(std::string_view(RunTool(args).out).substr(0, RunTool(args).out.size() - 1)).Read();
+    SCOPED_TRACE(colors + " " + space + " " + std::to_string(n));
+    const bool hueless = (space == "oklch" || space == "hsl") && round % 4 == 0;
+    ASSERT_EQ(css.gradients.size(), hueless ? 1u : 2u);
+    const Gradient& stops = css.gradients.front();
+    EXPECT_EQ(stops.interpolation, "");
+    const auto channel = [](const std::string& hex, int c) {
+      return std::stoi(hex.substr(1 + 2 * static_cast<std::size_t>(c), 2), nullptr, 16);
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double at = (i + 0.5) * 100.0 / static_cast<double>(n);
+      while (next < stops.percents.size() && stops.percents[next] < at - 1e-6) ++next;
+      const std::string& want = doc["characters"].items[i]["color"].string;
+      for (int c = 0; c < 3; ++c) {
+        double shown = 0;
+        if (next == 0) {
+          shown = channel(stops.colors[0], c);
+        } else if (next == stops.percents.size()) {
+          shown = channel(stops.colors.back(), c);
+        } else {
+          const double t =
+              (at - stops.percents[next - 1]) / (stops.percents[next] - stops.percents[next - 1]);
+          shown = (1 - t) * channel(stops.colors[next - 1], c) + t * channel(stops.colors[next], c);
+        }
+        // A byte, and what the positions lose to their six decimal places.
+        EXPECT_NEAR(shown, channel(want, c), 1.001) << "character " << i + 1;
+      }
+    }
+    if (!hueless) {
+      const Gradient& inSpace = css.gradients.back();
+      ASSERT_EQ(inSpace.percents.size(), k);
+      for (std::size_t j = 0; j < k; ++j) {
+        const double boundary = std::nearbyint(static_cast<double>(n * j) / static_cast<double>(k - 1));
+        EXPECT_NEAR(inSpace.percents[j], (boundary - 0.5) * 100.0 / static_cast<double>(n), 1e-6) << j;
+      }
+    }
+  }
+}
+
 // WCAG 2, written again here.
 double Luminance(const std::string& hex) {
   double l = 0;
@@ -382,6 +728,23 @@ TEST(FadeStops, ContrastReportLiteral) {
        "huesway-fade: contrast against #FFFFFF: lowest 1.34:1, character 1 \"\\x0A\" in #25FF6C; 2 of 2 "
        "characters below 4.5:1, 2 below 3:1\n"
        "huesway-fade: 1 of 2 characters below the required 1.35:1\n"},
+      // The colours of the groups, as written: a and b in #808080.
+      {{"--colors", "000000,FFFFFF", "--per", "2", "--background", "000000", "abcd"},
+       kExitOk,
+       "huesway-fade: contrast against #000000: lowest 5.31:1, character 1 \"a\" in #808080; 0 of 4 "
+       "characters below 4.5:1, 0 below 3:1\n"},
+      // A blank without colour is counted in the place of a character, not among the coloured.
+      {{"--colors", "000000,FFFFFF", "--skip-spaces", "--background", "FFFFFF", " a b"},
+       kExitOk,
+       "huesway-fade: contrast against #FFFFFF: lowest 1.00:1, character 4 \"b\" in #FFFFFF; 2 of 2 "
+       "characters below 4.5:1, 1 below 3:1\n"},
+      // Per character 38 characters, per 2 characters 22: the report follows the grouping chosen.
+      {{"--max-length", "30", "--format", "legacy", "--colors", "000000,FFFFFF", "--background", "000000",
+        "abcd"},
+       kExitOk,
+       "huesway-fade: --max-length 30: one colour per 2 characters, 22 characters\n"
+       "huesway-fade: contrast against #000000: lowest 5.31:1, character 1 \"a\" in #808080; 0 of 4 "
+       "characters below 4.5:1, 0 below 3:1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -544,7 +907,48 @@ const RefusalCase kRefusals[] = {
     {"ratio written as a ratio", {"--background", "#FFF", "--require-contrast", "4.5:1", "x"},
      "--require-contrast is \"4.5:1\"; it must be a contrast ratio from 1 to 21, such as 4.5"},
     {"new format names are exact", {"--format", "JSON", "x"},
-     "unknown format \"JSON\"; the formats are font, span, bbcode, ansi, css, json, minimessage, legacy"},
+     "unknown format \"JSON\"; the formats are font, span, bbcode, ansi, css, json, minimessage, legacy, legacy-x"},
+    {"per zero", {"--per", "0", "x"}, "--per is \"0\"; it must be a whole number 1 to 1000000000 or word"},
+    {"per negative", {"--per", "-2", "x"}, "--per is \"-2\"; it must be a whole number 1 to 1000000000 or word"},
+    {"per words", {"--per", "words", "x"}, "--per is \"words\"; it must be a whole number 1 to 1000000000 or word"},
+    {"per empty", {"--per=", "x"}, "--per is \"\"; it must be a whole number 1 to 1000000000 or word"},
+    {"per past the bound", {"--per", "1000000001", "x"}, "--per is \"1000000001\"; it must be a whole number 1 to 1000000000 or word"},
+    {"per twice", {"--per", "2", "--per", "3", "x"}, "--per given more than once"},
+    {"max-length zero", {"--max-length", "0", "x"}, "--max-length is \"0\"; it must be a whole number 1 to 1000000000"},
+    {"max-length a size", {"--max-length", "256c", "x"}, "--max-length is \"256c\"; it must be a whole number 1 to 1000000000"},
+    {"max-length with per", {"--max-length", "256", "--per", "2", "x"},
+     "--max-length chooses the characters per colour itself; leave out --per"},
+    {"lines takes no value", {"--lines=yes", "x"}, "--lines takes no value"},
+    {"merge takes no value", {"--merge=1", "x"}, "--merge takes no value"},
+    {"code-char empty", {"--code-char", "", "--format", "legacy", "x"},
+     "--code-char is \"\"; it must be one character that is not a blank or a control"},
+    {"code-char two characters", {"--code-char", "&&", "--format", "legacy", "x"},
+     "--code-char is \"&&\"; it must be one character that is not a blank or a control"},
+    {"code-char a blank", {"--code-char", " ", "--format", "legacy", "x"},
+     "--code-char is \" \"; it must be one character that is not a blank or a control"},
+    {"code-char a control", {"--code-char", "\x1B", "--format", "legacy", "x"},
+     "--code-char is \"\\x1B\"; it must be one character that is not a blank or a control"},
+    {"code-char outside the legacy forms", {"--code-char", "$", "--format", "minimessage", "x"},
+     "--code-char needs --format legacy or legacy-x"},
+    {"obfuscated in span", {"--obfuscated", "--format", "span", "x"},
+     "--obfuscated has no form in --format span; legacy, legacy-x and minimessage have one"},
+    {"obfuscated in the default format", {"--obfuscated", "x"},
+     "--obfuscated has no form in --format font; legacy, legacy-x and minimessage have one"},
+    {"unknown hue method", {"--space", "hsl", "--hue", "short", "x"},
+     "unknown hue method \"short\"; the methods are shorter, longer, increasing, decreasing"},
+    {"hue without a hue space", {"--hue", "longer", "x"}, "--hue needs --space oklch or --space hsl, the spaces with a hue"},
+    {"hue in oklab", {"--space", "oklab", "--hue", "longer", "x"},
+     "--hue needs --space oklch or --space hsl, the spaces with a hue"},
+    {"reverse takes no value", {"--reverse=1", "x"}, "--reverse takes no value"},
+    {"rainbow with colors", {"--preset", "rainbow", "--colors", "#000,#FFF", "x"},
+     "--preset and --colors cannot be used together"},
+    {"per in css", {"--format", "css", "--per", "2", "x"},
+     "--per does not apply to --format css, whose colours are one gradient"},
+    {"skip-spaces in css", {"--format", "css", "--skip-spaces", "x"},
+     "--skip-spaces does not apply to --format css, whose colours are one gradient"},
+    {"merge in css", {"--format", "css", "--merge", "x"}, "--merge does not apply to --format css, whose colours are one gradient"},
+    {"max-length in css", {"--format", "css", "--max-length", "9", "x"},
+     "--max-length does not apply to --format css, whose colours are one gradient"},
 };
 // clang-format on
 

@@ -215,8 +215,9 @@ struct RefusalCase {
 };
 
 const std::string kPresetList =
-    "the presets are Yellow-Green, Blue-White, Orange-Yellow-Red, Blue-Violet-Blue";
-const std::string kFormatList = "the formats are font, span, bbcode, ansi, css, json, minimessage, legacy";
+    "the presets are Yellow-Green, Blue-White, Orange-Yellow-Red, Blue-Violet-Blue, rainbow";
+const std::string kFormatList =
+    "the formats are font, span, bbcode, ansi, css, json, minimessage, legacy, legacy-x";
 const std::string kStopsRange = "; each value must be an integer 0..255";
 
 // clang-format off
@@ -464,68 +465,55 @@ TEST(FadeTool, NonBmpCharacterIsOneElement) {
   EXPECT_EQ(RunTool({"--stops", kRgbStops}, "a" + grin + "\n").out, expected);
 }
 
-TEST(FadeTool, TextLimitCountsUtf16CodeUnits) {
+// The window's input box holds 32767 code units; the companion takes any length, and the fade's
+// rule is the same for any n.
+TEST(FadeTool, TextOfAnyLengthIsFaded) {
   const std::string grin = "\xF0\x9F\x98\x80";
   auto repeat = [](const std::string& s, std::size_t times) {
     std::string r;
     for (std::size_t i = 0; i < times; ++i) r += s;
     return r;
   };
-  struct LimitCase {
+  struct LengthCase {
     const char* what;
     std::string text;
     bool viaInput;
-    std::size_t characters;  // 0: refused
+    std::size_t characters;
   };
-  const LimitCase cases[] = {
-      {"32767 ASCII", std::string(kMaxFadeTextUnits, 'a'), false, kMaxFadeTextUnits},
-      {"32767 ASCII and a line end", std::string(kMaxFadeTextUnits, 'a') + "\r\n", true, kMaxFadeTextUnits},
-      {"16383 pairs and one ASCII", repeat(grin, 16383) + "a", true, 16384},
-      {"32768 ASCII", std::string(32768, 'a'), false, 0},
-      {"32768 ASCII from input", std::string(32768, 'a') + "\n", true, 0},
-      {"16384 pairs: few characters, too many code units", repeat(grin, 16384), false, 0},
+  const LengthCase cases[] = {
+      {"32768 ASCII", std::string(32768, 'a'), false, 32768},
+      {"32768 ASCII from input with CR LF", std::string(32768, 'a') + "\r\n", true, 32768},
+      {"16384 pairs", repeat(grin, 16384), false, 16384},
+      {"a million ASCII from input", std::string(1000000, 'a') + "\n", true, 1000000},
   };
-  for (const LimitCase& c : cases) {
+  for (const LengthCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const Result r = c.viaInput ? RunTool({}, c.text) : RunTool({c.text});
-    if (c.characters == 0) {
-      EXPECT_EQ(r.status, kExitBadInput);
-      EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err, "huesway-fade: the text is longer than 32767 UTF-16 code units\n");
-    } else {
-      EXPECT_EQ(r.status, kExitOk);
-      EXPECT_EQ(r.err, "");
-      // 27 bytes of markup per character around the text's own bytes, and the newline.
-      const std::size_t textBytes = c.viaInput ? c.text.find_last_not_of("\r\n") + 1 : c.text.size();
-      EXPECT_EQ(r.out.size(), 27 * c.characters + textBytes + 1);
-    }
+    const Result r =
+        c.viaInput ? RunTool({"--stops", kRgbStops}, c.text) : RunTool({"--stops", kRgbStops, c.text});
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(r.err, "");
+    // 27 bytes of markup per character around the text's own bytes, and the newline.
+    const std::size_t textBytes = c.viaInput ? c.text.find_last_not_of("\r\n") + 1 : c.text.size();
+    EXPECT_EQ(r.out.size(), 27 * c.characters + textBytes + 1);
+    // The split and the stops as for a short text: the middle character at stop 2, the last at stop 3.
+    const std::size_t unit = c.text[0] == 'a' ? 1 : grin.size();
+    const std::size_t element = 27 + unit;
+    const std::size_t middle = (c.characters + 1) / 2;  // round(n / 2) for even n
+    EXPECT_EQ(r.out.substr((middle - 1) * element, 20), "<Font Color=#00FF00>");
+    EXPECT_EQ(r.out.substr(r.out.size() - 1 - element, 20), "<Font Color=#0000FF>");
   }
 }
 
-TEST(FadeTool, StandardInputIsReadOnlyUpToWhatTheLongestTextTakes) {
+TEST(FadeTool, StandardInputIsReadWhole) {
   std::size_t asked = 0;
-  const InputReader endless = [&asked](std::size_t maxBytes) -> std::optional<std::string> {
+  const InputReader reader = [&asked](std::size_t maxBytes) -> std::optional<std::string> {
     asked = maxBytes;
-    return std::string(maxBytes, '\0');
+    return std::string("ab\n");
   };
   std::string out, err;
-  EXPECT_EQ(RunFadeTool({"--bold"}, endless, out, err), kExitBadInput);
-  EXPECT_EQ(asked, kMaxInputBytes + 1);
-  EXPECT_EQ(out, "");
-  EXPECT_EQ(err, "huesway-fade: the text is longer than 32767 UTF-16 code units\n");
-
-  // The most input that can still be a text: 32767 three-byte characters and a CR LF.
-  std::string widest;
-  for (std::size_t i = 0; i < kMaxFadeTextUnits; ++i) widest += "\xE2\x82\xAC";  // U+20AC
-  widest += "\r\n";
-  ASSERT_EQ(widest.size(), kMaxInputBytes);
-  const Result taken = RunTool({}, widest);
-  EXPECT_EQ(taken.status, kExitOk);
-  EXPECT_EQ(taken.err, "");
-  EXPECT_EQ(taken.out.size(), 30 * kMaxFadeTextUnits + 1);
-  const Result refused = RunTool({}, widest + "\n");
-  EXPECT_EQ(refused.status, kExitBadInput);
-  EXPECT_EQ(refused.err, "huesway-fade: the text is longer than 32767 UTF-16 code units\n");
+  EXPECT_EQ(RunFadeTool({"--stops", kRgbStops}, reader, out, err), kExitOk);
+  EXPECT_GE(asked, std::size_t{1} << 30);
+  EXPECT_EQ(out, Element("00FF00", "a") + Element("0000FF", "b") + "\n");
 }
 
 TEST(FadeTool, LongestMarkupHasAllThreeStyles) {

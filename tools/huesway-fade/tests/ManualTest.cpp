@@ -56,7 +56,7 @@ TEST(Manual, DescribesEveryOptionAndFormat) {
     EXPECT_TRUE(described) << option;
   }
   for (const FadeFormatName& format : kFadeFormats) {
-    EXPECT_NE(page.find("\n.TP\n.B " + std::string(format.name) + "\n"), std::string::npos) << format.name;
+    EXPECT_NE(page.find("\n.TP\n.B " + Roff(format.name) + "\n"), std::string::npos) << format.name;
   }
   for (const std::string_view space : {"srgb", "linear", "oklab", "oklch", "hsl"}) {
     EXPECT_NE(page.find("\n.TP\n.B " + std::string(space) + "\n"), std::string::npos) << space;
@@ -71,7 +71,8 @@ TEST(Manual, DescribesEveryOptionAndFormat) {
 
 // roff source of an example line as it is shown.
 std::string Shown(std::string line) {
-  const std::pair<std::string, std::string> escapes[] = {{"\\-", "-"}, {"\\(aq", "'"}, {"\\e", "\\"}};
+  const std::pair<std::string, std::string> escapes[] = {
+      {"\\-", "-"}, {"\\(aq", "'"}, {"\\e", "\\"}, {"\\(sc", "\u00A7"}};
   for (const auto& [from, to] : escapes) {
     for (std::size_t p = line.find(from); p != std::string::npos; p = line.find(from, p + to.size())) {
       line.replace(p, from.size(), to);
