@@ -139,18 +139,18 @@ bool IsGraphemeBoundary(const Units& text, std::size_t position, RegionalRunMemo
   const UnicodeProperties b = PropertiesOf(before);
   const UnicodeProperties a = PropertiesOf(CodePointAt(text, position, atUnits));
   using G = GraphemeBreak;
-  if (b.grapheme == G::CR && a.grapheme == G::LF) return false;                                // GB3
-  if (b.grapheme == G::Control || b.grapheme == G::CR || b.grapheme == G::LF) return true;     // GB4
-  if (a.grapheme == G::Control || a.grapheme == G::CR || a.grapheme == G::LF) return true;     // GB5
-  if (b.grapheme == G::L && (a.grapheme == G::L || a.grapheme == G::V || a.grapheme == G::LV ||
-                             a.grapheme == G::LVT))
+  if (b.grapheme == G::CR && a.grapheme == G::LF) return false;                             // GB3
+  if (b.grapheme == G::Control || b.grapheme == G::CR || b.grapheme == G::LF) return true;  // GB4
+  if (a.grapheme == G::Control || a.grapheme == G::CR || a.grapheme == G::LF) return true;  // GB5
+  if (b.grapheme == G::L &&
+      (a.grapheme == G::L || a.grapheme == G::V || a.grapheme == G::LV || a.grapheme == G::LVT))
     return false;  // GB6
   if ((b.grapheme == G::LV || b.grapheme == G::V) && (a.grapheme == G::V || a.grapheme == G::T))
-    return false;  // GB7
+    return false;                                                                        // GB7
   if ((b.grapheme == G::LVT || b.grapheme == G::T) && a.grapheme == G::T) return false;  // GB8
-  if (a.grapheme == G::Extend || a.grapheme == G::ZWJ) return false;                    // GB9
-  if (a.grapheme == G::SpacingMark) return false;                                       // GB9a
-  if (b.grapheme == G::Prepend) return false;                                           // GB9b
+  if (a.grapheme == G::Extend || a.grapheme == G::ZWJ) return false;                     // GB9
+  if (a.grapheme == G::SpacingMark) return false;                                        // GB9a
+  if (b.grapheme == G::Prepend) return false;                                            // GB9b
   if (b.grapheme == G::ZWJ && a.extendedPictographic) {
     // GB11: a pictograph, marks, a joiner, a pictograph.
     std::size_t start = position - beforeUnits;
@@ -181,9 +181,9 @@ bool IsWordBoundary(const Units& text, std::size_t position, RegionalRunMemo* me
   const UnicodeProperties ra = PropertiesOf(CodePointAt(text, position, units));
   const std::size_t afterAt = position + units;
   using W = WordBreak;
-  if (rb.word == W::CR && ra.word == W::LF) return false;          // WB3
-  if (IsNewline(rb.word) || IsNewline(ra.word)) return true;       // WB3a, WB3b
-  if (rb.word == W::ZWJ && ra.extendedPictographic) return false;  // WB3c
+  if (rb.word == W::CR && ra.word == W::LF) return false;                // WB3
+  if (IsNewline(rb.word) || IsNewline(ra.word)) return true;             // WB3a, WB3b
+  if (rb.word == W::ZWJ && ra.extendedPictographic) return false;        // WB3c
   if (rb.word == W::WSegSpace && ra.word == W::WSegSpace) return false;  // WB3d
   if (IsWordIgnorable(ra.word)) return false;                            // WB4
 
@@ -191,7 +191,8 @@ bool IsWordBoundary(const Units& text, std::size_t position, RegionalRunMemo* me
   const W b = before.value;
   const W a = ra.word;
   if (IsAHLetter(b) && IsAHLetter(a)) return false;  // WB5
-  if (IsAHLetter(b) && (a == W::MidLetter || IsMidNumLetQ(a)) && IsAHLetter(WordCharAfter(text, afterAt).value))
+  if (IsAHLetter(b) && (a == W::MidLetter || IsMidNumLetQ(a)) &&
+      IsAHLetter(WordCharAfter(text, afterAt).value))
     return false;  // WB6
   const auto beforeThat = [&] { return WordCharBefore(text, before.start); };
   if ((b == W::MidLetter || IsMidNumLetQ(b)) && IsAHLetter(a)) {
@@ -205,18 +206,19 @@ bool IsWordBoundary(const Units& text, std::size_t position, RegionalRunMemo* me
     const WordChar c = beforeThat();
     if (c.exists && c.value == W::HebrewLetter) return false;  // WB7c
   }
-  if (b == W::Numeric && a == W::Numeric) return false;     // WB8
-  if (IsAHLetter(b) && a == W::Numeric) return false;       // WB9
-  if (b == W::Numeric && IsAHLetter(a)) return false;       // WB10
+  if (b == W::Numeric && a == W::Numeric) return false;  // WB8
+  if (IsAHLetter(b) && a == W::Numeric) return false;    // WB9
+  if (b == W::Numeric && IsAHLetter(a)) return false;    // WB10
   if ((b == W::MidNum || IsMidNumLetQ(b)) && a == W::Numeric) {
     const WordChar c = beforeThat();
     if (c.exists && c.value == W::Numeric) return false;  // WB11
   }
-  if (b == W::Numeric && (a == W::MidNum || IsMidNumLetQ(a)) && WordCharAfter(text, afterAt).value == W::Numeric)
-    return false;                                            // WB12
+  if (b == W::Numeric && (a == W::MidNum || IsMidNumLetQ(a)) &&
+      WordCharAfter(text, afterAt).value == W::Numeric)
+    return false;                                          // WB12
   if (b == W::Katakana && a == W::Katakana) return false;  // WB13
   if ((IsAHLetter(b) || b == W::Numeric || b == W::Katakana || b == W::ExtendNumLet) && a == W::ExtendNumLet)
-    return false;  // WB13a
+    return false;                                                                                    // WB13a
   if (b == W::ExtendNumLet && (IsAHLetter(a) || a == W::Numeric || a == W::Katakana)) return false;  // WB13b
   if (b == W::RegionalIndicator && a == W::RegionalIndicator) {
     // WB15, WB16: flags pair off from the start of their run, attached marks skipped; the

@@ -147,7 +147,8 @@ TEST(Segmentation, ALongRunOfFlagsPairsFromItsStart) {
     EXPECT_EQ(IsGraphemeBoundary(text, p, &memo), flagEnd(p)) << p;
     EXPECT_EQ(IsWordBoundary(text, p, &memo), flagEnd(p)) << p;
   }
-  for (std::size_t p = flags.size(); p > 1; p -= 2) EXPECT_EQ(IsGraphemeBoundary(text, p, &memo), flagEnd(p)) << p;
+  for (std::size_t p = flags.size(); p > 1; p -= 2)
+    EXPECT_EQ(IsGraphemeBoundary(text, p, &memo), flagEnd(p)) << p;
   text.Erase(0, 1);
   text.Insert(0, u"\U0001F1EB");
   memo.Clear();
@@ -181,8 +182,9 @@ class Segmented : public ::testing::Test {
 };
 
 // The sequences of the box's table: a family, a flag, a thumb with a skin tone, a keycap.
-constexpr char16_t kSequences[] = u"a\U0001F468\u200D\U0001F469\u200D\U0001F467b \U0001F1EB\U0001F1F7 "
-                                  u"\U0001F44D\U0001F3FD 1\uFE0F\u20E3 z";
+constexpr char16_t kSequences[] =
+    u"a\U0001F468\u200D\U0001F469\u200D\U0001F467b \U0001F1EB\U0001F1F7 "
+    u"\U0001F44D\U0001F3FD 1\uFE0F\u20E3 z";
 
 TEST_F(Segmented, ArrowsAndWordMovesStepOverWholeSequences) {
   document.SetText(kSequences);
@@ -206,6 +208,13 @@ TEST_F(Segmented, DoubleClickSelectsTheWordOrTheWholeSequence) {
     EXPECT_EQ(document.SelectionStart(), c.begin) << c.position;
     EXPECT_EQ(document.SelectionEnd(), c.end) << c.position;
   }
+  // A pixel a unit: the family spans x 1 to 9. On its right half the nearest stop is the "b"
+  // after it, yet the pointer is on the family; on a blank, the nearest stop decides.
+  const struct {
+    int x;
+    std::size_t position;
+  } pointers[] = {{2, 1}, {7, 1}, {8, 1}, {9, 9}, {10, 10}, {11, 11}, {0, 0}};
+  for (const auto& p : pointers) EXPECT_EQ(document.PositionUnder(0, p.x), p.position) << "x " << p.x;
 }
 
 TEST_F(Segmented, BackspaceTakesOneMarkButAWholeSequence) {
