@@ -3,10 +3,9 @@
 
 For every code point it records the Grapheme_Cluster_Break and Word_Break values and whether
 it is Extended_Pictographic, read from the Unicode Character Database that Debian's
-unicode-data package installs. The table is two-staged: the code points in blocks of
-BLOCK_SIZE, each block an index into a list of distinct blocks of one byte per code point,
-that byte an index into the list of distinct property combinations. All three files must be
-of one Unicode version; it is written into the output.
+unicode-data package installs. The table lists the runs of code points that share one
+combination of the three, found by binary search, with the code points below DIRECT looked up
+directly. All three files must be of one Unicode version; it is written into the output.
 
 Run it after the database changes:
     python3 tools/unicode/make_segmentation_tables.py [--ucd /usr/share/unicode] [--out FILE]
@@ -26,7 +25,10 @@ WORD = ["Other", "CR", "LF", "Newline", "Extend", "ZWJ", "Regional_Indicator", "
         "Hebrew_Letter", "ALetter", "Single_Quote", "Double_Quote", "MidNumLet", "MidLetter", "MidNum",
         "Numeric", "ExtendNumLet", "WSegSpace"]
 CODE_POINTS = 0x110000
-BLOCK_SIZE = 128
+# Combinations are packed beside a run's first code point (21 bits) in 32 bits.
+COMBINATION_BITS = 5
+# Below this every code point has its own entry: markup and Latin text look up no run.
+DIRECT = 0x300
 
 LINE = re.compile(r"^([0-9A-Fa-f]+)(?:\.\.([0-9A-Fa-f]+))?\s*;\s*([A-Za-z_]+)")
 
@@ -114,20 +116,14 @@ def main():
     if len(combinations) > 256:
         sys.exit("more than 256 property combinations: widen the table's entries")
 
-    blocks = []
-    block_index = {}
-    stage1 = []
-    for start in range(0, CODE_POINTS, BLOCK_SIZE):
-        block = bytes(per_code_point[start:start + BLOCK_SIZE])
-        index = block_index.get(block)
-        if index is None:
-            index = len(blocks)
-            block_index[block] = index
-            blocks.append(block)
-        stage1.append(index)
-    if len(blocks) > 65536:
-        sys.exit("too many distinct blocks")
-    index_type = "std::uint8_t" if len(blocks) <= 256 else "std::uint16_t"
+    # The runs of code points with one combination, each packed as its first code point and
+    # the combination's index; below DIRECT every code point's index directly.
+    runs = []
+    for cp in range(CODE_POINTS):
+        if cp == 0 or per_code_point[cp] != per_code_point[cp - 1]:
+            runs.append((cp << COMBINATION_BITS) | per_code_point[cp])
+    if len(combinations) > (1 << COMBINATION_BITS):
+        sys.exit("too many property combinations for the packed runs")
 
     out = []
     out.append("// Segmentation properties of every code point, from the Unicode Character Database "
@@ -137,12 +133,12 @@ def main():
     out.append("// clang-format off")
     out.append('#include "UnicodeProperties.h"')
     out.append("")
+    out.append("#include <algorithm>")
     out.append("#include <cstdint>")
+    out.append("#include <iterator>")
     out.append("")
     out.append("namespace huesway::textview {")
     out.append("namespace {")
-    out.append("")
-    out.append(f"constexpr unsigned kBlockShift = {BLOCK_SIZE.bit_length() - 1};")
     out.append("")
     out.append("// Each distinct combination: grapheme break, word break, extended pictographic.")
     out.append("constexpr UnicodeProperties kCombinations[] = {")
@@ -151,19 +147,20 @@ def main():
                    f"{'true' if p else 'false'}}},")
     out.append("};")
     out.append("")
-    out.append(f"// The distinct block of each run of {BLOCK_SIZE} code points.")
-    out.append(f"constexpr {index_type} kBlockOf[] = {{")
-    for i in range(0, len(stage1), 24):
-        out.append("    " + ", ".join(str(v) for v in stage1[i:i + 24]) + ",")
+    out.append(f"constexpr unsigned kCombinationBits = {COMBINATION_BITS};")
+    out.append(f"constexpr char32_t kDirect = 0x{DIRECT:X};")
+    out.append("")
+    out.append("// The combination of each code point below kDirect.")
+    out.append("constexpr std::uint8_t kDirectCombination[] = {")
+    for i in range(0, DIRECT, 32):
+        out.append("    " + ", ".join(str(v) for v in per_code_point[i:i + 32]) + ",")
     out.append("};")
     out.append("")
-    out.append("// The combination of each code point of each distinct block.")
-    out.append(f"constexpr std::uint8_t kBlocks[][{BLOCK_SIZE}] = {{")
-    for block in blocks:
-        out.append("    {")
-        for i in range(0, BLOCK_SIZE, 32):
-            out.append("        " + ", ".join(str(v) for v in block[i:i + 32]) + ",")
-        out.append("    },")
+    out.append("// Each run of code points with one combination: its first code point, shifted left by")
+    out.append("// kCombinationBits, and the combination's index.")
+    out.append("constexpr std::uint32_t kRuns[] = {")
+    for i in range(0, len(runs), 8):
+        out.append("    " + ", ".join(f"0x{v:07X}" for v in runs[i:i + 8]) + ",")
     out.append("};")
     out.append("")
     out.append("}  // namespace")
@@ -171,16 +168,21 @@ def main():
     out.append(f'const char kUnicodeVersion[] = "{version}";')
     out.append("")
     out.append("UnicodeProperties PropertiesOf(char32_t c) {")
+    out.append("  if (c < kDirect) return kCombinations[kDirectCombination[c]];")
     out.append("  if (c >= 0x110000) return kCombinations[0];")
-    out.append(f"  return kCombinations[kBlocks[kBlockOf[c >> kBlockShift]][c & {BLOCK_SIZE - 1}]];")
+    out.append("  // The last run that starts at or before c.")
+    out.append("  const std::uint32_t key = (static_cast<std::uint32_t>(c) << kCombinationBits) |")
+    out.append("                            ((1u << kCombinationBits) - 1);")
+    out.append("  const std::uint32_t* run = std::upper_bound(std::begin(kRuns), std::end(kRuns), key) - 1;")
+    out.append("  return kCombinations[*run & ((1u << kCombinationBits) - 1)];")
     out.append("}")
     out.append("")
     out.append("}  // namespace huesway::textview")
     with open(args.out, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(out) + "\n")
-    size = len(stage1) * (1 if index_type == "std::uint8_t" else 2) + len(blocks) * BLOCK_SIZE
-    print(f"Unicode {version}: {len(combinations)} combinations, {len(blocks)} blocks of {BLOCK_SIZE}, "
-          f"{size} bytes -> {os.path.relpath(args.out)}")
+    size = DIRECT + 4 * len(runs)
+    print(f"Unicode {version}: {len(combinations)} combinations, {len(runs)} runs, {size} bytes "
+          f"-> {os.path.relpath(args.out)}")
 
 
 if __name__ == "__main__":

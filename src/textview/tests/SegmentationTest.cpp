@@ -75,6 +75,72 @@ std::string Hex(const std::u16string& text) {
   return out;
 }
 
+// The table against the property files: the first and last code point of every range they
+// list, and the pictographs and the default beyond the files.
+TEST(Segmentation, TheTableHoldsThePropertyFilesValues) {
+  const char* graphemeNames[] = {
+      "Other",   "CR",          "LF", "Control", "Extend", "ZWJ", "Regional_Indicator",
+      "Prepend", "SpacingMark", "L",  "V",       "T",      "LV",  "LVT"};
+  const char* wordNames[] = {"Other",
+                             "CR",
+                             "LF",
+                             "Newline",
+                             "Extend",
+                             "ZWJ",
+                             "Regional_Indicator",
+                             "Format",
+                             "Katakana",
+                             "Hebrew_Letter",
+                             "ALetter",
+                             "Single_Quote",
+                             "Double_Quote",
+                             "MidNumLet",
+                             "MidLetter",
+                             "MidNum",
+                             "Numeric",
+                             "ExtendNumLet",
+                             "WSegSpace"};
+  const auto check = [](const std::string& path, auto valueOf, const char* const* names, std::size_t count) {
+    std::ifstream file(path);
+    if (!file) GTEST_SKIP() << path << " is missing: install Debian's unicode-data package";
+    std::string line;
+    int ranges = 0;
+    while (std::getline(file, line)) {
+      line = line.substr(0, line.find('#'));
+      const std::size_t semicolon = line.find(';');
+      if (semicolon == std::string::npos) continue;
+      std::istringstream value(line.substr(semicolon + 1));
+      std::string name;
+      value >> name;
+      const std::string range = line.substr(0, semicolon);
+      const std::size_t dots = range.find("..");
+      const auto first = static_cast<char32_t>(std::stoul(range, nullptr, 16));
+      const auto last = dots == std::string::npos
+                            ? first
+                            : static_cast<char32_t>(std::stoul(range.substr(dots + 2), nullptr, 16));
+      for (const char32_t c : {first, last}) {
+        const std::size_t index = static_cast<std::size_t>(valueOf(PropertiesOf(c)));
+        ASSERT_LT(index, count);
+        EXPECT_EQ(names[index], name) << std::hex << "U+" << static_cast<unsigned>(c);
+      }
+      ++ranges;
+    }
+    EXPECT_GT(ranges, 0) << "no ranges read from " << path;
+  };
+  const std::string folder = HUESWAY_UNICODE_DATA;
+  check(
+      folder + "/auxiliary/GraphemeBreakProperty.txt", [](UnicodeProperties p) { return p.grapheme; },
+      graphemeNames, std::size(graphemeNames));
+  check(
+      folder + "/auxiliary/WordBreakProperty.txt", [](UnicodeProperties p) { return p.word; }, wordNames,
+      std::size(wordNames));
+  EXPECT_TRUE(PropertiesOf(0x1F468).extendedPictographic);
+  EXPECT_TRUE(PropertiesOf(0x00A9).extendedPictographic);
+  EXPECT_FALSE(PropertiesOf(0x1F3FD).extendedPictographic) << "a skin tone extends, it is no pictograph";
+  EXPECT_EQ(PropertiesOf(0x10FFFF).grapheme, GraphemeBreak::Other);
+  EXPECT_EQ(PropertiesOf(0x110000).grapheme, GraphemeBreak::Other);
+}
+
 // Every boundary of every line, three ways: each position alone, and walking forward and
 // back with one memo, as the box walks, over a gap buffer whose gap stands inside the text.
 template <typename Rule>
