@@ -27,8 +27,9 @@ WORD = ["Other", "CR", "LF", "Newline", "Extend", "ZWJ", "Regional_Indicator", "
 CODE_POINTS = 0x110000
 # Combinations are packed beside a run's first code point (21 bits) in 32 bits.
 COMBINATION_BITS = 5
-# Below this every code point has its own entry: markup and Latin text look up no run.
-DIRECT = 0x300
+# Below this every code point has its own entry: markup, Latin, Greek, Cyrillic, Hebrew and
+# Arabic text look up no run.
+DIRECT = 0x800
 
 LINE = re.compile(r"^([0-9A-Fa-f]+)(?:\.\.([0-9A-Fa-f]+))?\s*;\s*([A-Za-z_]+)")
 
