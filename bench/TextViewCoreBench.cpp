@@ -1,7 +1,8 @@
 // The text view's core on the longest markup: setting it, typing into it, pasting it, with
 // widths from a table shaped like a small proportional font; and on the longest input's worth
 // of Cyrillic (simple units, the fast path) and of Arabic (shaped runs, through the test's
-// shaping fake), set and typed into.
+// shaping fake), set and typed into; and the caret's moves and Backspace in the middle of the
+// longest markup, of as long a text of emoji sequences and of one unbroken run of flags.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -183,5 +184,54 @@ BENCHMARK(BM_CoreTypeArabic)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// Emoji sequences between words: a family, a flag, a thumb with a skin tone, a keycap.
+std::u16string EmojiText(std::int64_t length) {
+  const std::u16string piece =
+      u"a\U0001F468\u200D\U0001F469\u200D\U0001F467b \U0001F1EB\U0001F1F7 \U0001F44D\U0001F3FD 1\uFE0F\u20E3 "
+      u"z ";
+  std::u16string text;
+  while (static_cast<std::int64_t>(text.size()) < length) text += piece;
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+// Flags and nothing else, so that which indicators pair depends on the run's start.
+std::u16string Flags(std::int64_t length) {
+  std::u16string text;
+  while (static_cast<std::int64_t>(text.size()) + 4 <= length) text += u"\U0001F1EB\U0001F1F7";
+  return text;
+}
+
+// Right, Left, Ctrl+Right, Ctrl+Left and Backspace (put back outside the timing) from the
+// middle: each reads only the text around the caret.
+void MovesInTheMiddle(benchmark::State& state, const std::u16string& text) {
+  Box<> box;
+  box.document.SetText(text);
+  const std::size_t middle = box.document.Stops().StopAtOrBefore(text.size() / 2);
+  for (auto _ : state) {
+    box.document.Select(middle, middle);
+    box.document.Move(Motion::Right, false);
+    box.document.Move(Motion::Left, false);
+    box.document.Move(Motion::WordRight, false);
+    box.document.Move(Motion::WordLeft, false);
+    box.document.DeleteBackward();
+    benchmark::DoNotOptimize(box.document.Caret());
+    state.PauseTiming();
+    box.document.Undo();
+    state.ResumeTiming();
+  }
+}
+
+void BM_CoreMovesInMarkup(benchmark::State& state) {
+  MovesInTheMiddle(state, MarkupOfLength(state.range(0)));
+}
+BENCHMARK(BM_CoreMovesInMarkup)->Arg(kLongestMarkup)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CoreMovesInEmoji(benchmark::State& state) { MovesInTheMiddle(state, EmojiText(state.range(0))); }
+BENCHMARK(BM_CoreMovesInEmoji)->Arg(kLongestMarkup)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CoreMovesInFlags(benchmark::State& state) { MovesInTheMiddle(state, Flags(state.range(0))); }
+BENCHMARK(BM_CoreMovesInFlags)->Arg(kLongestMarkup)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,16 +1,21 @@
 // libFuzzer target for the markup box's text core: a run of edits, moves, selections, undos,
 // width and font changes decoded from the input, each checked against a reference model (a
-// plain string, a layout made from scratch) and the core's promises: the selection within the
-// text and never inside a CR LF, a pair or a cluster; undo and redo restoring exact texts;
-// moves that saturate instead of wrapping; hits and places on each line's stops.
+// plain string, a layout made from scratch, grapheme clusters found by a forward pass over the
+// whole text) and the core's promises: the selection within the text and never inside a CR LF,
+// a pair, a grapheme cluster or a shaped cluster; arrows and deletes over whole clusters,
+// Backspace one code point but an emoji sequence whole; word moves on word boundaries; undo
+// and redo restoring exact texts; moves that saturate instead of wrapping; hits and places on
+// each line's stops.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "LineLayout.h"
+#include "Segmentation.h"
 #include "TextDocument.h"
 #include "tests/FakeShaper.h"
 
@@ -22,8 +27,12 @@ using huesway::textview::test::IsCombiningMark;
 using huesway::textview::test::kAlef;
 using huesway::textview::test::kLam;
 
-void Check(bool holds) {
-  if (!holds) std::abort();
+// A broken promise ends the run, naming the check's line (this target is built by clang
+// alone, which has the builtin).
+void Check(bool holds, int line = __builtin_LINE()) {
+  if (holds) return;
+  std::fprintf(stderr, "check failed at line %d\n", line);
+  std::abort();
 }
 
 // Advances of three to seven pixels with no shaping, as the box's font gives for markup.
@@ -34,12 +43,15 @@ class PlainWidths : public CharWidths {
   }
 };
 
-// The units edits are made of: line breaks alone and together, the halves of a pair, blanks,
-// markup punctuation, Hebrew, Arabic with a lam and an alef, combining marks.
-constexpr char16_t kAlphabet[] = {u'a',   u'b',   u'W',   u' ',   u'\t',  u'\r',  u'\n', u'\r',
-                                  u'\n',  0xD83D, 0xDE00, 0xD800, 0xDC00, u'-',   u'/',  u'<',
-                                  u'>',   u'#',   u'0',   u'=',   0x05D0, 0x05D1, kLam,  kAlef,
-                                  0x0301, 0x0302, 0x0628, u'x',   u'.',   0x0416, u'F',  u' '};
+// The units edits are made of: line breaks alone and together, the halves of pairs, blanks,
+// markup punctuation, Hebrew, Arabic with a lam and an alef, combining marks; and what emoji
+// sequences are made of (the halves of pictographs, regional indicators and a skin tone, the
+// joiner, the emoji selector, the keycap), Hangul jamo, a prepended and a spacing mark.
+constexpr char16_t kAlphabet[] = {
+    u'a',   u'b',   u'W',   u' ',   u'\t', u'\r',  u'\n',  u'\r',  u'\n',  0xD83D, 0xDE00, 0xD800,
+    0xDC00, u'-',   u'/',   u'<',   u'>',  u'#',   u'0',   u'=',   0x05D0, 0x05D1, kLam,   kAlef,
+    0x0301, 0x0302, 0x0628, u'x',   u'.',  0x0416, u'F',   u' ',   0x200D, 0xD83C, 0xDDEB, 0xDDF7,
+    0xDFFD, 0xDC68, 0xFE0F, 0x20E3, u'1',  0x1100, 0x1161, 0x11A8, 0x0600, 0x0903, 0x00A9, 0x200D};
 
 class Input {
  public:
@@ -93,6 +105,84 @@ bool InsideFakeCluster(const ShapedText& shaped, const std::u16string& text, std
   return joins && shaped.RunStart(position) != position;
 }
 
+// The grapheme cluster boundaries of the whole text, found in one pass from its start with the
+// state the rules carry forward (the run of regional indicators, a pictograph with its marks
+// and joiner), unlike the core, which looks back from one position.
+std::vector<bool> GraphemeBoundaries(const std::u16string& text) {
+  std::vector<bool> boundary(text.size() + 1, false);
+  boundary[0] = boundary[text.size()] = true;
+  using G = GraphemeBreak;
+  UnicodeProperties previous;
+  std::size_t regionalRun = 0;
+  // 0: none, 1: a pictograph and marks, 2: those and a joiner.
+  int pictograph = 0;
+  std::size_t units = 0;
+  for (std::size_t p = 0; p < text.size(); p += units) {
+    const UnicodeProperties at = PropertiesOf(CodePointAt(UnitsView(text), p, units));
+    if (p > 0) {
+      const G b = previous.grapheme;
+      const G a = at.grapheme;
+      bool breaks = true;
+      if (b == G::CR && a == G::LF) {
+        breaks = false;
+      } else if (b == G::Control || b == G::CR || b == G::LF || a == G::Control || a == G::CR || a == G::LF) {
+        breaks = true;
+      } else if ((b == G::L && (a == G::L || a == G::V || a == G::LV || a == G::LVT)) ||
+                 ((b == G::LV || b == G::V) && (a == G::V || a == G::T)) ||
+                 ((b == G::LVT || b == G::T) && a == G::T)) {
+        breaks = false;
+      } else if (a == G::Extend || a == G::ZWJ || a == G::SpacingMark || b == G::Prepend) {
+        breaks = false;
+      } else if (pictograph == 2 && at.extendedPictographic) {
+        breaks = false;
+      } else if (b == G::RegionalIndicator && a == G::RegionalIndicator) {
+        breaks = regionalRun % 2 == 0;
+      }
+      boundary[p] = breaks;
+    }
+    regionalRun = at.grapheme == G::RegionalIndicator ? regionalRun + 1 : 0;
+    if (at.extendedPictographic) {
+      pictograph = 1;
+    } else if (pictograph == 1 && at.grapheme == G::ZWJ) {
+      pictograph = 2;
+    } else if (!(pictograph == 1 && at.grapheme == G::Extend)) {
+      pictograph = 0;
+    }
+    previous = at;
+  }
+  return boundary;
+}
+
+// The caret stops of the reference: cluster boundaries that the shaping also lets the caret
+// stand at.
+std::size_t ReferenceNext(const std::vector<bool>& clusters, const ShapedText& shaped, std::size_t p) {
+  const std::size_t size = clusters.size() - 1;
+  do {
+    p = std::min(p + 1, size);
+  } while (p < size && !(clusters[p] && shaped.IsCaretStop(p)));
+  return p;
+}
+std::size_t ReferencePrevious(const std::vector<bool>& clusters, const ShapedText& shaped, std::size_t p) {
+  do {
+    p = p == 0 ? 0 : p - 1;
+  } while (p > 0 && !(clusters[p] && shaped.IsCaretStop(p)));
+  return p;
+}
+
+// Where Backspace at caret deletes from: the unit before it whole when it is one code point, a
+// CR LF or holds an emoji sequence's part, else its last code point.
+std::size_t ReferenceBackspace(const std::u16string& text, std::size_t from, std::size_t caret) {
+  std::vector<std::size_t> starts;
+  bool emoji = false;
+  std::size_t units = 0;
+  for (std::size_t p = from; p < caret; p += units) {
+    starts.push_back(p);
+    emoji = IsEmojiSequencePart(CodePointAt(UnitsView(text), p, units)) || emoji;
+  }
+  if (starts.size() <= 1 || text[from] == u'\r' || emoji) return from;
+  return starts.back();
+}
+
 struct Model {
   std::u16string text;
   int width = 40;
@@ -122,6 +212,8 @@ void CheckAgainstModel(const TextDocument& document, WidthCache& widths, const M
   Check(document.Length() == model.text.size());
   Check(document.Anchor() <= model.text.size() && document.Caret() <= model.text.size());
   Check(!InsideCharacter(model.text, document.Anchor()) && !InsideCharacter(model.text, document.Caret()));
+  const std::vector<bool> clusters = GraphemeBoundaries(model.text);
+  Check(clusters[document.Anchor()] && clusters[document.Caret()]);
   const LineLayout& layout = document.Layout();
   if (shaping) {
     Check(!InsideFakeCluster(layout.Shaped(), model.text, document.Anchor()));
@@ -185,9 +277,17 @@ void Run(const std::uint8_t* data, std::size_t size) {
       case 5: {  // Backspace, Delete, and with Ctrl
         const bool word = op % 16 == 5;
         const bool backward = word ? input.Byte() % 2 == 1 : op % 16 == 3;
-        if (start == end) {
-          from = backward ? (word ? PreviousWordStart(shaped, caret) : shaped.PreviousStop(caret)) : caret;
-          to = backward ? caret : (word ? NextWordStart(shaped, caret) : shaped.NextStop(caret));
+        if (start == end && word) {
+          const TextStops& stops = document.Stops();
+          from = backward ? PreviousWordStart(stops, caret) : caret;
+          to = backward ? caret : NextWordStart(stops, caret);
+          // Where the word delete ends (the caret is anywhere).
+          Check(IsWordBoundary(UnitsView(beforeOp), backward ? from : to));
+        } else if (start == end) {
+          const std::vector<bool> clusters = GraphemeBoundaries(beforeOp);
+          from = backward ? ReferenceBackspace(beforeOp, ReferencePrevious(clusters, shaped, caret), caret)
+                          : caret;
+          to = backward ? caret : ReferenceNext(clusters, shaped, caret);
         }
         Check(from <= to && !InsideCharacter(beforeOp, from) && !InsideCharacter(beforeOp, to));
         if (word && backward) {
@@ -220,8 +320,16 @@ void Run(const std::uint8_t* data, std::size_t size) {
         if (motion == Motion::Down || motion == Motion::PageDown) Check(lineAfter >= lineBefore);
         if (motion == Motion::PageDown && pageLines >= lastLine) Check(lineAfter == lastLine);
         if (motion == Motion::PageUp && pageLines >= lastLine) Check(lineAfter == 0);
-        if (motion == Motion::Right && !selected) Check(document.Caret() >= caretBefore);
-        if (motion == Motion::Left && !selected) Check(document.Caret() <= caretBefore);
+        const std::vector<bool> clusters = GraphemeBoundaries(model.text);
+        if (motion == Motion::Right && (!selected || extend))
+          Check(document.Caret() == ReferenceNext(clusters, shaped, caretBefore));
+        if (motion == Motion::Left && (!selected || extend))
+          Check(document.Caret() == ReferencePrevious(clusters, shaped, caretBefore));
+        if (motion == Motion::WordRight || motion == Motion::WordLeft) {
+          Check(IsWordBoundary(UnitsView(model.text), document.Caret()));
+          Check(motion == Motion::WordRight ? document.Caret() >= caretBefore
+                                            : document.Caret() <= caretBefore);
+        }
         if (!extend) Check(!document.HasSelection());
         break;
       }

@@ -18,6 +18,7 @@ void TextDocument::SetText(std::u16string&& text) {
 }
 
 void TextDocument::Reset() {
+  stops_.Changed();
   layout_.Reflow();
   anchor_ = caret_ = 0;
   affinity_ = Affinity::Downstream;
@@ -55,13 +56,32 @@ void TextDocument::PlaceCaret(std::size_t position, bool extend, Affinity affini
 }
 
 void TextDocument::SelectWordAt(std::size_t position) {
-  const Range word = WordAt(layout_.Shaped(), position);
+  const Range word = WordAt(stops_, position);
   Select(word.begin, word.end);
 }
 
+std::size_t TextDocument::PositionUnder(std::size_t line, int x) const {
+  const std::size_t position = Snap(layout_.PositionAt(line, x));
+  const std::size_t start = layout_.LineStart(line);
+  const std::size_t end = layout_.LineEnd(line);
+  // The character whose ink spans x, on either side of the nearest stop, in either direction
+  // of writing.
+  const auto under = [&](std::size_t from, std::size_t to) {
+    if (from < start || to > end || from >= to) return false;
+    const int a = layout_.XOf(line, from);
+    const int b = layout_.XOf(line, to);
+    return std::min(a, b) <= x && x < std::max(a, b);
+  };
+  for (const std::size_t from : {position, stops_.PreviousStop(position)}) {
+    const std::size_t to = from == position ? stops_.NextStop(position) : position;
+    if (under(from, to)) return IsBlankOrBreak(text_.At(from)) ? position : from;
+  }
+  return position;
+}
+
 void TextDocument::SelectWords(std::size_t anchorPosition, std::size_t position) {
-  const Range anchorWord = WordAt(layout_.Shaped(), anchorPosition);
-  const Range word = WordAt(layout_.Shaped(), position);
+  const Range anchorWord = WordAt(stops_, anchorPosition);
+  const Range word = WordAt(stops_, position);
   if (word.begin < anchorWord.begin) {
     Select(anchorWord.end, word.begin);
   } else {
@@ -69,32 +89,40 @@ void TextDocument::SelectWords(std::size_t anchorPosition, std::size_t position)
   }
 }
 
+std::size_t TextDocument::StopOnLine(std::size_t line, std::size_t position, bool down) const {
+  const std::size_t before = stops_.StopAtOrBefore(position);
+  if (before >= layout_.LineStart(line)) return before;
+  const std::size_t after = stops_.StopAtOrAfter(position);
+  if (after <= layout_.LineLimit(line)) return after;
+  // The whole line lies inside one cluster: the caret goes on the way it was going.
+  return down ? after : before;
+}
+
 void TextDocument::MoveToLine(std::size_t line, bool extend) {
   const int goal = goalX_ >= 0 ? goalX_ : CaretX();
-  const std::size_t position = layout_.PositionAt(line, goal);
+  const std::size_t position = StopOnLine(line, layout_.PositionAt(line, goal), line > CaretLine());
   SetCaret(position, extend, layout_.AffinityOn(line, position));
   goalX_ = goal;
 }
 
 void TextDocument::Move(Motion motion, bool extend, std::size_t pageLines) {
-  const ShapedText& shaped = layout_.Shaped();
   const std::size_t line = CaretLine();
   const std::size_t lastLine = layout_.LineCount() - 1;
   pageLines = std::max<std::size_t>(pageLines, 1);
   switch (motion) {
     case Motion::Left:
-      SetCaret(HasSelection() && !extend ? SelectionStart() : shaped.PreviousStop(caret_), extend,
+      SetCaret(HasSelection() && !extend ? SelectionStart() : stops_.PreviousStop(caret_), extend,
                Affinity::Downstream);
       break;
     case Motion::Right:
-      SetCaret(HasSelection() && !extend ? SelectionEnd() : shaped.NextStop(caret_), extend,
+      SetCaret(HasSelection() && !extend ? SelectionEnd() : stops_.NextStop(caret_), extend,
                Affinity::Downstream);
       break;
     case Motion::WordLeft:
-      SetCaret(PreviousWordStart(shaped, caret_), extend, Affinity::Downstream);
+      SetCaret(PreviousWordStart(stops_, caret_), extend, Affinity::Downstream);
       break;
     case Motion::WordRight:
-      SetCaret(NextWordStart(shaped, caret_), extend, Affinity::Downstream);
+      SetCaret(NextWordStart(stops_, caret_), extend, Affinity::Downstream);
       break;
     case Motion::Up:
     case Motion::Down: {
@@ -114,10 +142,10 @@ void TextDocument::Move(Motion motion, bool extend, std::size_t pageLines) {
       MoveToLine(line + std::min(lastLine - line, pageLines), extend);
       break;
     case Motion::LineStart:
-      SetCaret(layout_.LineStart(line), extend, Affinity::Downstream);
+      SetCaret(StopOnLine(line, layout_.LineStart(line), false), extend, Affinity::Downstream);
       break;
     case Motion::LineEnd: {
-      const std::size_t end = layout_.LineEnd(line);
+      const std::size_t end = StopOnLine(line, layout_.LineEnd(line), false);
       SetCaret(end, extend, layout_.AffinityOn(line, end));
       break;
     }
@@ -132,6 +160,7 @@ void TextDocument::Move(Motion motion, bool extend, std::size_t pageLines) {
 
 void TextDocument::Edit(std::size_t position, std::size_t count, std::u16string_view text) {
   text_.Replace(position, count, text);
+  stops_.Changed();
   layout_.Update(position, count, text.size());
 }
 
@@ -149,8 +178,7 @@ void TextDocument::ReplaceSelection(std::u16string_view text, bool typed) {
   // What was typed can join the unit after it (a CR before a LF, a high surrogate before a
   // low one, a letter before a combining mark): the caret goes past the whole character.
   const std::size_t end = start + text.size();
-  const ShapedText& shaped = layout_.Shaped();
-  SetCaret(text.empty() ? shaped.StopAtOrBefore(end) : shaped.StopAtOrAfter(end), false,
+  SetCaret(text.empty() ? stops_.StopAtOrBefore(end) : stops_.StopAtOrAfter(end), false,
            Affinity::Downstream);
 }
 
@@ -177,22 +205,22 @@ void TextDocument::DeleteRange(std::size_t from, std::size_t to, bool backward) 
 
 void TextDocument::DeleteBackward() {
   if (HasSelection()) return ReplaceSelection({});
-  DeleteRange(layout_.Shaped().PreviousStop(caret_), caret_, true);
+  DeleteRange(stops_.BackspaceStart(caret_), caret_, true);
 }
 
 void TextDocument::DeleteForward() {
   if (HasSelection()) return ReplaceSelection({});
-  DeleteRange(caret_, layout_.Shaped().NextStop(caret_), false);
+  DeleteRange(caret_, stops_.NextStop(caret_), false);
 }
 
 void TextDocument::DeleteWordBackward() {
   if (HasSelection()) return ReplaceSelection({});
-  DeleteRange(PreviousWordStart(layout_.Shaped(), caret_), caret_, true);
+  DeleteRange(PreviousWordStart(stops_, caret_), caret_, true);
 }
 
 void TextDocument::DeleteWordForward() {
   if (HasSelection()) return ReplaceSelection({});
-  DeleteRange(caret_, NextWordStart(layout_.Shaped(), caret_), false);
+  DeleteRange(caret_, NextWordStart(stops_, caret_), false);
 }
 
 bool TextDocument::Undo() {
@@ -203,13 +231,12 @@ bool TextDocument::Undo() {
   undo_ = {true, Step::Other, record.position, std::move(inserted), record.removed.size()};
   // What was put back is selected; where its ends join the text around it, the selection
   // takes the whole characters in.
-  const ShapedText& shaped = layout_.Shaped();
   const std::size_t end = record.position + record.removed.size();
   if (record.removed.empty()) {
-    SetCaret(shaped.StopAtOrBefore(end), false, Affinity::Downstream);
+    SetCaret(stops_.StopAtOrBefore(end), false, Affinity::Downstream);
   } else {
-    anchor_ = shaped.StopAtOrBefore(record.position);
-    SetCaret(shaped.StopAtOrAfter(end), true, Affinity::Downstream);
+    anchor_ = stops_.StopAtOrBefore(record.position);
+    SetCaret(stops_.StopAtOrAfter(end), true, Affinity::Downstream);
   }
   return true;
 }

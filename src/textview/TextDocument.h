@@ -33,7 +33,7 @@ enum class Motion {
 // the caret. Where a line wraps, the caret can stand at the end of the upper line (after End,
 // or a click past that line's end) or at the start of the lower one, at the same position:
 // its Affinity says which. Neither end of the selection ever stands inside a CR LF, a
-// surrogate pair or a shaped cluster, whatever the edit: where an edit joins two halves
+// surrogate pair, a grapheme cluster or a shaped cluster, whatever the edit: where an edit joins two halves
 // (a CR typed before a lone LF, Backspace between a lone CR and a lone LF), the caret moves
 // past what was typed, or back before what a deletion joined.
 class TextDocument {
@@ -51,6 +51,7 @@ class TextDocument {
   std::size_t Length() const { return text_.Size(); }
   const GapBuffer& Buffer() const { return text_; }
   const LineLayout& Layout() const { return layout_; }
+  const TextStops& Stops() const { return stops_; }
 
   // A new width or font: the lines are laid out again, the selection stays.
   void SetLineWidth(int width) { layout_.SetLineWidth(width); }
@@ -77,6 +78,10 @@ class TextDocument {
   // when the click was past the end of the upper of two wrapped lines (LineLayout::AffinityOn).
   void PlaceCaret(std::size_t position, bool extend, Affinity affinity = Affinity::Downstream);
   void SelectWordAt(std::size_t position);
+  // The position whose word a double-click at x on line means: the start of the character
+  // under the pointer when that character belongs to a word, so that a click on the right
+  // half of an emoji sequence glued to a word takes the sequence; else the stop nearest x.
+  std::size_t PositionUnder(std::size_t line, int x) const;
   // A double-click at anchorPosition, then a drag to position: whole words from the one
   // double-clicked to the one under the pointer, the caret on the pointer's side.
   void SelectWords(std::size_t anchorPosition, std::size_t position);
@@ -88,8 +93,9 @@ class TextDocument {
   // Typing, pasting and EM_REPLACESEL: the selection gives way to text and the caret follows
   // it. Typed characters in a row undo together.
   void ReplaceSelection(std::u16string_view text, bool typed = false);
-  // Backspace and Delete: the selection, else the character before or after the caret (a
-  // CR LF, a pair or a cluster as one). A run of Backspaces, or of Deletes, undoes together.
+  // Backspace and Delete: the selection, else what TextStops::BackspaceStart says before the
+  // caret (one mark of a letter with marks, an emoji sequence whole), or the whole character
+  // after it. A run of Backspaces, or of Deletes, undoes together.
   void DeleteBackward();
   void DeleteForward();
   // Ctrl+Backspace and Ctrl+Delete: the selection, else back to the start of the word (where
@@ -120,7 +126,11 @@ class TextDocument {
   void Edit(std::size_t position, std::size_t count, std::u16string_view text);
   // Takes from..to away as a Backspace (backward) or a Delete, and the caret to from.
   void DeleteRange(std::size_t from, std::size_t to, bool backward);
-  std::size_t Snap(std::size_t position) const { return layout_.Shaped().StopAtOrBefore(position); }
+  std::size_t Snap(std::size_t position) const { return stops_.StopAtOrBefore(position); }
+  // The caret stop at or before position, or after it where that would leave the line: a line
+  // wrapped inside a grapheme cluster (its parts measured as simple units) starts inside it.
+  // down says which way to go when the whole line lies inside one cluster.
+  std::size_t StopOnLine(std::size_t line, std::size_t position, bool down) const;
   // The caret on a line, goal x kept: at the limit of a wrapped line it stays on that line.
   void MoveToLine(std::size_t line, bool extend);
   void SetCaret(std::size_t position, bool extend, Affinity affinity);
@@ -128,6 +138,7 @@ class TextDocument {
   GapBuffer text_;
   WidthCache widths_;
   LineLayout layout_;
+  TextStops stops_{layout_.Shaped()};
   std::size_t anchor_ = 0;
   std::size_t caret_ = 0;
   Affinity affinity_ = Affinity::Downstream;

@@ -1,4 +1,4 @@
-// Word boundaries over the shaped text.
+// Word moves over the box's word starts.
 #include "WordBreak.h"
 
 #include <algorithm>
@@ -22,38 +22,38 @@ std::size_t BreakBefore(const GapBuffer& text, std::size_t position) {
 
 }  // namespace
 
-std::size_t NextWordStart(const ShapedText& shaped, std::size_t position) {
-  const GapBuffer& text = shaped.Text();
+std::size_t NextWordStart(const TextStops& stops, std::size_t position) {
+  const GapBuffer& text = stops.Text();
   const std::size_t size = text.Size();
-  std::size_t p = shaped.StopAtOrBefore(position);
+  std::size_t p = stops.StopAtOrBefore(position);
   if (const std::size_t length = BreakAt(text, p)) return p + length;
   while (p < size) {
-    p = shaped.NextStop(p);
-    if (p == size || shaped.IsWordStart(p) || IsLineBreak(text.At(p))) break;
+    p = stops.NextStop(p);
+    if (p == size || stops.IsWordStart(p) || IsLineBreak(text.At(p))) break;
   }
   return p;
 }
 
-std::size_t PreviousWordStart(const ShapedText& shaped, std::size_t position) {
-  const GapBuffer& text = shaped.Text();
-  std::size_t p = shaped.StopAtOrBefore(position);
+std::size_t PreviousWordStart(const TextStops& stops, std::size_t position) {
+  const GapBuffer& text = stops.Text();
+  std::size_t p = stops.StopAtOrBefore(position);
   if (const std::size_t length = BreakBefore(text, p)) return p - length;
   while (p > 0) {
-    p = shaped.PreviousStop(p);
-    if (p == 0 || shaped.IsWordStart(p) || BreakBefore(text, p) > 0) break;
+    p = stops.PreviousStop(p);
+    if (p == 0 || stops.IsWordStart(p) || BreakBefore(text, p) > 0) break;
   }
   return p;
 }
 
-Range WordAt(const ShapedText& shaped, std::size_t position) {
-  const GapBuffer& text = shaped.Text();
+Range WordAt(const TextStops& stops, std::size_t position) {
+  const GapBuffer& text = stops.Text();
   const std::size_t size = text.Size();
   std::size_t p = std::min(position, size);
   if (p < size && IsLineBreak(text.At(p)) && (p == 0 || !IsWordUnit(text.At(p - 1)))) return {p, p};
-  p = shaped.StopAtOrBefore(p);
+  p = stops.StopAtOrBefore(p);
   // At the end of a word (before a blank, a break or the end) the word is the one before.
   if ((p == size || !IsWordUnit(text.At(p))) && p > 0 && IsWordUnit(text.At(p - 1)))
-    p = shaped.PreviousStop(p);
+    p = stops.PreviousStop(p);
   if (p == size || IsLineBreak(text.At(p))) return {p, p};
   if (IsBlank(text.At(p))) {
     std::size_t begin = p;
@@ -63,13 +63,13 @@ Range WordAt(const ShapedText& shaped, std::size_t position) {
     return {begin, end};
   }
   std::size_t begin = p;
-  while (begin > 0 && !shaped.IsWordStart(begin)) {
-    const std::size_t previous = shaped.PreviousStop(begin);
+  while (begin > 0 && !stops.IsWordStart(begin)) {
+    const std::size_t previous = stops.PreviousStop(begin);
     if (!IsWordUnit(text.At(previous))) break;
     begin = previous;
   }
-  std::size_t end = shaped.NextStop(p);
-  while (end < size && IsWordUnit(text.At(end)) && !shaped.IsWordStart(end)) end = shaped.NextStop(end);
+  std::size_t end = stops.NextStop(p);
+  while (end < size && IsWordUnit(text.At(end)) && !stops.IsWordStart(end)) end = stops.NextStop(end);
   return {begin, end};
 }
 

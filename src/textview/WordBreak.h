@@ -1,11 +1,12 @@
-// Word boundaries for moving by word, deleting by word and the double-click. A word starts
-// where ShapedText::IsWordStart says: after blanks and line breaks, after a run of hyphens or
-// slashes, and where the shaping of a script says.
+// Word moves for moving by word, deleting by word and the double-click, over the word starts
+// of TextStops: after blanks and line breaks, after a run of hyphens or slashes, where the
+// shaping of a script says, and on both sides of an emoji sequence or a flag; always at a
+// word boundary of Unicode text segmentation, so never beside a joiner inside a sequence.
 #pragma once
 
 #include <cstddef>
 
-#include "ShapedText.h"
+#include "TextStops.h"
 
 namespace huesway::textview {
 
@@ -16,12 +17,12 @@ struct Range {
 
 // Where Ctrl+Right goes: to the next word start, stopping before a line break; or past the
 // line break it stands before.
-std::size_t NextWordStart(const ShapedText& text, std::size_t position);
+std::size_t NextWordStart(const TextStops& stops, std::size_t position);
 // Where Ctrl+Left goes: back to the start of the word it is in or after; or back over the
 // line break it stands after.
-std::size_t PreviousWordStart(const ShapedText& text, std::size_t position);
+std::size_t PreviousWordStart(const TextStops& stops, std::size_t position);
 // What a double-click selects: the word at position (or the one it ends), or the run of
 // blanks there; empty at a line break.
-Range WordAt(const ShapedText& text, std::size_t position);
+Range WordAt(const TextStops& stops, std::size_t position);
 
 }  // namespace huesway::textview

@@ -53,7 +53,8 @@ TEST_F(Shaped, TheCaretNeverStandsInsideACluster) {
   } cases[] = {
       {"a letter with two marks", u"e\u0301\u0302x", {3, 4}, {3, 0}},
       {"a lam with its alef", u"a\u0644\u0627b", {1, 3, 4}, {3, 1, 0}},
-      {"a mark with nothing to join", u"\u0301a \u0301", {1, 2, 3, 4}, {3, 2, 1, 0}},
+      {"a mark with nothing to join", u"\u0301a", {1, 2}, {1, 0}},
+      {"a mark on a blank", u"a \u0301", {1, 3}, {1, 0}},
       {"a lam before another letter", u"\u0644\u05D0", {1, 2}, {1, 0}},
       {"marks on a Hebrew letter", u"\u05D0\u0301\u05D1", {2, 3}, {2, 0}},
   };
@@ -70,10 +71,13 @@ TEST_F(Shaped, TheCaretNeverStandsInsideACluster) {
 }
 
 TEST_F(Shaped, EditsTakeAndMakeWholeClusters) {
+  // Backspace takes one code point of a cluster, as the system's edit box does; Delete the
+  // whole cluster.
   document.SetText(u"e\u0301\u0302x");
   document.Select(3, 3);
   document.DeleteBackward();
-  EXPECT_EQ(document.Text(), u"x");
+  EXPECT_EQ(document.Text(), u"e\u0301x");
+  EXPECT_EQ(document.Caret(), 2u);
   document.Undo();
   document.Select(0, 0);
   document.DeleteForward();
@@ -82,7 +86,7 @@ TEST_F(Shaped, EditsTakeAndMakeWholeClusters) {
   document.SetText(u"a\u0644\u0627");
   document.Select(3, 3);
   document.DeleteBackward();
-  EXPECT_EQ(document.Text(), u"a");
+  EXPECT_EQ(document.Text(), u"a\u0644");
 
   // A letter typed before a lone mark joins it: the caret goes past the mark.
   document.SetText(u"\u0301b");
@@ -153,16 +157,18 @@ TEST(ShapedLayout, CaretPlacesAndHitsFollowTheVisualOrder) {
 }
 
 TEST_F(Shaped, WordsAlsoStartWhereTheShapingSays) {
-  document.SetText(u"abc\u05D0\u05D1 x");
+  // Where a word boundary allows it: after the comma, not between Latin and Hebrew letters,
+  // which are one word.
+  document.SetText(u"a,\u05D0\u05D1 x abc\u05D2");
   std::vector<std::size_t> stops;
   for (document.Select(0, 0); document.Caret() < document.Length();) {
     document.Move(Motion::WordRight, false);
     stops.push_back(document.Caret());
   }
-  EXPECT_EQ(stops, (std::vector<std::size_t>{3, 6, 7}));
-  document.SelectWordAt(4);
-  EXPECT_EQ(document.SelectionStart(), 3u);
-  EXPECT_EQ(document.SelectionEnd(), 5u);
+  EXPECT_EQ(stops, (std::vector<std::size_t>{2, 5, 7, 11}));
+  document.SelectWordAt(3);
+  EXPECT_EQ(document.SelectionStart(), 2u);
+  EXPECT_EQ(document.SelectionEnd(), 4u);
 }
 
 TEST(ShapedLayout, EachDistinctWordIsShapedOnceAndEachUnitMeasuredOnce) {

@@ -160,7 +160,8 @@ TEST(WordBreak, DoubleClickSelectsTheWordOrTheBlanks) {
   TableWidths source;
   WidthCache widths(source);
   const GapBuffer buffer(u"<Font Color=#FF0000>a</font>   next\r\nline");
-  const ShapedText text(buffer, widths);
+  const ShapedText shaped(buffer, widths);
+  const TextStops text(shaped);
   const struct {
     std::size_t position;
     std::size_t begin;
@@ -183,7 +184,8 @@ TEST(WordBreak, DoubleClickSelectsTheWordOrTheBlanks) {
     EXPECT_EQ(word.end, c.end) << "at " << c.position;
   }
   const GapBuffer empty;
-  EXPECT_EQ(WordAt(ShapedText(empty, widths), 0).end, 0u);
+  const ShapedText shapedEmpty(empty, widths);
+  EXPECT_EQ(WordAt(TextStops(shapedEmpty), 0).end, 0u);
 }
 
 // Ctrl+Right from the start and Ctrl+Left from the end visit the same word starts, the ends of
@@ -209,7 +211,8 @@ TEST(WordBreak, WordsStartAfterBlanksBreaksHyphensAndSlashes) {
     TableWidths source;
     WidthCache widths(source);
     const GapBuffer buffer(c.text);
-    const ShapedText text(buffer, widths);
+    const ShapedText shaped(buffer, widths);
+    const TextStops text(shaped);
     std::vector<std::size_t> right;
     for (std::size_t p = 0; p < buffer.Size();) right.push_back(p = NextWordStart(text, p));
     EXPECT_EQ(right, c.rightStops);

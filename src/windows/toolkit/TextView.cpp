@@ -374,16 +374,24 @@ void TextView::Replace(std::u16string_view text, bool typed) {
   Edited();
 }
 
-TextView::Hit TextView::HitTest(int x, int y) const {
+std::size_t TextView::LineAt(int y) const {
   const RECT area = TextArea();
-  const auto& layout = document_.Layout();
   const int rowFromTop = y >= area.top ? (y - area.top) / lineHeight_ : -1 - (area.top - y - 1) / lineHeight_;
   const std::ptrdiff_t line =
       std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(topLine_) + rowFromTop, 0,
-                                 static_cast<std::ptrdiff_t>(layout.LineCount()) - 1);
-  const auto index = static_cast<std::size_t>(line);
-  const std::size_t position = layout.PositionAt(index, x - area.left);
-  return {position, layout.AffinityOn(index, position)};
+                                 static_cast<std::ptrdiff_t>(document_.Layout().LineCount()) - 1);
+  return static_cast<std::size_t>(line);
+}
+
+TextView::Hit TextView::HitTest(int x, int y) const {
+  const auto& layout = document_.Layout();
+  const std::size_t line = LineAt(y);
+  const std::size_t position = layout.PositionAt(line, x - TextArea().left);
+  return {position, layout.AffinityOn(line, position)};
+}
+
+std::size_t TextView::WordHitTest(int x, int y) const {
+  return document_.PositionUnder(LineAt(y), x - TextArea().left);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -569,10 +577,10 @@ std::optional<LRESULT> TextView::OnButtonDown(WPARAM keys, POINT at) {
 
 std::optional<LRESULT> TextView::OnDoubleClick(POINT at) {
   if (GetFocus() != hwnd_) SetFocus(hwnd_);
-  const Hit hit = HitTest(at.x, at.y);
-  document_.SelectWordAt(hit.position);
+  const std::size_t position = WordHitTest(at.x, at.y);
+  document_.SelectWordAt(position);
   // Dragging on with the button held extends by whole words.
-  wordAnchor_ = hit.position;
+  wordAnchor_ = position;
   selecting_ = true;
   SetCapture(hwnd_);
   Refresh(true);
@@ -627,10 +635,11 @@ void TextView::DragTo(int x, int y, bool tick) {
     dragTimer_ = outside;
   }
   // Outside, the selection reaches the nearest line in view.
-  const Hit hit = HitTest(x, std::clamp(y, static_cast<int>(area.top), linesBottom - 1));
+  const int clampedY = std::clamp(y, static_cast<int>(area.top), linesBottom - 1);
   if (wordAnchor_) {
-    document_.SelectWords(*wordAnchor_, hit.position);
+    document_.SelectWords(*wordAnchor_, WordHitTest(x, clampedY));
   } else {
+    const Hit hit = HitTest(x, clampedY);
     document_.PlaceCaret(hit.position, true, hit.affinity);
   }
   Refresh(false);

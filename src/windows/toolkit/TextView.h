@@ -111,7 +111,11 @@ class TextView : public CustomControl {
   void Edited();
   // Runs an edit that may change nothing (Backspace at the start): only a change is an edit.
   void EditIfChanged(const std::function<void()>& edit);
+  // The line under client y, clamped to the text's lines.
+  std::size_t LineAt(int y) const;
   Hit HitTest(int x, int y) const;
+  // The position whose word a double-click (or a drag after one) at x, y means.
+  std::size_t WordHitTest(int x, int y) const;
 
   void RunKey(const KeyAction& action);
   // The user's typing, and EM_REPLACESEL: what fits under the limit replaces the selection.

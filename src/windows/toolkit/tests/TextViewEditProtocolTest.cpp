@@ -302,6 +302,18 @@ TEST_F(TextViewEditProtocolTest, MessagesAnswerAsTheSystemEditAnswers) {
          Send(w, WM_UNDO);
          return Send(w, WM_GETTEXTLENGTH);
        }},
+      {"Backspace after a letter with two marks takes the last mark", u"xe\u0301\u0323y",
+       [](HWND w) {
+         Send(w, EM_SETSEL, 4, 4);
+         Type(w, u"\b");
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
+      {"Backspace after a lam with its alef takes the alef", u"a\u0644\u0627",
+       [](HWND w) {
+         Send(w, EM_SETSEL, 3, 3);
+         Type(w, u"\b");
+         return Send(w, WM_GETTEXTLENGTH);
+       }},
       {"a read-only box takes no paste", threeLines,
        [](HWND w) {
          test::PutOnClipboard(u"clip", GetParent(w));

@@ -249,6 +249,68 @@ TEST_F(TextViewTest, KeysEditAndMoveAsInTheEditBox) {
 }
 
 // The key table alone: the modifiers decide, and no key with any modifiers has two meanings.
+// A family (a man, a woman and a girl joined by U+200D), a flag, a thumb with a skin tone and
+// a keycap, between letters and blanks.
+constexpr char16_t kSequences[] =
+    u"a\U0001F468\u200D\U0001F469\u200D\U0001F467b \U0001F1EB\U0001F1F7 "
+    u"\U0001F44D\U0001F3FD 1\uFE0F\u20E3 z";
+
+TEST_F(TextViewTest, KeysTakeAndStepOverWholeSequencesButOneMarkAtATime) {
+  const KeyCase cases[] = {
+      {"Backspace takes the last mark of a letter", u"e\u0301", 2, 2, {Key(VK_BACK)}, u"e", {1, 1}},
+      {"and one mark a press", u"xa\u0301\u0323", 4, 4, {Key(VK_BACK), Key(VK_BACK)}, u"xa", {2, 2}},
+      {"Backspace takes a family whole",
+       u"a\U0001F468\u200D\U0001F469\u200D\U0001F467",
+       9,
+       9,
+       {Key(VK_BACK)},
+       u"a",
+       {1, 1}},
+      {"a flag", u"b\U0001F1EB\U0001F1F7", 5, 5, {Key(VK_BACK)}, u"b", {1, 1}},
+      {"a keycap", u"c1\uFE0F\u20E3", 4, 4, {Key(VK_BACK)}, u"c", {1, 1}},
+      {"a thumb with its skin tone", u"d\U0001F44D\U0001F3FD", 5, 5, {Key(VK_BACK)}, u"d", {1, 1}},
+      {"Delete takes a letter with its marks", u"e\u0301\u0323x", 0, 0, {Key(VK_DELETE)}, u"x", {0, 0}},
+      {"Delete takes a family",
+       kSequences,
+       1,
+       1,
+       {Key(VK_DELETE)},
+       u"ab \U0001F1EB\U0001F1F7 \U0001F44D\U0001F3FD 1\uFE0F\u20E3 z",
+       {1, 1}},
+      {"Right steps over a family", kSequences, 1, 1, {Key(VK_RIGHT)}, kSequences, {9, 9}},
+      {"Left steps back over it", kSequences, 9, 9, {Key(VK_LEFT)}, kSequences, {1, 1}},
+      {"Shift+Right selects a flag", kSequences, 11, 11, {Shift(VK_RIGHT)}, kSequences, {11, 15}},
+      {"Right over a keycap", kSequences, 21, 21, {Key(VK_RIGHT)}, kSequences, {24, 24}},
+      {"Left over a skin tone", kSequences, 20, 20, {Key(VK_LEFT)}, kSequences, {16, 16}},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.text, c.anchor, c.caret);
+    Play(box, c.strokes);
+    EXPECT_EQ(Text(), c.after);
+    EXPECT_EQ(Selection(), c.selection);
+  }
+}
+
+// Ctrl+Right from the start and Ctrl+Left from the end stop at the same places, never beside
+// a joiner, each sequence a word of its own.
+TEST_F(TextViewTest, WordMovesStopAtTheSamePlacesBothWays) {
+  const std::u16string text = kSequences;
+  const auto walk = [&](UINT key, DWORD from) {
+    Start(text, from, from);
+    std::vector<DWORD> stops;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      Play(box, {Ctrl(key)});
+      const DWORD caret = Selection().second;
+      if (!stops.empty() && stops.back() == caret) break;
+      stops.push_back(caret);
+    }
+    return stops;
+  };
+  EXPECT_EQ(walk(VK_RIGHT, 0), (std::vector<DWORD>{1, 9, 11, 16, 21, 25, 26}));
+  EXPECT_EQ(walk(VK_LEFT, 26), (std::vector<DWORD>{25, 21, 16, 11, 9, 1, 0}));
+}
+
 TEST(TextViewKeys, ModifiersPickTheActionAndNoBindingsOverlap) {
   using textview::Motion;
   const struct {
@@ -430,6 +492,34 @@ TEST_F(TextViewTest, ClicksDragsShiftClicksAndDoubleClicksSelect) {
   Mouse(WM_LBUTTONUP, 0, PointOf(5));
   Pump();
   EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{4, 7}));
+}
+
+// A double-click anywhere on a sequence selects it whole, also on its right half, where the
+// nearest caret stop is the word after it.
+TEST_F(TextViewTest, ADoubleClickSelectsAWholeSequence) {
+  Start(kSequences, 0, 0);
+  const struct {
+    const char* what;
+    std::size_t begin;
+    std::size_t end;
+    int eighths;  // how far along the sequence the pointer is
+  } cases[] = {
+      {"the family's left part", 1, 9, 2}, {"the family's right part", 1, 9, 7},      {"the flag", 11, 15, 6},
+      {"the keycap", 21, 24, 5},           {"the letter after the family", 9, 10, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const POINT left = PointOf(c.begin);
+    const POINT right = PointOf(c.end);
+    ASSERT_GT(right.x, left.x);
+    const POINT at{left.x + (right.x - left.x) * c.eighths / 8, left.y};
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Mouse(WM_LBUTTONUP, 0, at);
+    Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    Mouse(WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>(static_cast<DWORD>(c.begin), static_cast<DWORD>(c.end))));
+  }
 }
 
 TEST_F(TextViewTest, AClickPastAWrappedLinesEndPutsTheCaretAtThatEnd) {
