@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "ClipboardText.h"
 #include "EventForm.h"
+#include "FaultReport.h"
 #include "Gdi.h"
 #include "Handles.h"
+#include "Keys.h"
 #include "Pixels.h"
 #include "SystemEditBeside.h"
 #include "Text.h"
@@ -29,6 +32,8 @@ using test::EventForm;
 using test::Pixels;
 using test::RepaintNow;
 using test::TestFormDesign;
+
+const test::FaultReport kFaultReport;
 
 void Pump() { DoEvents(); }
 
@@ -580,6 +585,62 @@ TEST_F(TextViewScriptTest, TheCaretStandsAtEachClusterBoundaryWhereUniscribePuts
                   row.systemShowsMarks ? expected : static_cast<short>(LOWORD(system)) - editArea.left)
             << "EM_POSFROMCHAR answers otherwise than the system edit";
       }
+    }
+  }
+}
+
+// Text that once ended the process in the box's shaping, pasted with Ctrl+V into the empty box
+// alone and as Generate writes it (each character in a font element of its own, so that a mark
+// stands apart from its letter): the box keeps all of it and shows its letters, neither the
+// missing-glyph marks nor nothing where they stand.
+TEST_F(TextViewScriptTest, TextThatFaultedTheShapingIsPastedAndDrawn) {
+  const ScriptCase cases[] = {
+      {"Thai with marks", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"},
+      {"Thai without marks", u"\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01"},
+      {"a Thai vowel mark alone", u"\u0E31"},
+      {"Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
+      {"Lao", u"\u0EAA\u0EB0\u0E9A\u0EB2\u0E8D\u0E94\u0EB5"},
+      {"the okina alone", u"\u02BB"},
+      {"the okina before a letter", u"\u02BBa"},
+      {"a combining mark alone", u"\u0301"},
+  };
+  const auto asMarkup = [](std::u16string_view text) {
+    std::u16string markup;
+    for (std::size_t i = 0; i < text.size(); i += CharacterUnits(text, i))
+      markup +=
+          u"<font color=\"#000000\">" + std::u16string(text.substr(i, CharacterUnits(text, i))) + u"</font>";
+    return markup;
+  };
+  const auto withoutLetters = [](std::u16string_view text) {
+    std::u16string out;
+    for (const char16_t c : text)
+      if (c < 0x80) out += c;
+    return out;
+  };
+  const auto pasted = [&](std::u16string_view text) {
+    form.view.SetText(u"");
+    test::PutOnClipboard(text, form.Hwnd());
+    SetFocus(box);
+    {
+      const test::HeldKeys control{VK_CONTROL};
+      test::PostKey(box, 'V');
+      Pump();
+    }
+    SetFocus(nullptr);
+    Pump();
+    return FirstLineInk(box);
+  };
+  for (const ScriptCase& c : cases) {
+    for (const std::u16string& text : {c.text, asMarkup(c.text)}) {
+      SCOPED_TRACE(std::string(c.what) + (text == c.text ? "" : ", as markup"));
+      const Ink shown = pasted(text);
+      EXPECT_EQ(form.view.Text(), text) << "the paste lost text";
+      if (FallbackFaceFor(c.text).empty()) {
+        std::printf("no face in the prefix has the %s; only the paste is checked\n", c.what);
+        continue;
+      }
+      EXPECT_NE(shown, pasted(Replaced(text, u'\uE000'))) << "the box shows missing-glyph marks";
+      EXPECT_NE(shown, pasted(withoutLetters(text))) << "the box shows nothing for the letters";
     }
   }
 }

@@ -1,0 +1,158 @@
+// Text in every script through the main window: Generate writes its markup into the markup box,
+// a click on the preview draws it again, and the window lives on and shows the letters.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FaultReport.h"
+#include "MainWindowFixture.h"
+#include "toolkit/FontFallback.h"
+
+namespace huesway::win::formtest {
+namespace {
+
+const test::FaultReport kFaultReport;
+
+// The ink of a window's client area: which pixels are not the window colour.
+std::vector<bool> InkOf(HWND window) {
+  const Pixels pixels = OnScreen(window);
+  std::vector<bool> ink;
+  const COLORREF background = GetSysColor(COLOR_WINDOW);
+  for (int y = 0; y < pixels.Height(); ++y) {
+    for (int x = 0; x < pixels.Width(); ++x) ink.push_back(pixels.At(x, y) != background);
+  }
+  return ink;
+}
+
+// The text with every character past ASCII swapped for one no face has: the box then shows
+// missing-glyph marks where those characters stand.
+std::u16string AsMissing(std::u16string_view text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); i += CharacterUnits(text, i)) out += text[i] < 0x80 ? text[i] : u'\uE000';
+  return out;
+}
+
+std::u16string FromCode(char32_t code) {
+  if (code < 0x10000) return std::u16string(1, static_cast<char16_t>(code));
+  return {static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)),
+          static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF))};
+}
+
+class ScriptSweepTest : public MainWindowTest {
+ protected:
+  // Generate with text in the input box; the markup box then holds exactly its markup.
+  void Generate(std::u16string_view text) {
+    main.Text1.SetText(text);
+    Click(main.Command1.Hwnd());
+    EXPECT_EQ(main.Text2.Text(), ExpectedMarkup()) << "the markup box lost some of the markup";
+  }
+  // The click on the preview, its colour dialog cancelled: the markup drawn again.
+  void ClickPreview() {
+    DialogDriver dialogs;
+    dialogs.On(kColorDialog, test::PressCancel);
+    dialogs.Start();
+    MouseClick(main.Picture4.Hwnd());
+    EXPECT_EQ(DialogDriver::Titles(dialogs.Stop()), std::vector<std::u16string>{kColorDialog});
+  }
+  // The window takes and answers a message.
+  void ExpectAnswering() {
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(main.Hwnd(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer), 0);
+    EXPECT_NE(SendMessageTimeoutW(main.Text2.Hwnd(), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer),
+              0);
+    EXPECT_EQ(answer, main.Text2.Text().size());
+  }
+};
+
+struct ScriptRow {
+  const char* what;
+  std::u16string text;
+};
+
+// The scripts whose text once ended the program in the box, with the faces that have them. (A
+// Thai vowel mark alone is left out here: Wine's own EDIT, the input box, faults on it.)
+const ScriptRow kRows[] = {
+    {"Thai with marks", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"},
+    {"Thai without marks", u"\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01"},
+    {"Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
+    {"Lao", u"\u0EAA\u0EB0\u0E9A\u0EB2\u0E8D\u0E94\u0EB5"},
+    {"the okina alone", u"\u02BB"},
+    {"the okina before a letter", u"\u02BBa"},
+    {"a modifier letter", u"\u02B0"},
+};
+
+TEST_F(ScriptSweepTest, GenerateAndThePreviewClickShowEveryScriptAndLiveOn) {
+  for (const ScriptRow& row : kRows) {
+    SCOPED_TRACE(row.what);
+    Generate(row.text);
+    ClickPreview();
+    ExpectAnswering();
+    const std::u16string face = FallbackFaceFor(row.text);
+    std::printf("%s: face %ls\n", row.what, face.empty() ? L"(none)" : WidePtr(face));
+    const std::vector<bool> shown = InkOf(main.Text2.Hwnd());
+    const std::u16string markup = main.Text2.Text();
+    main.Text2.SetText(AsMissing(markup));
+    EXPECT_NE(shown, InkOf(main.Text2.Hwnd())) << "the box shows missing-glyph marks";
+  }
+}
+
+// Blocks.txt of the Unicode Character Database: first and last code point of each block.
+struct Block {
+  char32_t first = 0;
+  char32_t last = 0;
+  std::string name;
+};
+
+std::vector<Block> ReadBlocks() {
+  std::vector<Block> blocks;
+  std::ifstream file("Z:\\usr\\share\\unicode\\Blocks.txt");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t dots = line.find("..");
+    const std::size_t semicolon = line.find(';');
+    if (dots == std::string::npos || semicolon == std::string::npos) continue;
+    Block block;
+    block.first = static_cast<char32_t>(std::strtoul(line.substr(0, dots).c_str(), nullptr, 16));
+    block.last = static_cast<char32_t>(std::strtoul(line.substr(dots + 2, semicolon - dots - 2).c_str(), nullptr, 16));
+    block.name = line.substr(semicolon + 2);
+    blocks.push_back(block);
+  }
+  return blocks;
+}
+
+// Every block that a face covers and every fourth of the others (all of them with
+// HUESWAY_SWEEP_ALL set), each as a text of its first characters and one from its middle:
+// Generate, the preview click, and the window answering after each, all in this one process.
+TEST_F(ScriptSweepTest, ABlockSweepThroughTheWindowLeavesItAnswering) {
+  const std::vector<Block> blocks = ReadBlocks();
+  if (blocks.empty()) GTEST_SKIP() << "no Blocks.txt (Debian's unicode-data) in this system";
+  const bool all = std::getenv("HUESWAY_SWEEP_ALL") != nullptr;
+  int covered = 0;
+  int others = 0;
+  for (const Block& block : blocks) {
+    // Lone surrogates are not text; the input box keeps at most what the markup can hold.
+    if (block.first >= 0xD800 && block.last <= 0xDFFF) continue;
+    std::u16string text;
+    for (char32_t code = block.first; code < block.first + 3 && code <= block.last; ++code) text += FromCode(code);
+    text += FromCode(block.first + (block.last - block.first) / 2);
+    const bool faceHas = !FallbackFaceFor(text.substr(0, CharacterUnits(text, 0))).empty();
+    if (!faceHas && !all && others++ % 4 != 0) continue;
+    if (faceHas) ++covered;
+    SCOPED_TRACE(block.name);
+    Generate(text);
+    ClickPreview();
+    ExpectAnswering();
+    if (HasFatalFailure()) return;
+  }
+  std::printf("%d blocks a face covers, %d others\n", covered, others);
+}
+
+}  // namespace
+}  // namespace huesway::win::formtest
