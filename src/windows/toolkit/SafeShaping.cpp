@@ -16,14 +16,17 @@ namespace {
 
 // Whether an item of Uniscribe's cut of text, with the given control and state, starts with a
 // mark-like character.
-bool AnItemStartsWithAMark(std::u16string_view text, const SCRIPT_CONTROL* control, const SCRIPT_STATE* state) {
+bool AnItemStartsWithAMark(std::u16string_view text, const SCRIPT_CONTROL* control,
+                           const SCRIPT_STATE* state) {
   const int length = static_cast<int>(text.size());
   std::vector<SCRIPT_ITEM> items(text.size() + 1);
   int count = 0;
   // Where it cannot be cut, nothing can be shaped safely.
-  if (FAILED(ScriptItemize(WidePtr(text), length, length + 1, control, state, items.data(), &count))) return true;
+  if (FAILED(ScriptItemize(WidePtr(text), length, length + 1, control, state, items.data(), &count)))
+    return true;
   for (int k = 0; k < count; ++k) {
-    if (textview::IsMarkLike(textview::CodePointAt(text, static_cast<std::size_t>(items[static_cast<std::size_t>(k)].iCharPos))))
+    if (textview::IsMarkLike(textview::CodePointAt(
+            text, static_cast<std::size_t>(items[static_cast<std::size_t>(k)].iCharPos))))
       return true;
   }
   return false;

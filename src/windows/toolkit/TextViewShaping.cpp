@@ -305,11 +305,14 @@ int ShapedCharWidths::FaceFor(std::u16string_view text) {
   design.lfCharSet = DEFAULT_CHARSET;
   std::fill(std::begin(design.lfFaceName), std::end(design.lfFaceName), L'\0');
   ToWide(face).copy(design.lfFaceName, LF_FACESIZE - 1);
+  TEXTMETRICW box{};
+  GetTextMetricsW(dc_, &box);
+  // Beside a bitmap face, whose strokes are whole pixels of the text colour, a smoothed outline
+  // face reads pale grey at the box's size: it is drawn without smoothing there too.
+  if (!(box.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE))) design.lfQuality = NONANTIALIASED_QUALITY;
   FallbackFont fallback{face, Font(CreateFontIndirectW(&design))};
   if (!fallback.font) return kNoFallback;
-  TEXTMETRICW box{};
   TEXTMETRICW other{};
-  GetTextMetricsW(dc_, &box);
   {
     const SelectScope selected(dc_, fallback.font.Get());
     GetTextMetricsW(dc_, &other);

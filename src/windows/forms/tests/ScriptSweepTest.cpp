@@ -34,7 +34,8 @@ std::vector<bool> InkOf(HWND window) {
 // missing-glyph marks where those characters stand.
 std::u16string AsMissing(std::u16string_view text) {
   std::u16string out;
-  for (std::size_t i = 0; i < text.size(); i += CharacterUnits(text, i)) out += text[i] < 0x80 ? text[i] : u'\uE000';
+  for (std::size_t i = 0; i < text.size(); i += CharacterUnits(text, i))
+    out += text[i] < 0x80 ? text[i] : u'\uE000';
   return out;
 }
 
@@ -120,7 +121,8 @@ std::vector<Block> ReadBlocks() {
     if (dots == std::string::npos || semicolon == std::string::npos) continue;
     Block block;
     block.first = static_cast<char32_t>(std::strtoul(line.substr(0, dots).c_str(), nullptr, 16));
-    block.last = static_cast<char32_t>(std::strtoul(line.substr(dots + 2, semicolon - dots - 2).c_str(), nullptr, 16));
+    block.last =
+        static_cast<char32_t>(std::strtoul(line.substr(dots + 2, semicolon - dots - 2).c_str(), nullptr, 16));
     block.name = line.substr(semicolon + 2);
     blocks.push_back(block);
   }
@@ -140,7 +142,8 @@ TEST_F(ScriptSweepTest, ABlockSweepThroughTheWindowLeavesItAnswering) {
     // Lone surrogates are not text; the input box keeps at most what the markup can hold.
     if (block.first >= 0xD800 && block.last <= 0xDFFF) continue;
     std::u16string text;
-    for (char32_t code = block.first; code < block.first + 3 && code <= block.last; ++code) text += FromCode(code);
+    for (char32_t code = block.first; code < block.first + 3 && code <= block.last; ++code)
+      text += FromCode(code);
     text += FromCode(block.first + (block.last - block.first) / 2);
     const bool faceHas = !FallbackFaceFor(text.substr(0, CharacterUnits(text, 0))).empty();
     if (!faceHas && !all && others++ % 4 != 0) continue;

@@ -645,5 +645,48 @@ TEST_F(TextViewScriptTest, TextThatFaultedTheShapingIsPastedAndDrawn) {
   }
 }
 
+// Beside the box's bitmap face, letters in an outline fallback face are drawn as dark as its
+// own: the darkest pixel of a Han letter, of Vietnamese letters and of an emoji is the darkest
+// of the Latin letters before them.
+TEST_F(TextViewScriptTest, FallbackLettersAreAsDarkAsTheBoxFontsOwn) {
+  ASSERT_FALSE(FontMetrics().tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE))
+      << "the box's face is not a bitmap face";
+  const ScriptCase cases[] = {
+      {"Han", u"\u4E16\u754C"},
+      {"Vietnamese", u"\u1EBF\u1EC7"},
+      {"emoji", u"\U0001F600"},
+  };
+  RECT area{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const auto darkest = [](const Pixels& pixels, int left, int right, int top, int bottom) {
+    int least = 255 * 3;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const COLORREF c = pixels.At(x, y);
+        least = std::min(least, GetRValue(c) + GetGValue(c) + GetBValue(c));
+      }
+    }
+    return least;
+  };
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (FallbackFaceFor(c.text).empty()) {
+      std::printf("no face in the prefix has the %s; case skipped\n", c.what);
+      continue;
+    }
+    form.view.SetText(u"WWW" + c.text);
+    Pump();
+    RepaintNow(box);
+    const int split = static_cast<short>(LOWORD(SendMessageW(box, EM_POSFROMCHAR, 3, 0)));
+    const Pixels pixels(box);
+    const int top = area.top;
+    const int bottom = area.top + LineHeight();
+    const int own = darkest(pixels, area.left, split, top, bottom);
+    const int fallback = darkest(pixels, split, area.right, top, bottom);
+    ASSERT_LT(fallback, 255 * 3) << "nothing is drawn of the fallback letters";
+    EXPECT_EQ(fallback, own) << "the fallback letters are paler than the box font's";
+  }
+}
+
 }  // namespace
 }  // namespace huesway::win
