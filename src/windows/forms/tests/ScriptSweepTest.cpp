@@ -12,6 +12,7 @@
 
 #include "FaultReport.h"
 #include "MainWindowFixture.h"
+#include "tests/UnicodeBlocks.h"
 #include "toolkit/FontFallback.h"
 
 namespace huesway::win::formtest {
@@ -37,12 +38,6 @@ std::u16string AsMissing(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); i += CharacterUnits(text, i))
     out += text[i] < 0x80 ? text[i] : u'\uE000';
   return out;
-}
-
-std::u16string FromCode(char32_t code) {
-  if (code < 0x10000) return std::u16string(1, static_cast<char16_t>(code));
-  return {static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)),
-          static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF))};
 }
 
 class ScriptSweepTest : public MainWindowTest {
@@ -103,58 +98,32 @@ TEST_F(ScriptSweepTest, GenerateAndThePreviewClickShowEveryScriptAndLiveOn) {
   }
 }
 
-// Blocks.txt of the Unicode Character Database: first and last code point of each block.
-struct Block {
-  char32_t first = 0;
-  char32_t last = 0;
-  std::string name;
-};
-
-std::vector<Block> ReadBlocks() {
-  std::vector<Block> blocks;
-  std::ifstream file("Z:\\usr\\share\\unicode\\Blocks.txt");
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const std::size_t dots = line.find("..");
-    const std::size_t semicolon = line.find(';');
-    if (dots == std::string::npos || semicolon == std::string::npos) continue;
-    Block block;
-    block.first = static_cast<char32_t>(std::strtoul(line.substr(0, dots).c_str(), nullptr, 16));
-    block.last =
-        static_cast<char32_t>(std::strtoul(line.substr(dots + 2, semicolon - dots - 2).c_str(), nullptr, 16));
-    block.name = line.substr(semicolon + 2);
-    blocks.push_back(block);
-  }
-  return blocks;
-}
-
 // Every block that a face covers and every fourth of the others (all of them with
 // HUESWAY_SWEEP_ALL set), each as a text of its first characters and one from its middle:
 // Generate, the preview click, and the window answering after each, all in this one process.
 TEST_F(ScriptSweepTest, ABlockSweepThroughTheWindowLeavesItAnswering) {
-  const std::vector<Block> blocks = ReadBlocks();
+  std::ifstream file("Z:\\usr\\share\\unicode\\Blocks.txt");
+  const std::vector<test::UnicodeBlock> blocks = test::ReadUnicodeBlocks(file);
   if (blocks.empty()) GTEST_SKIP() << "no Blocks.txt (Debian's unicode-data) in this system";
   const bool all = std::getenv("HUESWAY_SWEEP_ALL") != nullptr;
   int covered = 0;
   int others = 0;
-  for (const Block& block : blocks) {
-    // Lone surrogates are not text; the input box keeps at most what the markup can hold.
-    if (block.first >= 0xD800 && block.last <= 0xDFFF) continue;
-    std::u16string text;
-    for (char32_t code = block.first; code < block.first + 3 && code <= block.last; ++code)
-      text += FromCode(code);
-    text += FromCode(block.first + (block.last - block.first) / 2);
+  int othersSwept = 0;
+  for (const test::UnicodeBlock& block : blocks) {
+    // Lone surrogates are not text.
+    if (test::IsSurrogateBlock(block)) continue;
+    const std::u16string text = test::BlockSample(block);
     const bool faceHas = !FallbackFaceFor(text.substr(0, CharacterUnits(text, 0))).empty();
     if (!faceHas && !all && others++ % 4 != 0) continue;
     if (faceHas) ++covered;
+    if (!faceHas) ++othersSwept;
     SCOPED_TRACE(block.name);
     Generate(text);
     ClickPreview();
     ExpectAnswering();
     if (HasFatalFailure()) return;
   }
-  std::printf("%d blocks a face covers, %d others\n", covered, others);
+  std::printf("swept %d blocks a face covers and %d of the %d others\n", covered, othersSwept, others);
 }
 
 }  // namespace

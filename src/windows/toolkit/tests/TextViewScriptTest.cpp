@@ -124,10 +124,19 @@ struct Analysis {
   SCRIPT_STRING_ANALYSIS run = nullptr;
 };
 
-// The box's font with another face: its height, weight and style.
+// The box's font with another face: its height, weight and style, and beside a bitmap face no
+// smoothing, as the box makes its fallback fonts.
 Font FontWithFace(HFONT font, std::u16string_view face) {
   LOGFONTW design{};
   GetObjectW(font, sizeof(design), &design);
+  {
+    const MemoryDc dc(nullptr);
+    const SelectScope selected(dc.Get(), font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.Get(), &metrics);
+    if (!(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)))
+      design.lfQuality = NONANTIALIASED_QUALITY;
+  }
   design.lfCharSet = DEFAULT_CHARSET;
   std::fill(std::begin(design.lfFaceName), std::end(design.lfFaceName), L'\0');
   std::u16string(face).copy(reinterpret_cast<char16_t*>(design.lfFaceName), LF_FACESIZE - 1);
@@ -686,6 +695,23 @@ TEST_F(TextViewScriptTest, FallbackLettersAreAsDarkAsTheBoxFontsOwn) {
     ASSERT_LT(fallback, 255 * 3) << "nothing is drawn of the fallback letters";
     EXPECT_EQ(fallback, own) << "the fallback letters are paler than the box font's";
   }
+}
+
+// The keycap of "1" U+FE0F U+20E3 is drawn, in the face that has it, around its digit: the row
+// shows more than the digit alone and more than the digit with its variation selector.
+TEST_F(TextViewScriptTest, TheKeycapSequenceIsDrawn) {
+  const std::u16string keycap = u"1\uFE0F\u20E3";
+  if (FallbackFaceFor(u"\u20E3").empty()) GTEST_SKIP() << "no face in the prefix has the keycap";
+  const auto inkOf = [&](std::u16string_view text) {
+    form.view.SetText(text);
+    Pump();
+    return FirstLineInk(box);
+  };
+  const Ink shown = inkOf(keycap);
+  EXPECT_NE(shown, inkOf(u"1")) << "the keycap is not drawn";
+  EXPECT_NE(shown, inkOf(u"1\uFE0F")) << "the keycap is not drawn";
+  EXPECT_NE(shown, inkOf(Replaced(keycap, u'\uE000'))) << "the box shows missing-glyph marks";
+  std::printf("the keycap's face: %ls\n", WidePtr(FallbackFaceFor(u"\u20E3")));
 }
 
 }  // namespace
