@@ -22,7 +22,8 @@ inline std::vector<UnicodeBlock> ReadUnicodeBlocks(std::istream& file) {
   while (std::getline(file, line)) {
     const std::size_t dots = line.find("..");
     const std::size_t semicolon = line.find(';');
-    if (line.empty() || line[0] == '#' || dots == std::string::npos || semicolon == std::string::npos) continue;
+    if (line.empty() || line[0] == '#' || dots == std::string::npos || semicolon == std::string::npos)
+      continue;
     UnicodeBlock block;
     block.first = static_cast<char32_t>(std::strtoul(line.substr(0, dots).c_str(), nullptr, 16));
     block.last =
@@ -35,7 +36,9 @@ inline std::vector<UnicodeBlock> ReadUnicodeBlocks(std::istream& file) {
   return blocks;
 }
 
-inline bool IsSurrogateBlock(const UnicodeBlock& block) { return block.first >= 0xD800 && block.last <= 0xDFFF; }
+inline bool IsSurrogateBlock(const UnicodeBlock& block) {
+  return block.first >= 0xD800 && block.last <= 0xDFFF;
+}
 
 inline void AppendCode(std::u16string& text, char32_t code) {
   if (code < 0x10000) {
@@ -50,7 +53,8 @@ inline void AppendCode(std::u16string& text, char32_t code) {
 // marks, so the text begins with one, as a pasted fragment may.
 inline std::u16string BlockSample(const UnicodeBlock& block) {
   std::u16string text;
-  for (char32_t code = block.first; code < block.first + 3 && code <= block.last; ++code) AppendCode(text, code);
+  for (char32_t code = block.first; code < block.first + 3 && code <= block.last; ++code)
+    AppendCode(text, code);
   AppendCode(text, block.first + (block.last - block.first) / 2);
   return text;
 }

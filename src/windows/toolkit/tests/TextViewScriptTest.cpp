@@ -697,21 +697,39 @@ TEST_F(TextViewScriptTest, FallbackLettersAreAsDarkAsTheBoxFontsOwn) {
   }
 }
 
-// The keycap of "1" U+FE0F U+20E3 is drawn, in the face that has it, around its digit: the row
-// shows more than the digit alone and more than the digit with its variation selector.
+// The keycap U+20E3 of "1" U+FE0F U+20E3 is drawn, in the face that has it: in the sequence
+// alone, among other text, and as Generate writes it (where the keycap stands in an element of
+// its own): the row shows more than without the keycap, and no missing-glyph mark for it.
 TEST_F(TextViewScriptTest, TheKeycapSequenceIsDrawn) {
-  const std::u16string keycap = u"1\uFE0F\u20E3";
   if (FallbackFaceFor(u"\u20E3").empty()) GTEST_SKIP() << "no face in the prefix has the keycap";
+  std::printf("the keycap's face: %ls\n", WidePtr(FallbackFaceFor(u"\u20E3")));
+  // All of the box, as the markup wraps.
   const auto inkOf = [&](std::u16string_view text) {
     form.view.SetText(text);
     Pump();
-    return FirstLineInk(box);
+    RepaintNow(box);
+    const Pixels pixels(box);
+    return InkOf(pixels, RECT{0, 0, pixels.Width(), pixels.Height()}, GetSysColor(COLOR_WINDOW));
   };
-  const Ink shown = inkOf(keycap);
-  EXPECT_NE(shown, inkOf(u"1")) << "the keycap is not drawn";
-  EXPECT_NE(shown, inkOf(u"1\uFE0F")) << "the keycap is not drawn";
-  EXPECT_NE(shown, inkOf(Replaced(keycap, u'\uE000'))) << "the box shows missing-glyph marks";
-  std::printf("the keycap's face: %ls\n", WidePtr(FallbackFaceFor(u"\u20E3")));
+  const auto without = [](std::u16string text, char16_t with) {
+    std::replace(text.begin(), text.end(), u'\u20E3', with);
+    return text;
+  };
+  const ScriptCase cases[] = {
+      {"alone", u"1\uFE0F\u20E3"},
+      {"among other sequences",
+       u"a\U0001F468\u200D\U0001F469\u200D\U0001F467b \U0001F1EB\U0001F1F7 "
+       u"\U0001F44D\U0001F3FD 1\uFE0F\u20E3 z"},
+      {"as markup",
+       u"<font color=\"#000000\">1</font><font color=\"#000000\">\uFE0F</font><font "
+       u"color=\"#000000\">\u20E3</font>"},
+  };
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ink shown = inkOf(c.text);
+    EXPECT_NE(shown, inkOf(without(c.text, u'\u200B'))) << "the keycap is not drawn";
+    EXPECT_NE(shown, inkOf(without(c.text, u'\uE000'))) << "the keycap shows as a missing-glyph mark";
+  }
 }
 
 }  // namespace
