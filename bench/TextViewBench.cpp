@@ -287,7 +287,7 @@ void BM_GenerateScriptInWindow(benchmark::State& state) {
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
 }
 BENCHMARK(BM_GenerateScriptInWindow)
-    ->DenseRange(0, std::size(kScripts) - 1)
+    ->DenseRange(0, static_cast<std::int64_t>(std::size(kScripts)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -307,7 +307,7 @@ void BM_BoxOfGenerateScript(benchmark::State& state) {
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
 }
 BENCHMARK(BM_BoxOfGenerateScript)
-    ->DenseRange(0, std::size(kScripts) - 1)
+    ->DenseRange(0, static_cast<std::int64_t>(std::size(kScripts)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

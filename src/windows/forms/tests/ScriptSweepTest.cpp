@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -105,7 +104,7 @@ TEST_F(ScriptSweepTest, ABlockSweepThroughTheWindowLeavesItAnswering) {
   std::ifstream file("Z:\\usr\\share\\unicode\\Blocks.txt");
   const std::vector<test::UnicodeBlock> blocks = test::ReadUnicodeBlocks(file);
   if (blocks.empty()) GTEST_SKIP() << "no Blocks.txt (Debian's unicode-data) in this system";
-  const bool all = std::getenv("HUESWAY_SWEEP_ALL") != nullptr;
+  const bool all = GetEnvironmentVariableW(L"HUESWAY_SWEEP_ALL", nullptr, 0) > 0;
   int covered = 0;
   int others = 0;
   int othersSwept = 0;
