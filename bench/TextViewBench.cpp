@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -54,18 +55,34 @@ constexpr auto kLongestText = static_cast<std::int64_t>(huesway::kMaxFadeTextUni
 const bool kReference = huesway::bench::RegisterFadeTextReference(
     {kLongestMarkup, kGeneratedMarkup, 900000, 50000, kLongestText});
 
-// Text of words in one script, `length` code units long: 0 Cyrillic, 1 Arabic.
+// Words in each script the benchmarks type, set and generate.
+struct Script {
+  const char* name;
+  std::u16string_view words;
+};
+constexpr Script kScripts[] = {
+    {"Cyrillic",
+     u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043A\u0430\u043A \u0434\u0435\u043B\u0430? "
+     u"\u0421\u044A\u0435\u0448\u044C \u0435\u0449\u0451 \u044D\u0442\u0438\u0445 "
+     u"\u0431\u0443\u043B\u043E\u043A. "},
+    {"Arabic",
+     u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645\u060C "
+     u"\u0643\u064A\u0641 \u062D\u0627\u0644\u0643 \u0627\u0644\u064A\u0648\u0645\u061F "},
+    {"Latin", u"Text To Fade, the quick brown fox. "},
+    {"Hebrew",
+     u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD, \u05DE\u05D4 \u05E9\u05DC\u05D5\u05DE\u05DA? "},
+    {"Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E "},
+    {"Thai", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01 "},
+    {"CJK", u"\u4E16\u754C\u4F60\u597D\u6F22\u5B57"},
+    {"emoji", u"\U0001F600\U0001F44D\U0001F30D\U0001F3A8 "},
+};
+
+// Text of words in one script of kScripts, `length` code units long (a pair is never cut).
 std::u16string ScriptText(std::int64_t script, std::int64_t length) {
-  const std::u16string_view words =
-      script == 0 ? std::u16string_view(
-                        u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043A\u0430\u043A \u0434\u0435\u043B\u0430? "
-                        u"\u0421\u044A\u0435\u0448\u044C \u0435\u0449\u0451 \u044D\u0442\u0438\u0445 "
-                        u"\u0431\u0443\u043B\u043E\u043A. ")
-                  : std::u16string_view(
-                        u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645\u060C "
-                        u"\u0643\u064A\u0641 \u062D\u0627\u0644\u0643 \u0627\u0644\u064A\u0648\u0645\u061F ");
+  const std::u16string_view words = kScripts[script].words;
   std::u16string text;
   while (static_cast<std::int64_t>(text.size()) < length) text.push_back(words[text.size() % words.size()]);
+  if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
   return text;
 }
 
@@ -189,7 +206,7 @@ void BM_BoxSetScriptText(benchmark::State& state) {
     main.Text2.SetText(text);
     PaintNow(box);
   }
-  state.SetLabel(state.range(0) == 0 ? "Cyrillic" : "Arabic");
+  state.SetLabel(kScripts[state.range(0)].name);
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
 }
 BENCHMARK(BM_BoxSetScriptText)
@@ -218,7 +235,7 @@ void BM_BoxTypeIntoScriptText(benchmark::State& state) {
     PaintNow(box);
     state.ResumeTiming();
   }
-  state.SetLabel(state.range(0) == 0 ? "Cyrillic" : "Arabic");
+  state.SetLabel(kScripts[state.range(0)].name);
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
 }
 BENCHMARK(BM_BoxTypeIntoScriptText)
@@ -266,12 +283,31 @@ void BM_GenerateScriptInWindow(benchmark::State& state) {
     SendMessageW(main.Command1.Hwnd(), BM_CLICK, 0, 0);
     PaintNow(main.Hwnd());
   }
-  state.SetLabel(state.range(0) == 0 ? "Cyrillic" : "Arabic");
+  state.SetLabel(kScripts[state.range(0)].name);
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
 }
 BENCHMARK(BM_GenerateScriptInWindow)
-    ->Args({0, kGeneratedMarkup})
-    ->Args({1, kGeneratedMarkup})
+    ->DenseRange(0, static_cast<std::int64_t>(std::size(kScripts)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The markup box's share of such a Generate: the same markup set into the box and painted,
+// without the preview.
+void BM_BoxOfGenerateScript(benchmark::State& state) {
+  Form1& main = MainWindow();
+  const std::u16string markup =
+      huesway::FadeText({}, ScriptText(state.range(0), static_cast<std::int64_t>(kLongestInput)), {});
+  HWND box = main.Text2.Hwnd();
+  for (auto _ : state) {
+    main.Text2.SetText(markup);
+    PaintNow(box);
+  }
+  state.SetLabel(kScripts[state.range(0)].name);
+  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
+}
+BENCHMARK(BM_BoxOfGenerateScript)
+    ->DenseRange(0, static_cast<std::int64_t>(std::size(kScripts)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -7,7 +7,7 @@ cd "$root"
 seconds=5
 if [ "${1:-}" = --seconds ]; then seconds=$2; shift 2; fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(render_preview_fuzz fade_file_fuzz text_core_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(render_preview_fuzz fade_file_fuzz text_core_fuzz block_sweep_fuzz)
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUESWAY_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null

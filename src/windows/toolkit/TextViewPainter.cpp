@@ -74,6 +74,10 @@ void TextViewPainter::DrawShapedLine(HDC dc, const textview::TextDocument& docum
       ScriptStringOut(shapedText.Get(), area.left, y, ETO_CLIPPED, &box,
                       static_cast<int>(std::min(selectedFrom, shaped)),
                       static_cast<int>(std::min(selectedTo, shaped)), FALSE);
+    } else {
+      // What Uniscribe refuses is still shown, unshaped.
+      ExtTextOutW(dc, area.left, y, ETO_CLIPPED, &box, WidePtr(text), static_cast<UINT>(text.size()),
+                  nullptr);
     }
   }
   if (selectedTo <= shaped) return;

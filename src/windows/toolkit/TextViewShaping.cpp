@@ -8,7 +8,9 @@
 
 #include "Characters.h"
 #include "FontFallback.h"
+#include "MarkLike.h"
 #include "OffscreenBitmap.h"
+#include "SafeShaping.h"
 #include "Text.h"
 
 namespace huesway::win {
@@ -52,7 +54,7 @@ bool BoxFontHas(HDC dc, std::u16string_view text) {
 
 ScriptString::ScriptString(HDC dc, std::u16string_view text, DWORD flags, int tabWidth)
     : length_(text.size()) {
-  if (!dc || text.empty()) return;
+  if (!dc || text.empty() || !UniscribeCanShape(text, (flags & SSA_RTL) != 0)) return;
   int stops[1] = {tabWidth};
   SCRIPT_TABDEF tabs{1, 4, stops, 0};
   if (tabWidth > 0) flags |= SSA_TAB;
@@ -303,11 +305,14 @@ int ShapedCharWidths::FaceFor(std::u16string_view text) {
   design.lfCharSet = DEFAULT_CHARSET;
   std::fill(std::begin(design.lfFaceName), std::end(design.lfFaceName), L'\0');
   ToWide(face).copy(design.lfFaceName, LF_FACESIZE - 1);
+  TEXTMETRICW box{};
+  GetTextMetricsW(dc_, &box);
+  // Beside a bitmap face, whose strokes are whole pixels of the text colour, a smoothed outline
+  // face reads pale grey at the box's size: it is drawn without smoothing there too.
+  if (!(box.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE))) design.lfQuality = NONANTIALIASED_QUALITY;
   FallbackFont fallback{face, Font(CreateFontIndirectW(&design))};
   if (!fallback.font) return kNoFallback;
-  TEXTMETRICW box{};
   TEXTMETRICW other{};
-  GetTextMetricsW(dc_, &box);
   {
     const SelectScope selected(dc_, fallback.font.Get());
     GetTextMetricsW(dc_, &other);
@@ -324,7 +329,8 @@ bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabW
     if (text[i] < 0x80 || IsSimple(text[i])) continue;
     any = FallbackFor(text.substr(i, CharacterUnits(text, i))) >= 0;
   }
-  if (!any) return false;
+  // Text that Uniscribe must not shape whole is laid out in runs, each shaped where it can be.
+  if (!any && UniscribeCanShape(text)) return false;
 
   const std::size_t length = text.size();
   const int count = static_cast<int>(length);
@@ -398,6 +404,7 @@ bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabW
 
   out.runs_.clear();
   out.length_ = length;
+  out.text_.assign(text);
   int x = 0;
   for (const int index : visualToLogical) {
     FontRunLayout::Run run = std::move(logical[static_cast<std::size_t>(index)]);
@@ -406,10 +413,34 @@ bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabW
       run.width = tabWidth - x % tabWidth;
     } else {
       const SelectScope selected(dc, run.font);
+      const std::u16string_view piece = text.substr(run.from, run.to - run.from);
       run.shaped = std::make_unique<ScriptString>(
-          dc, text.substr(run.from, run.to - run.from),
-          (runLevels[static_cast<std::size_t>(index)] & 1) ? static_cast<DWORD>(SSA_RTL) : 0);
-      run.width = run.shaped->Width();
+          dc, piece, (runLevels[static_cast<std::size_t>(index)] & 1) ? static_cast<DWORD>(SSA_RTL) : 0);
+      if (*run.shaped) {
+        run.width = run.shaped->Width();
+      } else {
+        // Drawn unshaped, one character after the other in the run's font, so that nothing of
+        // the text is lost where Uniscribe cannot or must not shape it.
+        run.shaped.reset();
+        run.advances.assign(piece.size(), 0);
+        run.edges.assign(piece.size(), 0);
+        run.baseless.assign(piece.size(), false);
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+          SIZE size{};
+          const std::size_t units = textview::IsLowSurrogate(piece[i]) ? 0 : CharacterUnits(piece, i);
+          const std::size_t at = run.from + i;
+          // A mark with no letter before it in the line stands on a dotted circle, as shaping
+          // engines show it, so that it is seen at all.
+          run.baseless[i] = units > 0 && textview::IsMarkLike(textview::CodePointAt(text, at)) &&
+                            (at == 0 || text[at - 1] == u' ' || text[at - 1] == u'\t');
+          std::u16string drawn = run.baseless[i] ? u"\u25CC" : u"";
+          drawn.append(piece.substr(i, units));
+          if (units > 0 && GetTextExtentPoint32W(dc, WidePtr(drawn), static_cast<int>(drawn.size()), &size))
+            run.advances[i] = static_cast<int>(size.cx);
+          run.width += run.advances[i];
+          run.edges[i] = run.width;
+        }
+      }
     }
     x += run.width;
     out.runs_.push_back(std::move(run));
@@ -423,7 +454,8 @@ int FontRunLayout::CaretX(std::size_t position) const {
   const std::size_t before = std::min(position, length_) - 1;
   for (const Run& run : runs_) {
     if (before < run.from || before >= run.to) continue;
-    if (run.tab || !run.shaped) return run.x + run.width;
+    if (run.tab) return run.x + run.width;
+    if (!run.shaped) return run.x + run.edges[before - run.from];
     return run.x + run.shaped->CaretX(before - run.from + 1);
   }
   return 0;
@@ -432,7 +464,12 @@ int FontRunLayout::CaretX(std::size_t position) const {
 void FontRunLayout::LogicalWidths(std::vector<int>& out) const {
   out.assign(length_, 0);
   for (const Run& run : runs_) {
-    if (run.tab || !run.shaped || !*run.shaped) {
+    if (!run.tab && !run.shaped) {
+      std::copy(run.advances.begin(), run.advances.end(),
+                out.begin() + static_cast<std::ptrdiff_t>(run.from));
+      continue;
+    }
+    if (run.tab || !*run.shaped) {
       if (run.from < length_) out[run.from] = run.width;
       continue;
     }
@@ -440,12 +477,49 @@ void FontRunLayout::LogicalWidths(std::vector<int>& out) const {
   }
 }
 
+void FontRunLayout::DrawUnshaped(HDC dc, const Run& run, int x, int y, const RECT& clip, std::size_t from,
+                                 std::size_t to) const {
+  const SelectScope selected(dc, run.font);
+  std::u16string text;
+  std::vector<int> advances;
+  for (std::size_t i = 0; i < run.to - run.from; ++i) {
+    if (run.baseless[i]) {
+      text += u'\u25CC';
+      advances.push_back(run.advances[i]);
+      advances.push_back(0);
+    } else {
+      advances.push_back(run.advances[i]);
+    }
+    text += text_[run.from + i];
+  }
+  const auto count = static_cast<UINT>(text.size());
+  const int left = x + run.x;
+  const int top = y + run.shift;
+  // Transparent, so that a mark with no advance of its own keeps the letter it stands on.
+  const int mode = SetBkMode(dc, TRANSPARENT);
+  ExtTextOutW(dc, left, top, ETO_CLIPPED, &clip, WidePtr(text), count, advances.data());
+  if (to > from) {
+    RECT box{left + (from > 0 ? run.edges[from - 1] : 0), clip.top, left + run.edges[to - 1], clip.bottom};
+    if (IntersectRect(&box, &box, &clip)) {
+      const COLORREF textColor = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      FillRect(dc, &box, GetSysColorBrush(COLOR_HIGHLIGHT));
+      ExtTextOutW(dc, left, top, ETO_CLIPPED, &box, WidePtr(text), count, advances.data());
+      SetTextColor(dc, textColor);
+    }
+  }
+  SetBkMode(dc, mode);
+}
+
 void FontRunLayout::Draw(HDC dc, int x, int y, const RECT& clip, std::size_t selectedFrom,
                          std::size_t selectedTo) const {
   for (const Run& run : runs_) {
     const std::size_t from = std::clamp(selectedFrom, run.from, run.to) - run.from;
     const std::size_t to = std::clamp(selectedTo, run.from, run.to) - run.from;
-    if (run.tab || !run.shaped || !*run.shaped) {
+    if (!run.tab && !run.shaped) {
+      DrawUnshaped(dc, run, x, y, clip, from, to);
+      continue;
+    }
+    if (run.tab || !*run.shaped) {
       RECT blank{x + run.x, clip.top, x + run.x + run.width, clip.bottom};
       if (to > from && IntersectRect(&blank, &blank, &clip))
         FillRect(dc, &blank, GetSysColorBrush(COLOR_HIGHLIGHT));

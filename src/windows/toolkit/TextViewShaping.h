@@ -62,7 +62,13 @@ class FontRunLayout {
     // From the text's left edge.
     int x = 0;
     int width = 0;
+    // Null where the run is drawn unshaped: then one advance per code unit (a pair's on its
+    // first unit) and the x after each unit from the run's left edge.
     std::unique_ptr<ScriptString> shaped;
+    std::vector<int> advances;
+    std::vector<int> edges;
+    // Marks with no letter before them in the line, drawn on a dotted circle.
+    std::vector<bool> baseless;
   };
 
   int Width() const { return width_; }
@@ -77,7 +83,10 @@ class FontRunLayout {
 
  private:
   friend class ShapedCharWidths;
+  void DrawUnshaped(HDC dc, const Run& run, int x, int y, const RECT& clip, std::size_t from,
+                    std::size_t to) const;
   std::vector<Run> runs_;  // visual order
+  std::u16string text_;
   std::vector<SCRIPT_LOGATTR> attributes_;
   std::size_t length_ = 0;
   int width_ = 0;

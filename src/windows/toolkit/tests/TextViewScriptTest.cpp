@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "ClipboardText.h"
 #include "EventForm.h"
+#include "FaultReport.h"
 #include "Gdi.h"
 #include "Handles.h"
+#include "Keys.h"
 #include "Pixels.h"
 #include "SystemEditBeside.h"
 #include "Text.h"
@@ -29,6 +32,8 @@ using test::EventForm;
 using test::Pixels;
 using test::RepaintNow;
 using test::TestFormDesign;
+
+const test::FaultReport kFaultReport;
 
 void Pump() { DoEvents(); }
 
@@ -119,10 +124,19 @@ struct Analysis {
   SCRIPT_STRING_ANALYSIS run = nullptr;
 };
 
-// The box's font with another face: its height, weight and style.
+// The box's font with another face: its height, weight and style, and beside a bitmap face no
+// smoothing, as the box makes its fallback fonts.
 Font FontWithFace(HFONT font, std::u16string_view face) {
   LOGFONTW design{};
   GetObjectW(font, sizeof(design), &design);
+  {
+    const MemoryDc dc(nullptr);
+    const SelectScope selected(dc.Get(), font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.Get(), &metrics);
+    if (!(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)))
+      design.lfQuality = NONANTIALIASED_QUALITY;
+  }
   design.lfCharSet = DEFAULT_CHARSET;
   std::fill(std::begin(design.lfFaceName), std::end(design.lfFaceName), L'\0');
   std::u16string(face).copy(reinterpret_cast<char16_t*>(design.lfFaceName), LF_FACESIZE - 1);
@@ -581,6 +595,140 @@ TEST_F(TextViewScriptTest, TheCaretStandsAtEachClusterBoundaryWhereUniscribePuts
             << "EM_POSFROMCHAR answers otherwise than the system edit";
       }
     }
+  }
+}
+
+// Text that once ended the process in the box's shaping, pasted with Ctrl+V into the empty box
+// alone and as Generate writes it (each character in a font element of its own, so that a mark
+// stands apart from its letter): the box keeps all of it and shows its letters, neither the
+// missing-glyph marks nor nothing where they stand.
+TEST_F(TextViewScriptTest, TextThatFaultedTheShapingIsPastedAndDrawn) {
+  const ScriptCase cases[] = {
+      {"Thai with marks", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"},
+      {"Thai without marks", u"\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01"},
+      {"a Thai vowel mark alone", u"\u0E31"},
+      {"Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
+      {"Lao", u"\u0EAA\u0EB0\u0E9A\u0EB2\u0E8D\u0E94\u0EB5"},
+      {"the okina alone", u"\u02BB"},
+      {"the okina before a letter", u"\u02BBa"},
+      {"a combining mark alone", u"\u0301"},
+  };
+  const auto asMarkup = [](std::u16string_view text) {
+    std::u16string markup;
+    for (std::size_t i = 0; i < text.size(); i += CharacterUnits(text, i))
+      markup +=
+          u"<font color=\"#000000\">" + std::u16string(text.substr(i, CharacterUnits(text, i))) + u"</font>";
+    return markup;
+  };
+  const auto withoutLetters = [](std::u16string_view text) {
+    std::u16string out;
+    for (const char16_t c : text)
+      if (c < 0x80) out += c;
+    return out;
+  };
+  const auto pasted = [&](std::u16string_view text) {
+    form.view.SetText(u"");
+    test::PutOnClipboard(text, form.Hwnd());
+    SetFocus(box);
+    {
+      const test::HeldKeys control{VK_CONTROL};
+      test::PostKey(box, 'V');
+      Pump();
+    }
+    SetFocus(nullptr);
+    Pump();
+    return FirstLineInk(box);
+  };
+  for (const ScriptCase& c : cases) {
+    for (const std::u16string& text : {c.text, asMarkup(c.text)}) {
+      SCOPED_TRACE(std::string(c.what) + (text == c.text ? "" : ", as markup"));
+      const Ink shown = pasted(text);
+      EXPECT_EQ(form.view.Text(), text) << "the paste lost text";
+      if (FallbackFaceFor(c.text).empty()) {
+        std::printf("no face in the prefix has the %s; only the paste is checked\n", c.what);
+        continue;
+      }
+      EXPECT_NE(shown, pasted(Replaced(text, u'\uE000'))) << "the box shows missing-glyph marks";
+      EXPECT_NE(shown, pasted(withoutLetters(text))) << "the box shows nothing for the letters";
+    }
+  }
+}
+
+// Beside the box's bitmap face, letters in an outline fallback face are drawn as dark as its
+// own: the darkest pixel of a Han letter, of Vietnamese letters and of an emoji is the darkest
+// of the Latin letters before them.
+TEST_F(TextViewScriptTest, FallbackLettersAreAsDarkAsTheBoxFontsOwn) {
+  ASSERT_FALSE(FontMetrics().tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE))
+      << "the box's face is not a bitmap face";
+  const ScriptCase cases[] = {
+      {"Han", u"\u4E16\u754C"},
+      {"Vietnamese", u"\u1EBF\u1EC7"},
+      {"emoji", u"\U0001F600"},
+  };
+  RECT area{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const auto darkest = [](const Pixels& pixels, int left, int right, int top, int bottom) {
+    int least = 255 * 3;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
+        const COLORREF c = pixels.At(x, y);
+        least = std::min(least, GetRValue(c) + GetGValue(c) + GetBValue(c));
+      }
+    }
+    return least;
+  };
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (FallbackFaceFor(c.text).empty()) {
+      std::printf("no face in the prefix has the %s; case skipped\n", c.what);
+      continue;
+    }
+    form.view.SetText(u"WWW" + c.text);
+    Pump();
+    RepaintNow(box);
+    const int split = static_cast<short>(LOWORD(SendMessageW(box, EM_POSFROMCHAR, 3, 0)));
+    const Pixels pixels(box);
+    const int top = area.top;
+    const int bottom = area.top + LineHeight();
+    const int own = darkest(pixels, area.left, split, top, bottom);
+    const int fallback = darkest(pixels, split, area.right, top, bottom);
+    ASSERT_LT(fallback, 255 * 3) << "nothing is drawn of the fallback letters";
+    EXPECT_EQ(fallback, own) << "the fallback letters are paler than the box font's";
+  }
+}
+
+// The keycap U+20E3 of "1" U+FE0F U+20E3 is drawn, in the face that has it: in the sequence
+// alone, among other text, and as Generate writes it (where the keycap stands in an element of
+// its own): the row shows more than without the keycap, and no missing-glyph mark for it.
+TEST_F(TextViewScriptTest, TheKeycapSequenceIsDrawn) {
+  if (FallbackFaceFor(u"\u20E3").empty()) GTEST_SKIP() << "no face in the prefix has the keycap";
+  std::printf("the keycap's face: %ls\n", WidePtr(FallbackFaceFor(u"\u20E3")));
+  // All of the box, as the markup wraps.
+  const auto inkOf = [&](std::u16string_view text) {
+    form.view.SetText(text);
+    Pump();
+    RepaintNow(box);
+    const Pixels pixels(box);
+    return InkOf(pixels, RECT{0, 0, pixels.Width(), pixels.Height()}, GetSysColor(COLOR_WINDOW));
+  };
+  const auto without = [](std::u16string text, char16_t with) {
+    std::replace(text.begin(), text.end(), u'\u20E3', with);
+    return text;
+  };
+  const ScriptCase cases[] = {
+      {"alone", u"1\uFE0F\u20E3"},
+      {"among other sequences",
+       u"a\U0001F468\u200D\U0001F469\u200D\U0001F467b \U0001F1EB\U0001F1F7 "
+       u"\U0001F44D\U0001F3FD 1\uFE0F\u20E3 z"},
+      {"as markup",
+       u"<font color=\"#000000\">1</font><font color=\"#000000\">\uFE0F</font><font "
+       u"color=\"#000000\">\u20E3</font>"},
+  };
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ink shown = inkOf(c.text);
+    EXPECT_NE(shown, inkOf(without(c.text, u'\u200B'))) << "the keycap is not drawn";
+    EXPECT_NE(shown, inkOf(without(c.text, u'\uE000'))) << "the keycap shows as a missing-glyph mark";
   }
 }
 
