@@ -60,10 +60,10 @@ inline std::string SweepText(std::u16string_view text) {
     }
     const std::size_t middle = shaped.StopAtOrBefore(size / 2);
     document.Select(middle, middle);
-    // A blank, which no mark after it joins.
-    document.ReplaceSelection(u" ", true);
+    // A line break, which no mark after it joins (a mark after a blank belongs to the blank).
+    document.ReplaceSelection(u"\r\n", true);
     document.DeleteBackward();
-    if (document.Text() != content) return "a blank typed and deleted changes the text";
+    if (document.Text() != content) return "a line break typed and deleted changes the text";
     document.SelectAll();
     document.Move(Motion::WordRight, false);
     document.Move(Motion::WordLeft, true);
