@@ -2,7 +2,8 @@
 // controls are on the screen, as a person sees them, and waits for what a person waits for.
 // It stays up for a whole suite, so that Wine starts it once: one request a line on standard
 // input, its answer on standard output, each answer ended by a line ".". It says "ready" first.
-//   window TITLE   -> "left top right bottom clientLeft clientTop iconic visible" or "none"
+//   window TITLE   -> "left top right bottom clientLeft clientTop iconic visible foreground"
+//                     (the last three 1 or 0) or "none"
 //   shown TITLE    -> the same, once the window is visible (up to 10 s), or "none"
 //   gone TITLE     -> "gone" once no visible window has the title (up to 10 s), or "shown"
 //   settle TITLE   -> "settled" once the window's thread has handled all the input it has been
@@ -57,8 +58,9 @@ void PrintWindow(HWND window) {
   GetWindowRect(window, &rect);
   POINT client{0, 0};
   ClientToScreen(window, &client);
-  std::printf("%ld %ld %ld %ld %ld %ld %d %d\n", rect.left, rect.top, rect.right, rect.bottom, client.x,
-              client.y, IsIconic(window) ? 1 : 0, IsWindowVisible(window) ? 1 : 0);
+  std::printf("%ld %ld %ld %ld %ld %ld %d %d %d\n", rect.left, rect.top, rect.right, rect.bottom, client.x,
+              client.y, IsIconic(window) ? 1 : 0, IsWindowVisible(window) ? 1 : 0,
+              GetForegroundWindow() == window ? 1 : 0);
 }
 
 void PrintControls(HWND window) {

@@ -110,6 +110,7 @@ clipboard_is() { equal "$(clipboard)" "$1"; }
 clipboard_html_is() { equal "$(clipboard_html)" "$1"; }
 
 main_is_back() { probe "$kMain" && [ "$ICONIC" = 0 ] && [ "$VISIBLE" = 1 ]; }
+main_behind() { probe "$kMain" && [ "$FOREGROUND" = 0 ]; }
 
 start_program() {
   "$WINE" "$exe" </dev/null >/dev/null 2>&1 &
@@ -319,11 +320,12 @@ if wait_window "$kAbout"; then
   check "Enter on the link opens the home page" \
     grep -q "velmar.example.net" <(iconv -f UTF-16LE -t UTF-8 "$record" 2>/dev/null)
   check "the main window is back" eventually main_is_back
-  # The browser takes the foreground, as a real one does; the user clicks the main window's
-  # title bar to go on.
-  settled
+  # The browser takes the foreground, as a real one does; once it has, the user clicks the main
+  # window's title bar to go on.
+  eventually main_behind || echo "       (nothing took the foreground from the main window)"
   xdotool mousemove $((L + 80)) $((T + 8)) click 1
   settled
+  eventually in_front "$kMain" || echo "       (the main window did not come to the front)"
 else
   check "Ctrl+A opens About" false
 fi

@@ -33,18 +33,22 @@ ask() {  # ask REQUEST TITLE -> the probe's answer, one line each
   return 1
 }
 
-# Where a window is: sets L T R B (window), CX CY (client origin), ICONIC, VISIBLE.
+# Where a window is: sets L T R B (window), CX CY (client origin), ICONIC, VISIBLE, FOREGROUND.
 set_window() {  # set_window "the probe's window line"
   [ -n "$1" ] && [ "$1" != none ] || return 1
-  read -r L T R B CX CY ICONIC VISIBLE <<<"$1"
+  read -r L T R B CX CY ICONIC VISIBLE FOREGROUND <<<"$1"
 }
 probe() { set_window "$(ask window "$1")"; }  # probe TITLE
 
-wait_window() {  # wait_window TITLE [gone]: until it is visible, or with "gone" until it is not
+in_front() { probe "$1" && [ "$FOREGROUND" = 1 ]; }  # in_front TITLE: it is the foreground window
+
+# wait_window TITLE [gone]: until it is visible and in front, where the keys go; with "gone" until
+# it is not visible.
+wait_window() {
   if [ "${2:-}" = gone ]; then
     [ "$(ask gone "$1")" = gone ]
   else
-    set_window "$(ask shown "$1")"
+    set_window "$(ask shown "$1")" && eventually in_front "$1"
   fi
 }
 
