@@ -31,7 +31,7 @@ for attempt in 1 2; do
   "$wine" "$@" 2>&1 | tee "$out"
   rc=${PIPESTATUS[0]}
   if [ "$attempt" -eq 1 ] && start_failed "$rc" $((SECONDS - started)); then
-    echo "wine-start: Wine did not start $1 (exit code $rc, no output of the program); starting it once more" >&2
+    echo "wine-start: Wine did not start $1 (exit code $rc, nothing from the program); starting it once more" >&2
     continue
   fi
   exit "$rc"

@@ -54,13 +54,13 @@ bool WaitFor(Condition holds) {
 }
 
 void PrintWindow(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  POINT client{0, 0};
-  ClientToScreen(window, &client);
-  std::printf("%ld %ld %ld %ld %ld %ld %d %d %d\n", rect.left, rect.top, rect.right, rect.bottom, client.x,
-              client.y, IsIconic(window) ? 1 : 0, IsWindowVisible(window) ? 1 : 0,
-              GetForegroundWindow() == window ? 1 : 0);
+  WINDOWINFO info{};
+  info.cbSize = sizeof(info);
+  GetWindowInfo(window, &info);
+  const RECT& frame = info.rcWindow;
+  std::printf("%ld %ld %ld %ld %ld %ld %d %d %d\n", frame.left, frame.top, frame.right, frame.bottom,
+              info.rcClient.left, info.rcClient.top, IsIconic(window) ? 1 : 0,
+              IsWindowVisible(window) ? 1 : 0, GetForegroundWindow() == window ? 1 : 0);
 }
 
 void PrintControls(HWND window) {
