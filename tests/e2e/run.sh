@@ -108,6 +108,7 @@ clipboard_html() { xclip -o -selection clipboard -t text/html 2>/dev/null; }
 # eventually.
 clipboard_is() { equal "$(clipboard)" "$1"; }
 clipboard_html_is() { equal "$(clipboard_html)" "$1"; }
+clipboard_starts() { equal "$(clipboard | head -c 60)" "$1"; }  # its first 60 bytes
 
 main_is_back() { probe "$kMain" && [ "$ICONIC" = 0 ] && [ "$VISIBLE" = 1 ]; }
 main_behind() { probe "$kMain" && [ "$FOREGROUND" = 0 ]; }
@@ -176,7 +177,6 @@ key ctrl+c
 check "a double-click selects a word" eventually clipboard_is "<B><U><Font"
 key Delete
 click_control "$kCopy"
-clipboard_starts() { equal "$(clipboard | head -c 60)" "$1"; }
 check "Copy takes the hand edits" \
   eventually clipboard_starts "$("$fade" --preset Blue-White --bold --underline "Hello, fade world" | cut -c 12- | head -c 60)"
 
