@@ -13,10 +13,13 @@
 //                     length of its arrow buttons instead of a text
 //   focus TITLE    -> "class left top right bottom" of the control that has the keyboard focus
 //                     in the window's thread, in the window's client pixels; "none" when none has it
+//   point X Y      -> the title of the top-level window that shows at that point of the screen,
+//                     or "none"
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "Text.h"
@@ -123,9 +126,27 @@ HWND Shown(const wchar_t* title) {
   return found && IsWindowVisible(found) ? found : nullptr;
 }
 
-void Answer(const std::string& command, const std::wstring& title) {
+// The top-level window a click at (x, y) of the screen would reach.
+void PrintWindowAt(const std::wstring& point) {
+  POINT at{};
+  if (std::swscanf(point.c_str(), L"%ld %ld", &at.x, &at.y) != 2) {
+    std::printf("none\n");
+    return;
+  }
+  HWND top = GetAncestor(WindowFromPoint(at), GA_ROOT);
+  wchar_t text[256]{};
+  const int length = top ? GetWindowTextW(top, text, 256) : 0;
+  std::printf("%s\n", top ? Utf8(text, length).c_str() : "none");
+}
+
+// The argument is a window title for every request but point.
+void Answer(const std::string& command, const std::wstring& argument) {
+  if (command == "point") {
+    PrintWindowAt(argument);
+    return;
+  }
   if (command == "shown") {
-    if (HWND window = Shown(title.c_str())) {
+    if (HWND window = Shown(argument.c_str())) {
       PrintWindow(window);
     } else {
       std::printf("none\n");
@@ -134,13 +155,13 @@ void Answer(const std::string& command, const std::wstring& title) {
   }
   if (command == "gone") {
     const bool gone = WaitFor([&] {
-      HWND window = FindWindowW(nullptr, title.c_str());
+      HWND window = FindWindowW(nullptr, argument.c_str());
       return !window || !IsWindowVisible(window);
     });
     std::printf(gone ? "gone\n" : "shown\n");
     return;
   }
-  HWND window = FindWindowW(nullptr, title.c_str());
+  HWND window = FindWindowW(nullptr, argument.c_str());
   if (!window) {
     std::printf("none\n");
   } else if (command == "window") {
@@ -167,8 +188,8 @@ int wmain() {
     while (!request.empty() && (request.back() == '\n' || request.back() == '\r')) request.pop_back();
     const std::size_t space = request.find(' ');
     const std::string command = request.substr(0, space);
-    const std::string title = space == std::string::npos ? std::string() : request.substr(space + 1);
-    Answer(command, huesway::win::ToWide(huesway::win::FromUtf8(title)));
+    const std::string argument = space == std::string::npos ? std::string() : request.substr(space + 1);
+    Answer(command, huesway::win::ToWide(huesway::win::FromUtf8(argument)));
     std::printf(".\n");
     std::fflush(stdout);
   }

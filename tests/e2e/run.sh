@@ -320,10 +320,14 @@ if wait_window "$kAbout"; then
   check "Enter on the link opens the home page" \
     grep -q "velmar.example.net" <(iconv -f UTF-16LE -t UTF-8 "$record" 2>/dev/null)
   check "the main window is back" eventually main_is_back
-  # The browser takes the foreground, as a real one does; once it has, the user clicks the main
-  # window's title bar to go on.
+  # The browser takes the foreground, as a real one does (the stand-in, a console program, shows
+  # its console window for a moment, over the main window's title bar); once the title bar shows
+  # again, the user clicks it to go on.
   eventually main_behind || echo "       (nothing took the foreground from the main window)"
-  xdotool mousemove $((L + 80)) $((T + 8)) click 1
+  title_x=$((L + 80)) title_y=$((T + 8))
+  title_bar_shows() { [ "$(ask point "$title_x $title_y")" = "$kMain" ]; }
+  eventually title_bar_shows || echo "       (the main window's title bar stays covered)"
+  xdotool mousemove "$title_x" "$title_y" click 1
   settled
   eventually in_front "$kMain" || echo "       (the main window did not come to the front)"
 else
