@@ -20,26 +20,40 @@ endif()
 
 # huesway_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [GUI] [ENVIRONMENT <VAR=value>])
 # Every test carries its suite's name as a label (ctest -L engine_tests), so that a build runs
-# the suites it can. GUI suites open real windows, so CTest runs them one at a time. ENVIRONMENT is set for the
-# suite's runs (one variable; its value must not hold a semicolon).
+# the suites it can. GUI suites open real windows, so CTest runs them one at a time; the others run
+# beside each other. ENVIRONMENT is set for the suite's runs (one variable; its value must not hold
+# a semicolon).
+# Natively each case is a test of its own. Under Wine a program is one test that runs all its cases
+# in one process, since starting a Wine process costs more than most cases do; its output (and
+# <name>.xml in its build folder) names the cases that failed, and
+#   <program>.exe --gtest_filter=<Suite.Case>
+# inside scripts/wine-harness.sh runs one case alone.
 function(huesway_add_test)
   cmake_parse_arguments(T "GUI" "NAME;ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} gtest_main)
   set(labels ${T_NAME})
-  set(props "")
   if(T_GUI)
     list(APPEND labels gui)
-    list(APPEND props RUN_SERIAL TRUE)
   endif()
-  list(APPEND props LABELS "${labels}")
-  if(T_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
-  endif()
-  set(props PROPERTIES ${props})
   if(CMAKE_CROSSCOMPILING)
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${props})
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_output=xml:${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.xml)
+    set_property(TEST ${T_NAME} PROPERTY LABELS ${labels})
+    if(T_GUI)
+      set_property(TEST ${T_NAME} PROPERTY RUN_SERIAL TRUE)
+    endif()
+    if(T_ENVIRONMENT)
+      set_property(TEST ${T_NAME} PROPERTY ENVIRONMENT "${T_ENVIRONMENT}")
+    endif()
   else()
-    gtest_discover_tests(${T_NAME} ${props})
+    set(props "")
+    if(T_GUI)
+      list(APPEND props RUN_SERIAL TRUE)
+    endif()
+    list(APPEND props LABELS "${labels}")
+    if(T_ENVIRONMENT)
+      list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
+    endif()
+    gtest_discover_tests(${T_NAME} PROPERTIES ${props})
   endif()
 endfunction()

@@ -15,8 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One self-contained .exe: no libstdc++, libgcc or winpthread DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-find_program(HUESWAY_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-if(NOT HUESWAY_WINE)
-  find_program(HUESWAY_WINE NAMES wine64 wine)
-endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR "${HUESWAY_WINE}")
+# Test programs run under Wine through the harness's starter, which makes once more a start that
+# Wine itself failed (and only such a start).
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-start.sh")

@@ -27,7 +27,7 @@ source tests/e2e/windows.sh
 # "class left top right bottom text" each. Read once the window is up; they never move.
 controls=""
 read_controls() {
-  controls=$("$WINE" "$probe" "$kMain" --controls 2>/dev/null | tr -d '\r') && [ -n "$controls" ]
+  controls=$(controls_of "$kMain") && [ -n "$controls" ]
 }
 with_class() {  # with_class CLASS -> its controls' lines
   awk -v class="$1" 'tolower($1) == tolower(class)' <<<"$controls"
@@ -65,12 +65,12 @@ center() {  # center "left top right bottom" -> "x y"
   read -r l t r b <<<"$1"
   echo $(((l + r) / 2)) $(((t + b) / 2))
 }
+# Each step ends when the program has handled it: its input handled and its windows painted.
+settled() { settle "$kMain" || true; }
 click_at() {  # click_at X Y  (client pixels of the main window)
   probe "$kMain"
-  xdotool mousemove $((CX + $1)) $((CY + $2))
-  sleep 0.1
-  xdotool click 1
-  sleep 0.4
+  xdotool mousemove $((CX + $1)) $((CY + $2)) click 1
+  settled
 }
 click_control() {  # click_control "left top right bottom": at its centre
   local x y
@@ -82,11 +82,12 @@ click_check_box() {  # click_check_box "left top right bottom": on the box, at t
   read -r l t r b <<<"$1"
   click_at $((l + (b - t) / 2)) $(((t + b) / 2))
 }
-key() { xdotool key --delay 60 "$@"; sleep 0.4; }
+key() { xdotool key --delay 20 "$@"; settled; }
+type_text() { xdotool type --delay 12 "$1"; settled; }
 
-shot() { import -window root "$work/screen.png"; }
+shot() { steady_screenshot "$kMain" "$work/screen.ppm"; }
 pixel() {  # pixel X Y  -> RRGGBB of the last screenshot
-  convert "$work/screen.png" -format '%[hex:p{'"$1,$2"'}]' info: | cut -c1-6
+  convert "$work/screen.ppm" -format '%[hex:p{'"$1,$2"'}]' info: | cut -c1-6
 }
 control_pixel() {  # control_pixel "left top right bottom" -> colour at the control's centre
   local x y
@@ -94,7 +95,7 @@ control_pixel() {  # control_pixel "left top right bottom" -> colour at the cont
   pixel $((CX + x)) $((CY + y))
 }
 crop() {  # crop OUT LEFT TOP RIGHT BOTTOM (screen pixels)
-  convert "$work/screen.png" -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage "$1"
+  convert "$work/screen.ppm" -crop "$(($4 - $2))x$(($5 - $3))+$2+$3" +repage "$1"
 }
 crop_control() {  # crop_control OUT "left top right bottom"
   local l t r b
@@ -103,12 +104,20 @@ crop_control() {  # crop_control OUT "left top right bottom"
 }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 clipboard_html() { xclip -o -selection clipboard -t text/html 2>/dev/null; }
+# The X selection follows Wine's clipboard a moment after the program has set it: check it with
+# eventually.
+clipboard_is() { equal "$(clipboard)" "$1"; }
+clipboard_html_is() { equal "$(clipboard_html)" "$1"; }
+clipboard_starts() { equal "$(clipboard | head -c 60)" "$1"; }  # its first 60 bytes
+
+main_is_back() { probe "$kMain" && [ "$ICONIC" = 0 ] && [ "$VISIBLE" = 1 ]; }
+main_behind() { probe "$kMain" && [ "$FOREGROUND" = 0 ]; }
 
 start_program() {
   "$WINE" "$exe" </dev/null >/dev/null 2>&1 &
   pid=$!
   wait_window "$kMain" || { echo "the main window did not appear"; return 1; }
-  sleep 0.5
+  settled
 }
 
 swatch() { control_pixel "${kSwatch[$1]}"; }  # swatch STOP (0..2)
@@ -122,6 +131,7 @@ choose_preset() {  # choose_preset INDEX (0..3) through the Presets menu
 }
 
 echo "== end to end"
+probe_start || exit 1
 start_program || exit 1
 find_controls || exit 1
 
@@ -129,21 +139,20 @@ echo "-- type, Generate, Copy"
 choose_preset 1
 click_control "$kInput"
 key End shift+Home
-xdotool type --delay 30 "Hello, fade world"
-sleep 0.3
+type_text "Hello, fade world"
 click_control "$kGenerate"
 click_control "$kCopy"
 check "the clipboard holds the generated markup" \
-  equal "$(clipboard)" "$("$fade" --preset Blue-White "Hello, fade world")"
+  eventually clipboard_is "$("$fade" --preset Blue-White "Hello, fade world")"
 check "a rich editor pastes the same markup as HTML" \
-  equal "$(clipboard_html)" "$("$fade" --preset Blue-White "Hello, fade world")"
+  eventually clipboard_html_is "$("$fade" --preset Blue-White "Hello, fade world")"
 
 echo "-- Bold and Underline regenerate at once"
 click_check_box "$kBold"
 click_check_box "$kUnderline"
 click_control "$kCopy"
 check "the markup follows the styles" \
-  equal "$(clipboard)" "$("$fade" --preset Blue-White --bold --underline "Hello, fade world")"
+  eventually clipboard_is "$("$fade" --preset Blue-White --bold --underline "Hello, fade world")"
 shot
 probe "$kMain"
 crop "$shots/main-window.png" "$L" "$T" "$R" "$B"
@@ -151,10 +160,9 @@ crop "$shots/main-window.png" "$L" "$T" "$R" "$B"
 echo "-- the markup box: typing, selecting, copying"
 click_control "$kMarkup"
 key ctrl+End Return
-xdotool type --delay 30 "typed by hand"
-sleep 0.3
+type_text "typed by hand"
 key shift+Home ctrl+c
-check "Shift+Home selects the typed line and Ctrl+C copies it" equal "$(clipboard)" "typed by hand"
+check "Shift+Home selects the typed line and Ctrl+C copies it" eventually clipboard_is "typed by hand"
 shot
 probe "$kMain"
 crop_control "$work/box.png" "$kMarkup"
@@ -163,16 +171,14 @@ check "the box shows the markup's glyphs" test "$dark" -gt 400
 key ctrl+Home
 # A double-click on the first word of the first line selects it: the style tags and "<Font".
 read -r box_l box_t _ <<<"$kMarkup"
-xdotool mousemove $((CX + box_l + 6)) $((CY + box_t + 6))
-sleep 0.1
-xdotool click --repeat 2 --delay 80 1
-sleep 0.4
+xdotool mousemove $((CX + box_l + 6)) $((CY + box_t + 6)) click --repeat 2 --delay 80 1
+settled
 key ctrl+c
-check "a double-click selects a word" equal "$(clipboard)" "<B><U><Font"
+check "a double-click selects a word" eventually clipboard_is "<B><U><Font"
 key Delete
 click_control "$kCopy"
 check "Copy takes the hand edits" \
-  equal "$(clipboard | head -c 60)" "$("$fade" --preset Blue-White --bold --underline "Hello, fade world" | cut -c 12- | head -c 60)"
+  eventually clipboard_starts "$("$fade" --preset Blue-White --bold --underline "Hello, fade world" | cut -c 12- | head -c 60)"
 
 echo "-- presets through the menu"
 presets=("255 255 0 37 255 108 0 255 0" "0 0 178 0 100 255 0 186 255" "255 108 0 255 201 0 255 62 0"
@@ -197,15 +203,13 @@ read -r bar_l bar_t _ bar_b <<<"$kRed1"
 thumb_x=$((CX + bar_l + kRedArrow + 4))
 bar_y=$((CY + (bar_t + bar_b) / 2))
 xdotool mousemove "$thumb_x" "$bar_y" mousedown 1
-sleep 0.2
+settled
 xdotool mousemove $((thumb_x + 20)) "$bar_y"
-sleep 0.2
+settled
 xdotool mousemove $((thumb_x + 40)) "$bar_y"
-sleep 0.3
 shot
 during=$(swatch 0)
 xdotool mouseup 1
-sleep 0.4
 shot
 after=$(swatch 0)
 crop_control "$work/preview-after.png" "$kPreview"
@@ -220,7 +224,7 @@ file_win="Z:${file_unix//\//\\}"
 choose_preset 2
 key ctrl+s
 if wait_window "Save Fade As..."; then
-  xdotool type --delay 20 "$file_win"
+  type_text "$file_win"
   key Return
   wait_window "Save Fade As..." gone
 fi
@@ -231,11 +235,10 @@ check "the file holds the record" \
 choose_preset 0
 key ctrl+l
 if wait_window "Load Huesway..."; then
-  xdotool type --delay 20 "$file_win.hsw"
+  type_text "$file_win.hsw"
   key Return
   wait_window "Load Huesway..." gone
 fi
-sleep 0.5
 shot
 probe "$kMain"
 check "loading brings the saved swatches back" \
@@ -247,15 +250,14 @@ if wait_window "Color"; then
   # Open the custom part, then the red box by its access key and Tab on to green and blue.
   key alt+d
   key alt+r ctrl+End shift+Home
-  xdotool type "12"
+  type_text "12"
   key Tab ctrl+End shift+Home
-  xdotool type "34"
+  type_text "34"
   key Tab ctrl+End shift+Home
-  xdotool type "200"
+  type_text "200"
   key Return
   wait_window "Color" gone
 fi
-sleep 0.5
 shot
 probe "$kMain"
 # Near the strip's right end, past the text: only the background.
@@ -264,9 +266,7 @@ read -r _ _ strip_r _ <<<"$kPreview"
 check "the preview strip takes the chosen colour" equal "$(pixel $((CX + strip_r - 6)) $((CY + strip_y)))" "0C22C8"
 
 echo "-- the preview's colour dialog by keyboard alone"
-focused() {  # focused TITLE -> "class left top right bottom" of the focused control
-  "$WINE" "$probe" "$1" --focus 2>/dev/null | tr -d '\r'
-}
+focused() { focus_of "$1"; }  # focused TITLE -> "class left top right bottom" of the focused control
 tab_to() {  # tab_to TITLE "class left top right bottom": Tab until that control has the focus
   local i
   for i in $(seq 30); do
@@ -280,18 +280,17 @@ key space
 if wait_window "Color"; then
   key alt+d
   key alt+r ctrl+End shift+Home
-  xdotool type "200"
+  type_text "200"
   key Tab ctrl+End shift+Home
-  xdotool type "150"
+  type_text "150"
   key Tab ctrl+End shift+Home
-  xdotool type "20"
+  type_text "20"
   key Return
   wait_window "Color" gone
   check "Space opens the colour dialog" true
 else
   check "Space opens the colour dialog" false
 fi
-sleep 0.5
 shot
 probe "$kMain"
 check "the strip shows the colour chosen by keyboard" equal "$(pixel $((CX + strip_r - 6)) $((CY + strip_y)))" "C89614"
@@ -308,9 +307,10 @@ recorder_win=$("$WINE" winepath -w "$win/src/windows/form2_tests.exe" 2>/dev/nul
 "$WINE" reg add "$https_key" /ve /d "\"$recorder_win\" --record-url \"$record_win\" \"%1\"" /f >/dev/null 2>&1
 key ctrl+a
 if wait_window "$kAbout"; then
-  sleep 0.3
+  settled
   key Tab
-  check "the link has the focus after one Tab" test "$(focused "$kAbout" | cut -d' ' -f1)" = Static
+  about_focus=$(focused "$kAbout")
+  check "the link has the focus after one Tab" test "${about_focus%% *}" = Static
   key Return
   wait_window "$kAbout" gone
   for _ in $(seq 100); do
@@ -319,14 +319,17 @@ if wait_window "$kAbout"; then
   done
   check "Enter on the link opens the home page" \
     grep -q "velmar.example.net" <(iconv -f UTF-16LE -t UTF-8 "$record" 2>/dev/null)
-  probe "$kMain"
-  check "the main window is back" test "$ICONIC" = 0 -a "$VISIBLE" = 1
-  # The browser takes the foreground, as a real one does; the user clicks the main window's
-  # title bar to go on.
-  sleep 0.5
-  xdotool mousemove $((L + 80)) $((T + 8))
-  xdotool click 1
-  sleep 0.4
+  check "the main window is back" eventually main_is_back
+  # The browser takes the foreground, as a real one does (the stand-in, a console program, shows
+  # its console window for a moment, over the main window's title bar); once the title bar shows
+  # again, the user clicks it to go on.
+  eventually main_behind || echo "       (nothing took the foreground from the main window)"
+  title_x=$((L + 80)) title_y=$((T + 8))
+  title_bar_shows() { [ "$(ask point "$title_x $title_y")" = "$kMain" ]; }
+  eventually title_bar_shows || echo "       (the main window's title bar stays covered)"
+  xdotool mousemove "$title_x" "$title_y" click 1
+  settled
+  eventually in_front "$kMain" || echo "       (the main window did not come to the front)"
 else
   check "Ctrl+A opens About" false
 fi
@@ -339,7 +342,6 @@ fi
 echo "-- About"
 key ctrl+a
 wait_window "$kAbout"
-sleep 0.5
 shot
 probe "$kAbout"
 about_l=$L about_t=$T about_r=$R about_b=$B
@@ -353,17 +355,13 @@ probe "$kMain"
 check "the main window is minimised" test "$ICONIC" = 1
 key Return
 wait_window "$kAbout" gone
-sleep 0.5
-probe "$kMain"
-check "Enter closes About and the main window is back" test "$ICONIC" = 0 -a "$VISIBLE" = 1
+check "Enter closes About and the main window is back" eventually main_is_back
+settled
 key ctrl+a
 if wait_window "$kAbout"; then
-  sleep 0.3
   key Escape
   wait_window "$kAbout" gone
-  sleep 0.5
-  probe "$kMain"
-  check "Esc closes About and the main window is back" test "$ICONIC" = 0 -a "$VISIBLE" = 1
+  check "Esc closes About and the main window is back" eventually main_is_back
 else
   check "Ctrl+A opens About again" false
 fi
@@ -383,7 +381,6 @@ echo "-- without dwmapi.dll, as where desktop composition is missing"
 WINEDLLOVERRIDES="dwmapi,$WINEDLLOVERRIDES" "$WINE" "$exe" </dev/null >/dev/null 2>&1 &
 pid=$!
 if wait_window "$kMain"; then
-  sleep 0.5
   shot
   probe "$kMain"
   band=$(pixel $((L + 6)) $((T + 5)))
@@ -406,7 +403,6 @@ printf '1,2,3,four,5,6,7,8,9\r\n' >"$work/presets/bad.hsw"
 (cd "$work" && exec "$WINE" "$root/$exe" 'presets\Blue-White.hsw' </dev/null >/dev/null 2>&1) &
 pid=$!
 if wait_window "$kMain"; then
-  sleep 0.5
   shot
   probe "$kMain"
   check "presets\Blue-White.hsw on the command line shows the Blue-White swatches" \
@@ -423,7 +419,6 @@ if wait_window "Load Fade"; then
   check "a bad file on the command line gives Load Fade's message" true
   key Return
   wait_window "Load Fade" gone
-  sleep 0.5
   shot
   probe "$kMain"
   check "... and the window starts as it always does" equal "$(swatch 0) $(swatch 1) $(swatch 2)" "000000 000000 000000"
@@ -440,7 +435,6 @@ for i in $(seq 80); do names+=("fade $i.hsw"); done
 (cd "$work" && exec "$WINE" "$root/$exe" "${names[@]}" </dev/null >/dev/null 2>&1) &
 pid=$!
 if wait_window "Load Fade"; then
-  sleep 0.5
   shot
   probe "Load Fade"
   crop "$shots/many-files-message.png" "$L" "$T" "$R" "$B"

@@ -23,10 +23,9 @@ window_up() {  # window_up TITLE: waits for it, or says it never came
 }
 # "left top right bottom" in client pixels of the control of this class that shows this text.
 rect_of() {  # rect_of TITLE CLASS TEXT
-  "$WINE" "$probe" "$1" --controls 2>/dev/null | tr -d '\r' |
-    awk -v class="$2" -v text="$3" 'tolower($1) == tolower(class) {
+  awk -v class="$2" -v text="$3" 'tolower($1) == tolower(class) {
       t = $0; for (i = 0; i < 5; i++) sub(/^[^ ]* /, "", t)
-      if (t == text) { print $2, $3, $4, $5; exit } }'
+      if (t == text) { print $2, $3, $4, $5; exit } }' <<<"$(controls_of "$1")"
 }
 
 # The ink of a rectangle of the screenshot: its most frequent colour is the background, and a
@@ -58,30 +57,29 @@ measure() {  # measure IMAGE TITLE NAME CLASS TEXT INSET [left]  (left: the left
   echo "$3 $(ink_rows "$1" $((CX + l + $6)) $((CY + t + $6)) $((CX + r - $6)) $((CY + b - $6)))"
 }
 
+probe_start || exit 1
 "$WINE" "$exe" </dev/null >/dev/null 2>&1 &
 pid=$!
 window_up "$kMain" || exit 1
-sleep 1
-import -window root "$work/main.png"
-convert "$work/main.png" -crop "$((R - L))x$((B - T))+$L+$T" +repage "$shots-main.png"
+steady_screenshot "$kMain" "$work/main.ppm"
+convert "$work/main.ppm" -crop "$((R - L))x$((B - T))+$L+$T" +repage "$shots-main.png"
 failed=0
 # Buttons lose their frame (two or three pixels) to the inset; labels have none.
-measure "$work/main.png" "$kMain" label-red Static "Red: 0" 0 || failed=1
-measure "$work/main.png" "$kMain" label-green Static "Green: 0" 0 || failed=1
-measure "$work/main.png" "$kMain" label-blue Static "Blue: 0" 0 || failed=1
-measure "$work/main.png" "$kMain" button-generate Button Generate 3 || failed=1
-measure "$work/main.png" "$kMain" button-copy Button Copy 3 || failed=1
-measure "$work/main.png" "$kMain" button-clear Button Clear 3 || failed=1
+measure "$work/main.ppm" "$kMain" label-red Static "Red: 0" 0 || failed=1
+measure "$work/main.ppm" "$kMain" label-green Static "Green: 0" 0 || failed=1
+measure "$work/main.ppm" "$kMain" label-blue Static "Blue: 0" 0 || failed=1
+measure "$work/main.ppm" "$kMain" button-generate Button Generate 3 || failed=1
+measure "$work/main.ppm" "$kMain" button-copy Button Copy 3 || failed=1
+measure "$work/main.ppm" "$kMain" button-clear Button Clear 3 || failed=1
 
 xdotool key ctrl+a
 window_up "$kAbout" || exit 1
-sleep 1
-import -window root "$work/about.png"
-convert "$work/about.png" -crop "$((R - L))x$((B - T))+$L+$T" +repage "$shots-about.png"
+steady_screenshot "$kAbout" "$work/about.ppm"
+convert "$work/about.ppm" -crop "$((R - L))x$((B - T))+$L+$T" +repage "$shots-about.png"
 # The link's left half: its tallest letters and its underline, clear of the button beside it.
-measure "$work/about.png" "$kAbout" about-link Static "Velmar's Domain" 0 left || failed=1
+measure "$work/about.ppm" "$kAbout" about-link Static "Velmar's Domain" 0 left || failed=1
 # The focused default button has a thicker frame and a dotted focus rectangle three pixels in.
-measure "$work/about.png" "$kAbout" about-button Button "Close About Dialog" 5 || failed=1
+measure "$work/about.ppm" "$kAbout" about-button Button "Close About Dialog" 5 || failed=1
 
 "$WINESERVER" -k >/dev/null 2>&1 || true
 wait "$pid" 2>/dev/null || true

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "OffscreenBitmap.h"
+
 namespace huesway::test {
 namespace {
 
@@ -29,15 +31,8 @@ Pixels::Pixels(HWND hwnd, Surface surface, const RECT& part)
       height_(std::max<int>(part.bottom - part.top, 0)) {
   if (width_ == 0 || height_ == 0) return;
   // One block copy into a top-down 32-bit DIB, far quicker than a GetPixel for each pixel.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  const win::Bitmap copy(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const win::Bitmap copy(win::CreateTopDownDib(nullptr, width_, height_, &bits));
   if (!copy || !bits) return;
   {
     const win::WindowDc dc(hwnd, surface);

@@ -14,20 +14,46 @@ using win::WidePtr;
 // The folders of one process differ by their number.
 int folderCount = 0;
 
+// Removes a folder with all it holds, folders too; a \\?\ path reaches past MAX_PATH. A link is
+// removed itself, never followed.
+void RemoveTree(const std::u16string& folder) {
+  WIN32_FIND_DATAW data;
+  if (const win::FileSearch find(FindFirstFileW(WidePtr(folder + u"\\*"), &data)); find) {
+    do {
+      const std::u16string name = win::FromWide(data.cFileName);
+      if (name == u"." || name == u"..") continue;
+      const std::u16string path = folder + u"\\" + name;
+      const bool folderItself = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                                (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+      if (folderItself) {
+        RemoveTree(path);
+      } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryW(WidePtr(path));
+      } else {
+        SetFileAttributesW(WidePtr(path), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(WidePtr(path));
+      }
+    } while (FindNextFileW(find.Get(), &data));
+  }
+  RemoveDirectoryW(WidePtr(folder));
+}
+
 }  // namespace
 
+// Wine hands out the same process ids again from one run to the next, so a folder of this name
+// may be left from an earlier run (a process ended before its folders were removed): the next
+// number is taken then.
 TempFolder::TempFolder() {
   wchar_t base[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, base);
-  path_ = win::FromWide(base) + u"huesway-test-" + win::Decimal(GetCurrentProcessId()) + u"-" +
-          win::Decimal(folderCount++);
-  CreateDirectoryW(WidePtr(path_), nullptr);
+  const std::u16string prefix =
+      win::FromWide(base) + u"huesway-test-" + win::Decimal(GetCurrentProcessId()) + u"-";
+  do {
+    path_ = prefix + win::Decimal(folderCount++);
+  } while (!CreateDirectoryW(WidePtr(path_), nullptr) && GetLastError() == ERROR_ALREADY_EXISTS);
 }
 
-TempFolder::~TempFolder() {
-  for (const auto& name : Files()) DeleteFileW(WidePtr(*this / name));
-  RemoveDirectoryW(WidePtr(path_));
-}
+TempFolder::~TempFolder() { RemoveTree(u"\\\\?\\" + path_); }
 
 std::vector<std::u16string> TempFolder::Files() const { return FileNamesIn(path_); }
 

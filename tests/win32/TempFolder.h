@@ -1,4 +1,4 @@
-// A fresh folder under the system's temporary folder, removed with its files afterwards.
+// A fresh folder under the system's temporary folder, removed with all it holds afterwards.
 #pragma once
 
 #include <optional>

@@ -48,9 +48,10 @@ class TerminalEscapes {
   bool Refused() const { return refused_; }
 
  private:
-  void* console_ = nullptr;
-  unsigned long oldMode_ = 0;
-  bool restore_ = false;
+  // Only the Windows side reads the console's handle and mode.
+  [[maybe_unused]] void* console_ = nullptr;
+  [[maybe_unused]] unsigned long oldMode_ = 0;
+  [[maybe_unused]] bool restore_ = false;
   bool refused_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "FadeTool.h"
@@ -135,7 +136,7 @@ TEST(FadeFormats, StylesOpenInOrderAndTheOthersCloseInReverse) {
   };
   const struct {
     FadeFormat format;
-    std::string expected[std::size(styles)];
+    std::string expected[std::extent_v<decltype(styles)>];
   } cases[] = {
       {FadeFormat::Font, {"", "<B></B>", "<I></I>", "<U></U>", "<B><U></B></U>", "<B><I><U></B></I></U>"}},
       {FadeFormat::Span, {"", "<b></b>", "<i></i>", "<u></u>", "<b><u></u></b>", "<b><i><u></u></i></b>"}},

@@ -44,19 +44,17 @@ std::string UnixName(UnixNameOf unixNameOf, const std::u16string& path) {
 }
 
 // Starts a Linux program under Wine, which runs Unix executables named by their Unix path. Wine
-// never signals the handle of such a process, so the caller waits for its effect instead.
+// gives back no handles for such a process: the fields hold whatever the stack held (the process
+// id a status code), and closing them would close any handle of this process that happens to have
+// that value, its desktop's among them, after which no new thread could show a window. So they are
+// left alone, and the caller waits for the program's effect instead.
 bool StartUnix(const std::u16string& commandLine) {
   std::u16string line = commandLine;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, WidePtr(line), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    return false;
-  }
-  const File thread(process.hThread);
-  const File started(process.hProcess);
-  return true;
+  return CreateProcessW(nullptr, WidePtr(line), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process) != FALSE;
 }
 
 std::u16string Quoted(const std::string& text) {
