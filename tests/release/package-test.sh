@@ -43,13 +43,16 @@ for exe in huesway.exe huesway-fade.exe; do
   check "$exe imports only Windows' own DLLs" imports_ok "$win/$exe"
   check "$exe is stripped" test -z "$("$objdump" -t "$win/$exe" | grep '^\[')$("$objdump" -h "$win/$exe" | grep debug)"
 done
-# The programs are built at the tested trees' optimisation; they must stay small downloads.
+# The programs are built at the tested trees' optimisation; they must stay small downloads. The
+# window's bound leaves room for what it holds since the preview shapes every script as a browser
+# does and the box moves by the Unicode segmentation rules (their tables, the bidi and shaping
+# path, the mark guard: about 60 KB), with about 80 KB to spare.
 size_below() {  # size_below FILE BYTES
   local size
   size=$(wc -c <"$1")
   [ "$size" -lt "$2" ] || { echo "       $size bytes"; return 1; }
 }
-check "huesway.exe is under 600 KB" size_below "$win/huesway.exe" 600000
+check "huesway.exe is under 700 KB" size_below "$win/huesway.exe" 700000
 check "huesway-fade.exe is under 500 KB" size_below "$win/huesway-fade.exe" 500000
 check "README.txt has Windows line ends" test "$(grep -c $'\r$' "$win/README.txt")" = "$(wc -l <"$win/README.txt")"
 
