@@ -18,13 +18,6 @@ namespace {
 // shaped without the rest. No script joins or positions across a blank.
 constexpr std::size_t kPieceUnits = 48;
 
-char32_t CodePointAt(std::u16string_view text, std::size_t i) {
-  if (CharacterUnits(text, i) == 2)
-    return 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) +
-           (static_cast<char32_t>(text[i + 1]) - 0xDC00);
-  return text[i];
-}
-
 // Joiners, marks of direction, isolates and variation selectors: they change how their
 // neighbours are shaped or ordered and have no ink of their own.
 bool IsInvisibleControl(char32_t c) {

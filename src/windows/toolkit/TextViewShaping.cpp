@@ -431,7 +431,7 @@ bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabW
           const std::size_t at = run.from + i;
           // A mark with no letter before it in the line stands on a dotted circle, as shaping
           // engines show it, so that it is seen at all.
-          run.baseless[i] = units > 0 && textview::IsMarkLike(textview::CodePointAt(text, at)) &&
+          run.baseless[i] = units > 0 && textview::IsMarkLike(CodePointAt(text, at)) &&
                             (at == 0 || text[at - 1] == u' ' || text[at - 1] == u'\t');
           std::u16string drawn = run.baseless[i] ? u"\u25CC" : u"";
           drawn.append(piece.substr(i, units));
