@@ -15,6 +15,9 @@ import os
 import re
 import sys
 
+import ucd
+from ucd import CODE_POINTS, read_ranges
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.join(HERE, "..", "..", "src", "textview", "UnicodeTables.cpp")
 
@@ -24,32 +27,11 @@ GRAPHEME = ["Other", "CR", "LF", "Control", "Extend", "ZWJ", "Regional_Indicator
 WORD = ["Other", "CR", "LF", "Newline", "Extend", "ZWJ", "Regional_Indicator", "Format", "Katakana",
         "Hebrew_Letter", "ALetter", "Single_Quote", "Double_Quote", "MidNumLet", "MidLetter", "MidNum",
         "Numeric", "ExtendNumLet", "WSegSpace"]
-CODE_POINTS = 0x110000
 # Combinations are packed beside a run's first code point (21 bits) in 32 bits.
 COMBINATION_BITS = 5
 # Below this every code point has its own entry: markup, Latin, Greek, Cyrillic, Hebrew and
 # Arabic text look up no run.
 DIRECT = 0x800
-
-LINE = re.compile(r"^([0-9A-Fa-f]+)(?:\.\.([0-9A-Fa-f]+))?\s*;\s*([A-Za-z_]+)")
-
-
-def read_ranges(path):
-    """The (first, last, value) lines of a property file, and the version its first line names."""
-    ranges = []
-    version = None
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            if version is None:
-                found = re.search(r"-(\d+\.\d+\.\d+)\.txt", line)
-                if found:
-                    version = found.group(1)
-            match = LINE.match(line)
-            if match:
-                first = int(match.group(1), 16)
-                last = int(match.group(2), 16) if match.group(2) else first
-                ranges.append((first, last, match.group(3)))
-    return ranges, version
 
 
 def emoji_version(path):
@@ -82,7 +64,7 @@ def property_array(ranges, names):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--ucd", default="/usr/share/unicode")
+    parser.add_argument("--ucd", default=ucd.DEFAULT_UCD)
     parser.add_argument("--out", default=DEFAULT_OUT)
     args = parser.parse_args()
 
