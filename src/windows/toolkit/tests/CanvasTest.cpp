@@ -602,6 +602,8 @@ TEST_F(CanvasLine, NoTextStopsItAndEveryVisibleOneShowsInk) {
       {"a keycap", u"1\uFE0F\u20E3"},
       {"a flag", u"\U0001F1EB\U0001F1F7"},
       {"a family", u"\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"a skin-tone modifier alone", u"\U0001F3FD"},
+      {"a musical combining stem alone", u"\U0001D165"},
       {"Arabic and Hebrew with numbers", u"\u0645\u0631\u062D\u0628\u0627 123 \u05E9\u05DC\u05D5\u05DD"},
   };
   for (const auto& c : cases) {
@@ -618,6 +620,26 @@ TEST_F(CanvasLine, NoTextStopsItAndEveryVisibleOneShowsInk) {
   bold.bold = true;
   const Pixels split = PrintLine(u"e\u0301x", {{0, bold}, {1, Ink()}});
   EXPECT_GT(split.Count(kInk, {0, 0, split.Width(), split.Height()}), 0);
+}
+
+// A mark beyond the 16-bit range printed alone goes to Uniscribe's shaping only where it cannot
+// be the first glyph of its string, and is drawn either way; none stops the program.
+TEST_F(PictureCanvas, AMarkBeyondTheBasicPlanePrintedAloneIsDrawn) {
+  const struct {
+    const char* what;
+    std::u16string character;
+  } cases[] = {
+      {"a skin-tone modifier", u"\U0001F3FD"},
+      {"a musical combining stem", u"\U0001D165"},
+      {"a Brahmi sign", u"\U00011001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    box().Cls();
+    PrintAt(Style{"Plain"}, 10, 10, c.character);
+    const Pixels shown = Shown();
+    EXPECT_GT(shown.Count(kInk, {0, 0, shown.Width(), shown.Height()}), 0) << "nothing drawn";
+  }
 }
 
 // Of a line too long to lay out whole, what shows is what the end or the start that shows
