@@ -6,22 +6,16 @@ Sk, from U+02B0 on), plus the Thai and Lao SARA AM, which shaping splits into a 
 Run it after the database changes:
     python3 tools/unicode/make_mark_like_table.py [--ucd /usr/share/unicode] [--out FILE]
 """
-import argparse
 import os
 
 import ucd
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_OUT = os.path.join(HERE, "..", "..", "src", "textview", "MarkLikeTable.inc")
 CATEGORIES = {"Mn", "Mc", "Me", "Lm", "Sk"}
 EXTRA = {0x0E33, 0x0EB3}
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--ucd", default=ucd.DEFAULT_UCD)
-    parser.add_argument("--out", default=DEFAULT_OUT)
-    args = parser.parse_args()
+    args = ucd.arguments(__doc__, "MarkLikeTable.inc")
 
     codes = set(EXTRA)
     for first, last, category in ucd.general_categories(args.ucd):

@@ -10,16 +10,11 @@ directly. All three files must be of one Unicode version; it is written into the
 Run it after the database changes:
     python3 tools/unicode/make_segmentation_tables.py [--ucd /usr/share/unicode] [--out FILE]
 """
-import argparse
 import os
-import re
 import sys
 
 import ucd
 from ucd import CODE_POINTS, read_ranges
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_OUT = os.path.join(HERE, "..", "..", "src", "textview", "UnicodeTables.cpp")
 
 # The values in the order of the enumerations in UnicodeProperties.h; the first is the default.
 GRAPHEME = ["Other", "CR", "LF", "Control", "Extend", "ZWJ", "Regional_Indicator", "Prepend",
@@ -36,14 +31,8 @@ DIRECT = 0x800
 
 def emoji_version(path):
     # emoji-data.txt names no version in its file name line; its header says "Emoji Version".
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            found = re.search(r"Emoji Version (\d+\.\d+)", line)
-            if found:
-                return found.group(1) + ".0"
-            if not line.startswith("#"):
-                break
-    return None
+    found = ucd.header_match(path, r"Emoji Version (\d+\.\d+)")
+    return found.group(1) + ".0" if found else None
 
 
 def cpp_name(value):
@@ -63,10 +52,7 @@ def property_array(ranges, names):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--ucd", default=ucd.DEFAULT_UCD)
-    parser.add_argument("--out", default=DEFAULT_OUT)
-    args = parser.parse_args()
+    args = ucd.arguments(__doc__, "UnicodeTables.cpp")
 
     grapheme_ranges, grapheme_version = read_ranges(
         os.path.join(args.ucd, "auxiliary", "GraphemeBreakProperty.txt"))
