@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Characters.h"
 #include "EventForm.h"
 #include "Gdi.h"
 #include "OffscreenBitmap.h"
@@ -615,31 +617,21 @@ TEST_F(CanvasLine, NoTextStopsItAndEveryVisibleOneShowsInk) {
       EXPECT_EQ(CountNot(shown, kBack, {0, 0, shown.Width(), shown.Height()}), 0);
     }
   }
+  // Printed alone, a mark beyond the 16-bit range (a skin-tone modifier, a musical combining
+  // stem, a Brahmi sign) is drawn too: Uniscribe meets none of them as the first glyph.
+  for (const std::u16string_view mark : {u"\U0001F3FD", u"\U0001D165", u"\U00011001"}) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase
+                                    << static_cast<std::uint32_t>(CodePointAt(mark, 0)));
+    box().Cls();
+    PrintAt(Style{"Plain"}, 10, 10, mark);
+    const Pixels printed = Shown();
+    EXPECT_GT(printed.Count(kInk, {0, 0, printed.Width(), printed.Height()}), 0) << "nothing drawn";
+  }
   // A mark whose span turns bold off starts a run of its own font.
   TextStyle bold = Ink();
   bold.bold = true;
   const Pixels split = PrintLine(u"e\u0301x", {{0, bold}, {1, Ink()}});
   EXPECT_GT(split.Count(kInk, {0, 0, split.Width(), split.Height()}), 0);
-}
-
-// A mark beyond the 16-bit range printed alone goes to Uniscribe's shaping only where it cannot
-// be the first glyph of its string, and is drawn either way; none stops the program.
-TEST_F(PictureCanvas, AMarkBeyondTheBasicPlanePrintedAloneIsDrawn) {
-  const struct {
-    const char* what;
-    std::u16string character;
-  } cases[] = {
-      {"a skin-tone modifier", u"\U0001F3FD"},
-      {"a musical combining stem", u"\U0001D165"},
-      {"a Brahmi sign", u"\U00011001"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    box().Cls();
-    PrintAt(Style{"Plain"}, 10, 10, c.character);
-    const Pixels shown = Shown();
-    EXPECT_GT(shown.Count(kInk, {0, 0, shown.Width(), shown.Height()}), 0) << "nothing drawn";
-  }
 }
 
 // Of a line too long to lay out whole, what shows is what the end or the start that shows
