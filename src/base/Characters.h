@@ -17,6 +17,23 @@ constexpr std::size_t CharacterUnits(std::u16string_view text, std::size_t i) {
   return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
 }
 
+// The code point a high and a low surrogate stand for together.
+constexpr char32_t CodePointOfPair(char32_t high, char32_t low) {
+  return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
+// The code point of the character at `i`: a pair's, or the unit's own.
+constexpr char32_t CodePointAt(std::u16string_view text, std::size_t i) {
+  return CharacterUnits(text, i) == 2 ? CodePointOfPair(text[i], text[i + 1]) : text[i];
+}
+
+// Joiners, marks of direction, isolates and the byte order mark: they change how their
+// neighbours are shaped or ordered and have no ink of their own.
+constexpr bool IsFormatControl(char32_t c) {
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
+         c == 0xFEFF;
+}
+
 // A space or a tab, in bytes and in UTF-16 alike.
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }

@@ -104,7 +104,7 @@ char32_t CodePointAt(const Units& text, std::size_t position, std::size_t& units
   const char16_t c = text.At(position);
   if (IsHighSurrogate(c) && position + 1 < text.Size() && IsLowSurrogate(text.At(position + 1))) {
     units = 2;
-    return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text.At(position + 1) - 0xDC00);
+    return CodePointOfPair(c, text.At(position + 1));
   }
   units = 1;
   return c;
@@ -115,7 +115,7 @@ char32_t CodePointBefore(const Units& text, std::size_t position, std::size_t& u
   const char16_t c = text.At(position - 1);
   if (IsLowSurrogate(c) && position >= 2 && IsHighSurrogate(text.At(position - 2))) {
     units = 2;
-    return 0x10000 + ((static_cast<char32_t>(text.At(position - 2)) - 0xD800) << 10) + (c - 0xDC00);
+    return CodePointOfPair(text.At(position - 2), c);
   }
   units = 1;
   return c;

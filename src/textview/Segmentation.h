@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "Characters.h"
 #include "UnicodeProperties.h"
 
 namespace huesway::textview {
@@ -44,7 +45,9 @@ bool IsGraphemeBoundary(const Units& text, std::size_t position, RegionalRunMemo
 template <class Units>
 bool IsWordBoundary(const Units& text, std::size_t position, RegionalRunMemo* memo = nullptr);
 
-// The code point that starts at position (a lone surrogate is one of its own), and its length.
+// The code point that starts at position (a lone surrogate is one of its own), and its length;
+// of a string view, as every layer reads it.
+using huesway::CodePointAt;
 template <class Units>
 char32_t CodePointAt(const Units& text, std::size_t position, std::size_t& units);
 // The code point that ends at position, and its length.

@@ -10,13 +10,11 @@ directly. All three files must be of one Unicode version; it is written into the
 Run it after the database changes:
     python3 tools/unicode/make_segmentation_tables.py [--ucd /usr/share/unicode] [--out FILE]
 """
-import argparse
 import os
-import re
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_OUT = os.path.join(HERE, "..", "..", "src", "textview", "UnicodeTables.cpp")
+import ucd
+from ucd import CODE_POINTS, read_ranges
 
 # The values in the order of the enumerations in UnicodeProperties.h; the first is the default.
 GRAPHEME = ["Other", "CR", "LF", "Control", "Extend", "ZWJ", "Regional_Indicator", "Prepend",
@@ -24,44 +22,17 @@ GRAPHEME = ["Other", "CR", "LF", "Control", "Extend", "ZWJ", "Regional_Indicator
 WORD = ["Other", "CR", "LF", "Newline", "Extend", "ZWJ", "Regional_Indicator", "Format", "Katakana",
         "Hebrew_Letter", "ALetter", "Single_Quote", "Double_Quote", "MidNumLet", "MidLetter", "MidNum",
         "Numeric", "ExtendNumLet", "WSegSpace"]
-CODE_POINTS = 0x110000
 # Combinations are packed beside a run's first code point (21 bits) in 32 bits.
 COMBINATION_BITS = 5
 # Below this every code point has its own entry: markup, Latin, Greek, Cyrillic, Hebrew and
 # Arabic text look up no run.
 DIRECT = 0x800
 
-LINE = re.compile(r"^([0-9A-Fa-f]+)(?:\.\.([0-9A-Fa-f]+))?\s*;\s*([A-Za-z_]+)")
-
-
-def read_ranges(path):
-    """The (first, last, value) lines of a property file, and the version its first line names."""
-    ranges = []
-    version = None
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            if version is None:
-                found = re.search(r"-(\d+\.\d+\.\d+)\.txt", line)
-                if found:
-                    version = found.group(1)
-            match = LINE.match(line)
-            if match:
-                first = int(match.group(1), 16)
-                last = int(match.group(2), 16) if match.group(2) else first
-                ranges.append((first, last, match.group(3)))
-    return ranges, version
-
 
 def emoji_version(path):
     # emoji-data.txt names no version in its file name line; its header says "Emoji Version".
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            found = re.search(r"Emoji Version (\d+\.\d+)", line)
-            if found:
-                return found.group(1) + ".0"
-            if not line.startswith("#"):
-                break
-    return None
+    found = ucd.header_match(path, r"Emoji Version (\d+\.\d+)")
+    return found.group(1) + ".0" if found else None
 
 
 def cpp_name(value):
@@ -81,10 +52,7 @@ def property_array(ranges, names):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--ucd", default="/usr/share/unicode")
-    parser.add_argument("--out", default=DEFAULT_OUT)
-    args = parser.parse_args()
+    args = ucd.arguments(__doc__, "UnicodeTables.cpp")
 
     grapheme_ranges, grapheme_version = read_ranges(
         os.path.join(args.ucd, "auxiliary", "GraphemeBreakProperty.txt"))

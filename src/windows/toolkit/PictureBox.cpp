@@ -11,6 +11,7 @@
 #include "FontFallback.h"
 #include "Form.h"
 #include "Label.h"
+#include "SafeShaping.h"
 #include "Text.h"
 #include "accessibility/PictureAccessible.h"
 
@@ -43,10 +44,12 @@ bool HoldsPair(std::u16string_view text) {
 }
 
 // One ScriptStringAnalyse of text in the font selected into dc, without Uniscribe's own
-// fallback: the face is already the one that has the glyphs.
+// fallback: the face is already the one that has the glyphs. A text Uniscribe cannot shape
+// safely has no analysis, and is drawn by the plain calls.
 class ShapedText {
  public:
   ShapedText(HDC dc, std::u16string_view text) {
+    if (!UniscribeCanShape(text)) return;
     const int length = static_cast<int>(text.size());
     if (FAILED(ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1, SSA_GLYPHS, 0, nullptr,
                                    nullptr, nullptr, nullptr, nullptr, &analysis_))) {

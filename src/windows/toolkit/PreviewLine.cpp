@@ -8,6 +8,8 @@
 #include "Characters.h"
 #include "FontDesign.h"
 #include "FontFallback.h"
+#include "MarkLike.h"
+#include "Segmentation.h"
 #include "Text.h"
 #include "Units.h"
 
@@ -18,21 +20,11 @@ namespace {
 // shaped without the rest. No script joins or positions across a blank.
 constexpr std::size_t kPieceUnits = 48;
 
-char32_t CodePointAt(std::u16string_view text, std::size_t i) {
-  if (CharacterUnits(text, i) == 2)
-    return 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) +
-           (static_cast<char32_t>(text[i + 1]) - 0xDC00);
-  return text[i];
-}
-
-// Joiners, marks of direction, isolates and variation selectors: they change how their
-// neighbours are shaped or ordered and have no ink of their own.
+// The format controls, the variation selectors and the grapheme joiner: they change how their
+// neighbours are shaped, ordered or shown and have no ink of their own.
 bool IsInvisibleControl(char32_t c) {
-  return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
-         c == 0xFEFF || c == 0x034F || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+  return IsFormatControl(c) || c == 0x034F || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
-
-constexpr char32_t kZeroWidthJoiner = 0x200D;
 
 bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
@@ -120,31 +112,12 @@ std::vector<std::pair<std::size_t, std::size_t>> ShownStretches(std::u16string_v
   return stretches;
 }
 
-// What a font may class as a mark though it stands first: the combining marks, and the
-// diacritics and modifier letters. Wine's mark positioning reads the glyph before a mark also
-// when the mark is the first glyph of the string, so no run handed to Uniscribe starts so.
-bool MayBeMark(char32_t c) {
-  if (Attaches(c)) return true;
-  if (c > 0xFFFF) return false;
-  const wchar_t unit = static_cast<wchar_t>(c);
-  WORD kind = 0;
-  GetStringTypeW(CT_CTYPE3, &unit, 1, &kind);
-  return ((kind & C3_DIACRITIC) != 0 && (kind & C3_ALPHA) == 0) || (c >= 0x02B0 && c <= 0x02FF);
-}
-
-// Where the cluster that starts at i ends: the character, the marks and controls after it,
-// what a joiner joins to it, and the second half of a flag.
+// Where the extended grapheme cluster that starts at i ends, by the text core's rules: the
+// character, the marks and joined parts after it, both halves of a flag.
 std::size_t ClusterEnd(std::u16string_view text, std::size_t i) {
-  const char32_t first = CodePointAt(text, i);
+  const textview::UnitsView units(text);
   std::size_t end = i + CharacterUnits(text, i);
-  if (IsRegionalIndicator(first) && end < text.size() && IsRegionalIndicator(CodePointAt(text, end)))
-    end += CharacterUnits(text, end);
-  while (end < text.size()) {
-    const char32_t next = CodePointAt(text, end);
-    if (!Attaches(next) && !IsInvisibleControl(next)) break;
-    end += CharacterUnits(text, end);
-    if (next == kZeroWidthJoiner && end < text.size()) end += CharacterUnits(text, end);
-  }
+  while (end < text.size() && !textview::IsGraphemeBoundary(units, end)) end += CharacterUnits(text, end);
   return end;
 }
 
@@ -356,7 +329,9 @@ void PreviewLinePainter::SplitItems(HDC dc, std::u16string_view text, std::size_
 
 bool PreviewLinePainter::Shape(HDC dc, Face& face, std::u16string_view units, SCRIPT_ANALYSIS analysis,
                                Shaped& out) {
-  if (units.empty() || MayBeMark(CodePointAt(units, 0))) return false;
+  // Wine's mark positioning reads the glyph before a mark also when the mark is the first glyph
+  // of the string, so no run handed to Uniscribe starts with one: the box's rule.
+  if (units.empty() || textview::IsMarkLike(CodePointAt(units, 0))) return false;
   const int length = static_cast<int>(units.size());
   std::vector<WORD> clusters(units.size());
   std::vector<SCRIPT_VISATTR> attributes;

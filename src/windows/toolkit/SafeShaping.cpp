@@ -25,8 +25,8 @@ bool AnItemStartsWithAMark(std::u16string_view text, const SCRIPT_CONTROL* contr
   if (FAILED(ScriptItemize(WidePtr(text), length, length + 1, control, state, items.data(), &count)))
     return true;
   for (int k = 0; k < count; ++k) {
-    if (textview::IsMarkLike(textview::CodePointAt(
-            text, static_cast<std::size_t>(items[static_cast<std::size_t>(k)].iCharPos))))
+    if (textview::IsMarkLike(
+            CodePointAt(text, static_cast<std::size_t>(items[static_cast<std::size_t>(k)].iCharPos))))
       return true;
   }
   return false;
@@ -36,10 +36,10 @@ bool AnItemStartsWithAMark(std::u16string_view text, const SCRIPT_CONTROL* contr
 
 bool UniscribeCanShape(std::u16string_view text, bool rightToLeft) {
   if (text.empty()) return true;
-  if (textview::IsMarkLike(textview::CodePointAt(text, 0))) return false;
+  if (textview::IsMarkLike(CodePointAt(text, 0))) return false;
   bool anyMark = false;
   for (std::size_t i = 1; i < text.size() && !anyMark; i += CharacterUnits(text, i))
-    anyMark = textview::IsMarkLike(textview::CodePointAt(text, i));
+    anyMark = textview::IsMarkLike(CodePointAt(text, i));
   if (!anyMark) return true;
   // ScriptStringAnalyse cuts the text without a control and state of its caller, or with a
   // state of its own for a right-to-left paragraph; both cuts are asked, as either may be the

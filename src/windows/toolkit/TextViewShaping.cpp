@@ -18,11 +18,9 @@ namespace {
 
 constexpr DWORD kAlwaysFlags = SSA_GLYPHS | SSA_FALLBACK | SSA_LINK;
 
-bool IsFormatControl(char16_t unit) {
-  // Joiners, marks of direction and isolates change how their neighbours are shaped or ordered.
-  return (unit >= 0x200B && unit <= 0x200F) || (unit >= 0x202A && unit <= 0x202E) ||
-         (unit >= 0x2060 && unit <= 0x206F) || unit == 0x00AD || unit == 0xFEFF;
-}
+// The format controls and the soft hyphen: no width of their own that the box could measure
+// alone, and no fallback face is sought for them.
+bool IsFormatControlOrSoftHyphen(char16_t unit) { return IsFormatControl(unit) || unit == 0x00AD; }
 
 bool RightToLeft(std::u16string_view text) {
   SCRIPT_ITEM items[3]{};
@@ -106,8 +104,8 @@ int ShapedCharWidths::Measure(std::u16string_view character) {
 bool ShapedCharWidths::IsSimple(char16_t unit) {
   std::uint8_t& known = simple_[unit];
   if (known == 0) {
-    bool simple =
-        !textview::IsHighSurrogate(unit) && !textview::IsLowSurrogate(unit) && !IsFormatControl(unit);
+    bool simple = !textview::IsHighSurrogate(unit) && !textview::IsLowSurrogate(unit) &&
+                  !IsFormatControlOrSoftHyphen(unit);
     const wchar_t wide = static_cast<wchar_t>(unit);
     if (simple && unit >= 0x80) {
       // Right-to-left letters, marks that combine with the letter before, complex scripts.
@@ -202,8 +200,8 @@ int ShapedCharWidths::ClusterFaceFor(std::u16string_view cluster) {
 int ShapedCharWidths::FindFallback(std::u16string_view character) {
   // Right-to-left scripts are left to Uniscribe's fallback, which shapes and orders them as the
   // system's edit box does; so is whatever it shows with a glyph.
-  if (!dc_ || IsFormatControl(character[0]) || RightToLeft(character) || BoxFontHas(dc_, character) ||
-      !ShowsAsMissing(character)) {
+  if (!dc_ || IsFormatControlOrSoftHyphen(character[0]) || RightToLeft(character) ||
+      BoxFontHas(dc_, character) || !ShowsAsMissing(character)) {
     return kNoFallback;
   }
   return FaceFor(character);
@@ -431,7 +429,7 @@ bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabW
           const std::size_t at = run.from + i;
           // A mark with no letter before it in the line stands on a dotted circle, as shaping
           // engines show it, so that it is seen at all.
-          run.baseless[i] = units > 0 && textview::IsMarkLike(textview::CodePointAt(text, at)) &&
+          run.baseless[i] = units > 0 && textview::IsMarkLike(CodePointAt(text, at)) &&
                             (at == 0 || text[at - 1] == u' ' || text[at - 1] == u'\t');
           std::u16string drawn = run.baseless[i] ? u"\u25CC" : u"";
           drawn.append(piece.substr(i, units));

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Characters.h"
 #include "EventForm.h"
 #include "Gdi.h"
 #include "OffscreenBitmap.h"
@@ -602,6 +604,8 @@ TEST_F(CanvasLine, NoTextStopsItAndEveryVisibleOneShowsInk) {
       {"a keycap", u"1\uFE0F\u20E3"},
       {"a flag", u"\U0001F1EB\U0001F1F7"},
       {"a family", u"\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"a skin-tone modifier alone", u"\U0001F3FD"},
+      {"a musical combining stem alone", u"\U0001D165"},
       {"Arabic and Hebrew with numbers", u"\u0645\u0631\u062D\u0628\u0627 123 \u05E9\u05DC\u05D5\u05DD"},
   };
   for (const auto& c : cases) {
@@ -612,6 +616,16 @@ TEST_F(CanvasLine, NoTextStopsItAndEveryVisibleOneShowsInk) {
     } else {
       EXPECT_EQ(CountNot(shown, kBack, {0, 0, shown.Width(), shown.Height()}), 0);
     }
+  }
+  // Printed alone, a mark beyond the 16-bit range (a skin-tone modifier, a musical combining
+  // stem, a Brahmi sign) is drawn too: Uniscribe meets none of them as the first glyph.
+  for (const std::u16string_view mark : {u"\U0001F3FD", u"\U0001D165", u"\U00011001"}) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << std::uppercase
+                                    << static_cast<std::uint32_t>(CodePointAt(mark, 0)));
+    box().Cls();
+    PrintAt(Style{"Plain"}, 10, 10, mark);
+    const Pixels printed = Shown();
+    EXPECT_GT(printed.Count(kInk, {0, 0, printed.Width(), printed.Height()}), 0) << "nothing drawn";
   }
   // A mark whose span turns bold off starts a run of its own font.
   TextStyle bold = Ink();
