@@ -498,12 +498,89 @@ struct Writer {
 };
 
 template <FadeFormat kFormat, typename Pieces>
+char* WriteColourRuns(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
+                      std::size_t perCharacter);
+
+template <FadeFormat kFormat, typename Pieces>
 char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
                       std::size_t perCharacter) {
+  if (FadeCharacterCount(text) == text.size())
+    return WriteColourRuns<kFormat>(writer, text, p, pieces, perCharacter);
   bool first = true;
   VisitStopFade(writer.fade, text, [&](std::u16string_view character, const Rgb& color) {
     p = writer.Character<kFormat>(pieces.Room(p, perCharacter), character, color, first);
     first = false;
+  });
+  return p;
+}
+
+// Whether a code unit is written as the one byte it is, with no escape, in the format.
+template <FadeFormat kFormat>
+constexpr bool IsPlain(char16_t c) {
+  switch (kFormat) {
+    case FadeFormat::Span:
+    case FadeFormat::Css:
+      return c < 0x80 && c != u'&' && c != u'<' && c != u'>';
+    case FadeFormat::Ansi:
+      return c >= 0x20 && c < 0x7F;
+    case FadeFormat::Json:
+      return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\';
+    case FadeFormat::MiniMessage:
+      return c < 0x80 && c != u'<' && c != u'\\';
+    default:
+      return c < 0x80;
+  }
+}
+
+// The same output as WriteCharacters for a text without surrogate pairs, a run of one colour at
+// a time: the run's element is made once and copied for each character, a block of copies at a
+// time where the characters need no escape, and only the character is put into each copy.
+template <FadeFormat kFormat, typename Pieces>
+char* WriteColourRuns(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
+                      std::size_t perCharacter) {
+  constexpr std::size_t kBlockElements = 64;
+  constexpr std::size_t kLongestElement = 128;  // a legacy-x code with a four-byte code character is 60
+  char block[kBlockElements * kLongestElement];
+  std::size_t pos = 0;
+  VisitStopFadeRuns(writer.fade, text.size(), [&](const Rgb& color, std::size_t count) {
+    if (pos == 0) {
+      // The first element of json has no comma before it.
+      p = writer.Character<kFormat>(pieces.Room(p, perCharacter), text.substr(0, 1), color, true);
+      ++pos;
+      if (--count == 0) return;
+    }
+    const std::size_t at = static_cast<std::size_t>(writer.OpenColour<kFormat>(block, color, false) - block);
+    block[at] = 'x';
+    const std::size_t size =
+        static_cast<std::size_t>(Writer::CloseColour<kFormat>(block + at + 1, color) - block);
+    const std::size_t copies = std::min(count, kBlockElements);
+    for (std::size_t k = 1; k < copies; ++k) std::memcpy(block + k * size, block, size);
+    while (count > 0) {
+      const std::size_t n = std::min(count, copies);
+      const char16_t* units = text.data() + pos;
+      bool plain = true;
+      for (std::size_t k = 0; k < n; ++k) plain &= IsPlain<kFormat>(units[k]);
+      if (plain) {
+        p = pieces.Room(p, n * size);
+        std::memcpy(p, block, n * size);
+        for (std::size_t k = 0; k < n; ++k) p[k * size + at] = static_cast<char>(units[k]);
+        p += n * size;
+      } else {
+        for (std::size_t k = 0; k < n; ++k) {
+          if (IsPlain<kFormat>(units[k])) {
+            p = pieces.Room(p, size);
+            std::memcpy(p, block, size);
+            p[at] = static_cast<char>(units[k]);
+            p += size;
+          } else {
+            p = writer.Character<kFormat>(pieces.Room(p, perCharacter), text.substr(pos + k, 1), color,
+                                          false);
+          }
+        }
+      }
+      pos += n;
+      count -= n;
+    }
   });
   return p;
 }
