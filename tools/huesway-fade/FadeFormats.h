@@ -73,6 +73,11 @@ bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text
 std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text,
                       const FadeLook& look);
 
+// The same for a text of well-formed UTF-8, each code point a character: written from the bytes
+// where the look is one colour per character without merging, and from its UTF-16 otherwise.
+bool WriteUtf8Fade(FadeFormat format, const StopFade& fade, std::string_view text, const FadeLook& look,
+                   const OutputPieces& write);
+
 // The same for the window's three stops: FadeText's colours.
 std::string WriteFade(FadeFormat format, const FadeSettings& settings, std::u16string_view text,
                       FadeStyle style);

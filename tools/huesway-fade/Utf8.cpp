@@ -123,6 +123,12 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {
   return std::nullopt;
 }
 
+std::size_t CodePointCount(std::string_view bytes) {
+  std::size_t count = 0;
+  for (const char ch : bytes) count += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
