@@ -587,9 +587,9 @@ constexpr char16_t CodeUnit(Unit unit) {
 template <FadeFormat kFormat, typename Unit, typename Pieces>
 char* WriteColourRuns(const Writer& writer, const Unit* units, std::size_t characters, char* p,
                       Pieces& pieces, std::size_t perCharacter) {
-  constexpr std::size_t kBlockElements = 64;
-  constexpr std::size_t kLongestElement = 128;  // a legacy-x code with a four-byte code character is 60
-  char block[kBlockElements * kLongestElement];
+  // As many copies of the element as fit: a legacy-x code with a four-byte code character, the
+  // longest element, is 60 bytes.
+  char block[16 * 1024];
   std::size_t pos = 0;
   bool first = true;
   char16_t buffer[2];
@@ -606,7 +606,7 @@ char* WriteColourRuns(const Writer& writer, const Unit* units, std::size_t chara
     block[at] = 'x';
     const std::size_t size =
         static_cast<std::size_t>(Writer::CloseColour<kFormat>(block + at + 1, color) - block);
-    const std::size_t copies = std::min(count, kBlockElements);
+    const std::size_t copies = std::min(count, sizeof block / size);
     for (std::size_t k = 1; k < copies; ++k) std::memcpy(block + k * size, block, size);
     while (count > 0) {
       // Characters of one unit each, if plain: every character takes at least one unit, so n
@@ -830,6 +830,17 @@ char* WriteCssText(std::u16string_view text, char* p, Pieces& pieces, std::size_
   return p;
 }
 
+// Whether any of eight bytes is "&", "<" or ">": a byte of x ^ c is zero where x has c, and
+// (v - 1) & ~v sets the top bit of a zero byte (and of no byte before the first zero).
+bool HasMarkupByte(const char* bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  std::uint64_t x;
+  std::memcpy(&x, bytes, sizeof x);
+  const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kTops; };
+  return (zeroByte(x ^ (kOnes * '&')) | zeroByte(x ^ (kOnes * '<')) | zeroByte(x ^ (kOnes * '>'))) != 0;
+}
+
 // The same for well-formed UTF-8, copied a batch of bytes at a time; a batch ends between two
 // characters, so that a piece handed on does too.
 template <typename Pieces>
@@ -841,6 +852,13 @@ char* WriteCssText(std::string_view text, char* p, Pieces& pieces, std::size_t) 
     while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     p = pieces.Room(p, (end - done) * kLongestEscape);
     for (; done < end; ++done) {
+      // Eight bytes at a time while none of them is escaped.
+      while (done + 8 <= end && !HasMarkupByte(text.data() + done)) {
+        std::memcpy(p, text.data() + done, 8);
+        p += 8;
+        done += 8;
+      }
+      if (done == end) break;
       const char ch = text[done];
       switch (ch) {
         case '&':
