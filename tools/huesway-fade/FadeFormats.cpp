@@ -580,6 +580,23 @@ constexpr char16_t CodeUnit(Unit unit) {
   return static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(unit));
 }
 
+// Whether units[0..n) are all plain: looked at in groups of a fixed size, loops that compilers
+// turn into vector code.
+template <FadeFormat kFormat, typename Unit>
+bool AllPlain(const Unit* units, std::size_t n) {
+  constexpr std::size_t kGroup = 32;
+  std::size_t k = 0;
+  for (; k + kGroup <= n; k += kGroup) {
+    unsigned escaped = 0;
+    for (std::size_t g = 0; g < kGroup; ++g) escaped |= IsPlain<kFormat>(CodeUnit(units[k + g])) ? 0u : 1u;
+    if (escaped != 0) return false;
+  }
+  for (; k < n; ++k) {
+    if (!IsPlain<kFormat>(CodeUnit(units[k]))) return false;
+  }
+  return true;
+}
+
 // The same output as WriteCharacters for the characters of a text given as UTF-16 without
 // surrogate pairs or as well-formed UTF-8, a run of one colour at a time: the run's element is
 // made once and copied for each character, a block of copies at a time where the characters
@@ -613,8 +630,7 @@ char* WriteColourRuns(const Writer& writer, const Unit* units, std::size_t chara
       // units are there to look at.
       const std::size_t n = std::min(count, copies);
       const Unit* next = units + pos;
-      bool plain = true;
-      for (std::size_t k = 0; k < n; ++k) plain &= IsPlain<kFormat>(CodeUnit(next[k]));
+      bool plain = AllPlain<kFormat>(next, n);
       if (plain) {
         p = pieces.Room(p, n * size);
         std::memcpy(p, block, n * size);

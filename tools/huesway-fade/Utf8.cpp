@@ -2,7 +2,6 @@
 #include "Utf8.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -147,7 +146,10 @@ std::size_t CodePointCount(std::string_view bytes) {
   std::size_t continuations = 0, i = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     const std::uint64_t word = Word(bytes.data() + i);
-    continuations += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & kTopBits));
+    // The marks, one top bit per byte, moved to the bottom and summed by a multiplication into
+    // the highest byte (std::popcount would be a library call on a machine of the base set).
+    const std::uint64_t marks = (word & ~(word << 1) & kTopBits) >> 7;
+    continuations += static_cast<std::size_t>((marks * 0x0101010101010101u) >> 56);
   }
   for (; i < bytes.size(); ++i)
     continuations += (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80 ? 1 : 0;
