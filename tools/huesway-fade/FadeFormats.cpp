@@ -909,13 +909,13 @@ std::size_t CharacterCount(std::string_view text) { return CodePointCount(text);
 // character without merging (the grouped form reads UTF-16 only).
 template <typename Unit>
 std::string Write(FadeFormat format, const StopFade& fade, std::basic_string_view<Unit> text,
-                  const FadeLook& look, const OutputPieces* write) {
+                  const FadeLook& look, const OutputPieces* write, std::size_t pieceBytes = kFadePieceBytes) {
   const Sizes sizes = SizesOf(format, look);
   const std::size_t perCharacter = 2 * sizes.perUnit + sizes.perCharacter;  // a pair is two units
   // Style tags, and the stops and positions of the CSS and JSON forms.
   const std::size_t fixed = 256 + fade.colors.size() * 48;
   const std::size_t whole = 2 * fixed + perCharacter + text.size() * (sizes.perUnit + sizes.perCharacter);
-  constexpr std::size_t kPiece = 64 * 1024;
+  const std::size_t kPiece = std::max<std::size_t>(pieceBytes, 1024);
   Pieces pieces(write != nullptr ? std::min(whole, kPiece + fixed) : whole, write);
   const Writer writer{format, fade, look};
   char* p = writer.Open(pieces.Begin());
@@ -990,15 +990,15 @@ std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_vi
 }
 
 bool WriteUtf8Fade(FadeFormat format, const StopFade& fade, std::string_view text, const FadeLook& look,
-                   const OutputPieces& write) {
+                   const OutputPieces& write, std::size_t pieceBytes) {
   if (format != FadeFormat::Css && (!look.grouping.OneColourPerCharacter() || look.merge))
-    return WriteFade(format, fade, Utf8ToUtf16(text).value(), look, write);
-  return Write(format, fade, text, look, &write).empty();
+    return WriteFade(format, fade, Utf8ToUtf16(text).value(), look, write, pieceBytes);
+  return Write(format, fade, text, look, &write, pieceBytes).empty();
 }
 
 bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
-               const OutputPieces& write) {
-  return Write(format, fade, text, look, &write).empty();
+               const OutputPieces& write, std::size_t pieceBytes) {
+  return Write(format, fade, text, look, &write, pieceBytes).empty();
 }
 
 std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style) {

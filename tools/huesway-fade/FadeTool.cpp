@@ -851,7 +851,7 @@ int FitLength(const Request& request, const StopFade& fade, std::u16string_view 
 }
 
 int Run(const std::vector<std::string>& args, const InputReader& readInput, const OutputWriter& write,
-        std::string& err) {
+        std::string& err, std::size_t pieceBytes) {
   Request request;
   if (const Refusal parsed = ParseArguments(args, request); !parsed) return Fail(err, *parsed.error);
   switch (request.action) {
@@ -895,7 +895,7 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
   }
   if (!request.maxLength && !request.background) {
     // Nothing but the fade is made of the text: it is written from the bytes.
-    if (!WriteUtf8Fade(request.format, fade, utf8, request.look, write) || !write("\n"))
+    if (!WriteUtf8Fade(request.format, fade, utf8, request.look, write, pieceBytes) || !write("\n"))
       return Written(false, err);
     return kExitOk;
   }
@@ -909,7 +909,8 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
     chosen = err;
     err.clear();
   }
-  if (!WriteFade(request.format, fade, *text, look, write) || !write("\n")) return Written(false, err);
+  if (!WriteFade(request.format, fade, *text, look, write, pieceBytes) || !write("\n"))
+    return Written(false, err);
   err = chosen;
   if (request.background) return ReportContrast(request, fade, *text, look.grouping, err);
   return kExitOk;
@@ -918,15 +919,20 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
 }  // namespace
 
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
-                const OutputWriter& writeOutput, std::string& err) {
+                const OutputWriter& writeOutput, std::string& err, std::size_t pieceBytes) {
   err.clear();
   try {
-    return Run(args, readInput, writeOutput, err);
+    return Run(args, readInput, writeOutput, err, pieceBytes);
   } catch (const std::bad_alloc&) {
     return Fail(err, "out of memory", kExitIoFailure);
   } catch (const std::exception& e) {
     return Fail(err, std::string("unexpected failure: ") + e.what(), kExitIoFailure);
   }
+}
+
+int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
+                const OutputWriter& writeOutput, std::string& err) {
+  return RunFadeTool(args, readInput, writeOutput, err, kFadePieceBytes);
 }
 
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,
