@@ -513,8 +513,6 @@ char* WriteColourRuns(const Writer& writer, const Unit* units, std::size_t chara
 template <FadeFormat kFormat, typename Pieces>
 char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
                       std::size_t perCharacter) {
-  if (FadeCharacterCount(text) == text.size())
-    return WriteColourRuns<kFormat>(writer, text.data(), text.size(), p, pieces, perCharacter);
   bool first = true;
   VisitStopFade(writer.fade, text, [&](std::u16string_view character, const Rgb& color) {
     p = writer.Character<kFormat>(pieces.Room(p, perCharacter), character, color, first);
@@ -545,14 +543,6 @@ constexpr bool IsPlain(char16_t c) {
     default:
       return c < 0x80;
   }
-}
-
-// The character at units[pos] of a text without surrogate pairs: that unit. Returns the units
-// it takes.
-inline std::size_t TakeCharacter(const char16_t* units, std::size_t pos, char16_t (&)[2],
-                                 std::u16string_view& character) {
-  character = std::u16string_view(units + pos, 1);
-  return 1;
 }
 
 // The character at bytes[pos] of well-formed UTF-8, as UTF-16 in buffer. Returns the bytes it
@@ -598,8 +588,9 @@ bool AllPlain(const Unit* units, std::size_t n) {
   return true;
 }
 
-// The same output as WriteCharacters for the characters of a text given as UTF-16 without
-// surrogate pairs or as well-formed UTF-8, a run of one colour at a time: the run's element is
+// The same output as WriteCharacters for the characters of a text of well-formed UTF-8, a run
+// of one colour at a time (only the program's own path, the bytes it read, is made so: another
+// copy of it for UTF-16 would cost more size than its speed is worth): the run's element is
 // made once and copied for each character, a block of copies at a time where the characters
 // need no escape, and only the character is put into each copy.
 template <FadeFormat kFormat, typename Unit, typename Pieces>
