@@ -245,6 +245,49 @@ void SegmentColors::Fill(std::size_t first, std::size_t count, Rgb* out) const {
   }
 }
 
+std::size_t SegmentColors::LastOfColour(std::size_t i) const {
+  if (space_ != ColorSpace::Srgb) return i;
+  std::size_t last = stepCount_;
+  const std::int16_t starts[3] = {from_.red, from_.green, from_.blue};
+  for (int c = 0; c < 3 && last > i; ++c) {
+    if (steps_[c] == 0.0f) continue;
+    const int s = starts[c];
+    const float step = steps_[c];
+    const std::int16_t v = SrgbChannel(s, step, i);
+    // Monotone in the index (every rounding on the way is), so the channel keeps v up to some
+    // index and never again after it. Galloping first keeps a change at the next character as
+    // cheap as computing that character.
+    std::size_t same = i, differs = 0;
+    for (std::size_t reach = 1;; reach *= 2) {
+      const std::size_t probe = i + reach;
+      if (probe > last) {
+        if (SrgbChannel(s, step, last) == v) {
+          same = last;
+          differs = last + 1;
+        } else {
+          differs = last;
+        }
+        break;
+      }
+      if (SrgbChannel(s, step, probe) != v) {
+        differs = probe;
+        break;
+      }
+      same = probe;
+    }
+    while (differs - same > 1) {
+      const std::size_t middle = same + (differs - same) / 2;
+      if (SrgbChannel(s, step, middle) == v) {
+        same = middle;
+      } else {
+        differs = middle;
+      }
+    }
+    last = same;
+  }
+  return last;
+}
+
 std::vector<FadeCharacter> StopFadeCharacters(const StopFade& fade, std::u16string_view text) {
   std::vector<FadeCharacter> characters;
   characters.reserve(text.size());

@@ -84,6 +84,10 @@ class SegmentColors {
   Rgb Colour(std::size_t i) const;
   // Colour(first), Colour(first + 1), ... into out[0..count).
   void Fill(std::size_t first, std::size_t count, Rgb* out) const;
+  // The last j >= i (at most the length) such that characters i..j all have Colour(i). In srgb
+  // each channel moves one way over a segment, so the end is found by search and a long segment
+  // costs a few colours per change instead of one per character; elsewhere it is i.
+  std::size_t LastOfColour(std::size_t i) const;
 
  private:
   // An HSL byte, settled exactly when double precision leaves it at a half.
@@ -122,6 +126,24 @@ void VisitStopFade(const StopFade& fade, std::u16string_view text, Visit&& visit
         visit(std::u16string_view(text.data() + pos, units), chunk[k]);
         pos += units;
       }
+    }
+  }
+}
+
+// Calls visit(colour, count) for the characters of a text of n characters in order, count of
+// them at a time sharing the colour (count >= 1), as VisitStopFade colours them. The fade must
+// pass CheckStopFade.
+template <typename Visit>
+void VisitStopFadeRuns(const StopFade& fade, std::size_t n, Visit&& visit) {
+  const std::vector<std::size_t> bounds = StopBoundaries(fade.positions, n);
+  for (std::size_t j = 0; j + 1 < bounds.size(); ++j) {
+    const std::size_t length = bounds[j + 1] - bounds[j];
+    if (length == 0) continue;
+    const SegmentColors colors(fade.colors[j], fade.colors[j + 1], length, fade.space, fade.hue);
+    for (std::size_t i = 1; i <= length;) {
+      const std::size_t last = colors.LastOfColour(i);
+      visit(colors.Colour(i), last - i + 1);
+      i = last + 1;
     }
   }
 }

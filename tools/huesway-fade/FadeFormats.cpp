@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "Utf8.h"
 
 namespace huesway {
 namespace {
@@ -224,13 +228,21 @@ void AppendStop(std::string& css, const Rgb& color, const std::string& percent) 
 // The gradient's stops in sRGB, one at the centre of each of some of the characters: as few as
 // keep every character's centre within a byte of its colour, where the browser blends the bytes
 // straight between two stops (a segment that strays further is split at its worst character).
-std::string SrgbStops(const StopFade& fade, std::u16string_view text) {
-  std::vector<Rgb> colors;
-  VisitStopFade(fade, text, [&colors](std::u16string_view, const Rgb& color) { colors.push_back(color); });
-  const std::size_t n = colors.size();
+std::string SrgbStops(const StopFade& fade, std::size_t n) {
+  // Three bytes a character, not an Rgb's six: a long text's colours are most of the memory.
+  struct Bytes {
+    std::uint8_t red, green, blue;
+  };
+  std::vector<Bytes> colors;
+  colors.reserve(n);
+  VisitStopFadeRuns(fade, n, [&colors](const Rgb& color, std::size_t count) {
+    colors.insert(colors.end(), count,
+                  Bytes{static_cast<std::uint8_t>(color.red), static_cast<std::uint8_t>(color.green),
+                        static_cast<std::uint8_t>(color.blue)});
+  });
   std::string stops;
   const auto stop = [&](std::size_t i) {
-    AppendStop(stops, colors[i],
+    AppendStop(stops, Rgb{colors[i].red, colors[i].green, colors[i].blue},
                Decimal(static_cast<std::int64_t>(2 * i + 1), static_cast<std::int64_t>(2 * n), 100, 6));
   };
   constexpr double kTolerance = 1.0;
@@ -244,9 +256,7 @@ std::string SrgbStops(const StopFade& fade, std::u16string_view text) {
     double worstError = kTolerance;
     for (std::size_t m = a + 1; m < b; ++m) {
       const double t = static_cast<double>(m - a) / static_cast<double>(b - a);
-      const auto error = [&](std::int16_t ca, std::int16_t cb, std::int16_t cm) {
-        return std::fabs(ca + t * (cb - ca) - cm);
-      };
+      const auto error = [&](int ca, int cb, int cm) { return std::fabs(ca + t * (cb - ca) - cm); };
       const double e = std::max({error(colors[a].red, colors[b].red, colors[m].red),
                                  error(colors[a].green, colors[b].green, colors[m].green),
                                  error(colors[a].blue, colors[b].blue, colors[m].blue)});
@@ -270,11 +280,10 @@ std::string SrgbStops(const StopFade& fade, std::u16string_view text) {
 // hue at 0 unless it is written as missing): so outside srgb the gradient is first written in sRGB
 // stops at the characters, and a hueless stop leaves it at that. A browser that cannot clip the
 // background to the text shows it in the fade's middle colour.
-std::string CssOpening(const StopFade& fade, const FadeLook& look, std::u16string_view text) {
+std::string CssOpening(const StopFade& fade, const FadeLook& look, std::size_t n) {
   std::string css = "<span style=\"background:linear-gradient(90deg";
   const bool hueless = std::any_of(fade.colors.begin(), fade.colors.end(),
                                    [&fade](const Rgb& c) { return IsHueless(fade.space, c); });
-  const std::size_t n = FadeCharacterCount(text);
   if (fade.space == ColorSpace::Srgb || n == 0) {
     css += Interpolation(fade.space, fade.hue);
     for (std::size_t j = 0; j < fade.colors.size(); ++j) {
@@ -282,7 +291,7 @@ std::string CssOpening(const StopFade& fade, const FadeLook& look, std::u16strin
                  Decimal(fade.positions[j].numerator, fade.positions[j].denominator, 100, 6));
     }
   } else {
-    css += SrgbStops(fade, text);
+    css += SrgbStops(fade, n);
     if (!hueless) {
       // Where the browser has the space, stop j stands at the centre of the character before its
       // segment's first, (Bj - 1/2) / n, and the last at the last character's centre: then every
@@ -497,6 +506,10 @@ struct Writer {
   }
 };
 
+template <FadeFormat kFormat, typename Unit, typename Pieces>
+char* WriteColourRuns(const Writer& writer, const Unit* units, std::size_t characters, char* p,
+                      Pieces& pieces, std::size_t perCharacter);
+
 template <FadeFormat kFormat, typename Pieces>
 char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
                       std::size_t perCharacter) {
@@ -504,6 +517,134 @@ char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, P
   VisitStopFade(writer.fade, text, [&](std::u16string_view character, const Rgb& color) {
     p = writer.Character<kFormat>(pieces.Room(p, perCharacter), character, color, first);
     first = false;
+  });
+  return p;
+}
+
+template <FadeFormat kFormat, typename Pieces>
+char* WriteCharacters(const Writer& writer, std::string_view text, char* p, Pieces& pieces,
+                      std::size_t perCharacter) {
+  return WriteColourRuns<kFormat>(writer, text.data(), CodePointCount(text), p, pieces, perCharacter);
+}
+
+// Whether a code unit is written as the one byte it is, with no escape, in the format.
+template <FadeFormat kFormat>
+constexpr bool IsPlain(char16_t c) {
+  switch (kFormat) {
+    case FadeFormat::Span:
+    case FadeFormat::Css:
+      return c < 0x80 && c != u'&' && c != u'<' && c != u'>';
+    case FadeFormat::Ansi:
+      return c >= 0x20 && c < 0x7F;
+    case FadeFormat::Json:
+      return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\';
+    case FadeFormat::MiniMessage:
+      return c < 0x80 && c != u'<' && c != u'\\';
+    default:
+      return c < 0x80;
+  }
+}
+
+// The character at bytes[pos] of well-formed UTF-8, as UTF-16 in buffer. Returns the bytes it
+// takes.
+inline std::size_t TakeCharacter(const char* bytes, std::size_t pos, char16_t (&buffer)[2],
+                                 std::u16string_view& character) {
+  const auto lead = static_cast<unsigned char>(bytes[pos]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+  for (std::size_t k = 1; k < length; ++k)
+    c = (c << 6) | (static_cast<unsigned char>(bytes[pos + k]) & 0x3Fu);
+  if (c < 0x10000) {
+    buffer[0] = static_cast<char16_t>(c);
+    character = std::u16string_view(buffer, 1);
+  } else {
+    c -= 0x10000;
+    buffer[0] = static_cast<char16_t>(0xD800 + (c >> 10));
+    buffer[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    character = std::u16string_view(buffer, 2);
+  }
+  return length;
+}
+
+template <typename Unit>
+constexpr char16_t CodeUnit(Unit unit) {
+  return static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(unit));
+}
+
+// Whether units[0..n) are all plain: looked at in groups of a fixed size, loops that compilers
+// turn into vector code.
+template <FadeFormat kFormat, typename Unit>
+bool AllPlain(const Unit* units, std::size_t n) {
+  constexpr std::size_t kGroup = 32;
+  std::size_t k = 0;
+  for (; k + kGroup <= n; k += kGroup) {
+    unsigned escaped = 0;
+    for (std::size_t g = 0; g < kGroup; ++g) escaped |= IsPlain<kFormat>(CodeUnit(units[k + g])) ? 0u : 1u;
+    if (escaped != 0) return false;
+  }
+  for (; k < n; ++k) {
+    if (!IsPlain<kFormat>(CodeUnit(units[k]))) return false;
+  }
+  return true;
+}
+
+// The same output as WriteCharacters for the characters of a text of well-formed UTF-8, a run
+// of one colour at a time (only the program's own path, the bytes it read, is made so: another
+// copy of it for UTF-16 would cost more size than its speed is worth): the run's element is
+// made once and copied for each character, a block of copies at a time where the characters
+// need no escape, and only the character is put into each copy.
+template <FadeFormat kFormat, typename Unit, typename Pieces>
+char* WriteColourRuns(const Writer& writer, const Unit* units, std::size_t characters, char* p,
+                      Pieces& pieces, std::size_t perCharacter) {
+  // As many copies of the element as fit: a legacy-x code with a four-byte code character, the
+  // longest element, is 60 bytes.
+  char block[16 * 1024];
+  std::size_t pos = 0;
+  bool first = true;
+  char16_t buffer[2];
+  std::u16string_view character;
+  VisitStopFadeRuns(writer.fade, characters, [&](const Rgb& color, std::size_t count) {
+    if (first) {
+      // The first element of json has no comma before it.
+      pos += TakeCharacter(units, pos, buffer, character);
+      p = writer.Character<kFormat>(pieces.Room(p, perCharacter), character, color, true);
+      first = false;
+      if (--count == 0) return;
+    }
+    const std::size_t at = static_cast<std::size_t>(writer.OpenColour<kFormat>(block, color, false) - block);
+    block[at] = 'x';
+    const std::size_t size =
+        static_cast<std::size_t>(Writer::CloseColour<kFormat>(block + at + 1, color) - block);
+    const std::size_t copies = std::min(count, sizeof block / size);
+    for (std::size_t k = 1; k < copies; ++k) std::memcpy(block + k * size, block, size);
+    while (count > 0) {
+      // Characters of one unit each, if plain: every character takes at least one unit, so n
+      // units are there to look at.
+      const std::size_t n = std::min(count, copies);
+      const Unit* next = units + pos;
+      bool plain = AllPlain<kFormat>(next, n);
+      if (plain) {
+        p = pieces.Room(p, n * size);
+        std::memcpy(p, block, n * size);
+        for (std::size_t k = 0; k < n; ++k) p[k * size + at] = static_cast<char>(next[k]);
+        p += n * size;
+        pos += n;
+      } else {
+        for (std::size_t k = 0; k < n; ++k) {
+          if (IsPlain<kFormat>(CodeUnit(units[pos]))) {
+            p = pieces.Room(p, size);
+            std::memcpy(p, block, size);
+            p[at] = static_cast<char>(units[pos]);
+            p += size;
+            ++pos;
+          } else {
+            pos += TakeCharacter(units, pos, buffer, character);
+            p = writer.Character<kFormat>(pieces.Room(p, perCharacter), character, color, false);
+          }
+        }
+      }
+      count -= n;
+    }
   });
   return p;
 }
@@ -664,12 +805,15 @@ class Pieces {
 
 // The lines of text and the line ends after all but the last; the whole text as one line
 // unless `lines`.
-void SplitLines(std::u16string_view text, bool lines, std::vector<std::u16string_view>& parts,
-                std::vector<std::u16string_view>& ends) {
+template <typename Unit>
+void SplitLines(std::basic_string_view<Unit> text, bool lines,
+                std::vector<std::basic_string_view<Unit>>& parts,
+                std::vector<std::basic_string_view<Unit>>& ends) {
+  constexpr std::size_t kNone = std::basic_string_view<Unit>::npos;
   std::size_t start = 0;
-  for (std::size_t lf = lines ? text.find(u'\n') : std::u16string_view::npos; lf != std::u16string_view::npos;
-       lf = text.find(u'\n', start)) {
-    const std::size_t end = lf > start && text[lf - 1] == u'\r' ? lf - 1 : lf;
+  for (std::size_t lf = lines ? text.find(Unit('\n')) : kNone; lf != kNone;
+       lf = text.find(Unit('\n'), start)) {
+    const std::size_t end = lf > start && text[lf - 1] == Unit('\r') ? lf - 1 : lf;
     parts.push_back(text.substr(start, end - start));
     ends.push_back(text.substr(end, lf + 1 - end));
     start = lf + 1;
@@ -694,16 +838,75 @@ char* WriteCssText(std::u16string_view text, char* p, Pieces& pieces, std::size_
   return p;
 }
 
+// How many of eight bytes come before the first "&", "<" or ">" (8 when none is there): a byte
+// of x ^ c is zero where x has c, and (v - 1) & ~v sets the top bit of a zero byte, exactly for
+// the first zero (a borrow from it may mark later bytes).
+std::size_t PlainBytes(const char* bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  std::uint64_t x;
+  std::memcpy(&x, bytes, sizeof x);
+  const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kTops; };
+  const std::uint64_t found =
+      zeroByte(x ^ (kOnes * '&')) | zeroByte(x ^ (kOnes * '<')) | zeroByte(x ^ (kOnes * '>'));
+  return found == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(found)) / 8;
+}
+
+// The same for well-formed UTF-8, copied a batch of bytes at a time; a batch ends between two
+// characters, so that a piece handed on does too.
+template <typename Pieces>
+char* WriteCssText(std::string_view text, char* p, Pieces& pieces, std::size_t) {
+  constexpr std::size_t kBatch = 4096;
+  constexpr std::size_t kLongestEscape = 5;  // &amp;
+  for (std::size_t done = 0; done < text.size();) {
+    std::size_t end = std::min(text.size(), done + kBatch);
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    p = pieces.Room(p, (end - done) * kLongestEscape);
+    for (; done < end; ++done) {
+      // Eight bytes at a time, as far as the first that is escaped.
+      while (done + 8 <= end) {
+        const std::size_t plain = PlainBytes(text.data() + done);
+        std::memcpy(p, text.data() + done, 8);
+        p += plain;
+        done += plain;
+        if (plain < 8) break;
+      }
+      if (done == end) break;
+      const char ch = text[done];
+      switch (ch) {
+        case '&':
+          p = Put(p, "&amp;");
+          break;
+        case '<':
+          p = Put(p, "&lt;");
+          break;
+        case '>':
+          p = Put(p, "&gt;");
+          break;
+        default:
+          *p++ = ch;
+      }
+    }
+  }
+  return p;
+}
+
+std::size_t CharacterCount(std::u16string_view text) { return FadeCharacterCount(text); }
+std::size_t CharacterCount(std::string_view text) { return CodePointCount(text); }
+
 // Written into pieces when write is given, otherwise into one buffer sized for the whole text,
-// which is returned.
-std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
-                  const OutputPieces* write) {
+// which is returned. Text is UTF-16, or well-formed UTF-8 when the look is one colour per
+// character without merging (the grouped form reads UTF-16 only).
+template <typename Unit>
+std::string Write(FadeFormat format, const StopFade& fade, std::basic_string_view<Unit> text,
+                  const FadeLook& look, const OutputPieces* write, std::size_t pieceBytes = kFadePieceBytes) {
   const Sizes sizes = SizesOf(format, look);
   const std::size_t perCharacter = 2 * sizes.perUnit + sizes.perCharacter;  // a pair is two units
   // Style tags, and the stops and positions of the CSS and JSON forms.
   const std::size_t fixed = 256 + fade.colors.size() * 48;
   const std::size_t whole = 2 * fixed + perCharacter + text.size() * (sizes.perUnit + sizes.perCharacter);
-  constexpr std::size_t kPiece = 64 * 1024;
+  const std::size_t kPiece = std::max<std::size_t>(pieceBytes, 1024);
   Pieces pieces(write != nullptr ? std::min(whole, kPiece + fixed) : whole, write);
   const Writer writer{format, fade, look};
   char* p = writer.Open(pieces.Begin());
@@ -711,11 +914,11 @@ std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view t
   if (format == FadeFormat::Css) {
     // The gradient carries the colours, one element per line with --lines; the characters are
     // only escaped.
-    std::vector<std::u16string_view> lines;
-    std::vector<std::u16string_view> lineEnds;
+    std::vector<std::basic_string_view<Unit>> lines;
+    std::vector<std::basic_string_view<Unit>> lineEnds;
     SplitLines(text, look.grouping.lines, lines, lineEnds);
     for (std::size_t k = 0; k < lines.size(); ++k) {
-      const std::string opening = CssOpening(fade, look, lines[k]);
+      const std::string opening = CssOpening(fade, look, CharacterCount(lines[k]));
       for (std::size_t done = 0; done < opening.size(); done += kPiece / 2) {
         const std::string_view part = std::string_view(opening).substr(done, kPiece / 2);
         p = Put(pieces.Room(p, part.size()), part);
@@ -726,7 +929,7 @@ std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view t
     }
   } else {
     if (grouped) {
-      p = WritePieces(writer, text, p, pieces, perCharacter);
+      if constexpr (std::is_same_v<Unit, char16_t>) p = WritePieces(writer, text, p, pieces, perCharacter);
     } else {
       switch (format) {
         case FadeFormat::Font:
@@ -777,9 +980,16 @@ std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_vi
   return Write(format, fade, text, look, nullptr);
 }
 
+bool WriteUtf8Fade(FadeFormat format, const StopFade& fade, std::string_view text, const FadeLook& look,
+                   const OutputPieces& write, std::size_t pieceBytes) {
+  if (format != FadeFormat::Css && (!look.grouping.OneColourPerCharacter() || look.merge))
+    return WriteFade(format, fade, Utf8ToUtf16(text).value(), look, write, pieceBytes);
+  return Write(format, fade, text, look, &write, pieceBytes).empty();
+}
+
 bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
-               const OutputPieces& write) {
-  return Write(format, fade, text, look, &write).empty();
+               const OutputPieces& write, std::size_t pieceBytes) {
+  return Write(format, fade, text, look, &write, pieceBytes).empty();
 }
 
 std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style) {

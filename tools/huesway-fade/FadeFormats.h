@@ -61,17 +61,26 @@ std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_vi
 // Takes the output a piece at a time; false when it cannot be written.
 using OutputPieces = std::function<bool(std::string_view)>;
 
-// The same fade handed over in pieces of at most about 64 KiB, each ending between two
+// The most bytes a piece of output holds, unless a caller asks for other pieces.
+inline constexpr std::size_t kFadePieceBytes = 64 * 1024;
+
+// The same fade handed over in pieces of at most about kFadePieceBytes, each ending between two
 // characters, so that a long fade never stands whole in memory; false as soon as a piece cannot
 // be written.
 bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, FadeStyle style,
                const OutputPieces& write);
 
-// The same with strike-through, obfuscated text, a code character, groups and merging.
+// The same with strike-through, obfuscated text, a code character, groups and merging, in
+// pieces of at most about pieceBytes.
 bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
-               const OutputPieces& write);
+               const OutputPieces& write, std::size_t pieceBytes = kFadePieceBytes);
 std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text,
                       const FadeLook& look);
+
+// The same for a text of well-formed UTF-8, each code point a character: written from the bytes
+// where the look is one colour per character without merging, and from its UTF-16 otherwise.
+bool WriteUtf8Fade(FadeFormat format, const StopFade& fade, std::string_view text, const FadeLook& look,
+                   const OutputPieces& write, std::size_t pieceBytes = kFadePieceBytes);
 
 // The same for the window's three stops: FadeText's colours.
 std::string WriteFade(FadeFormat format, const FadeSettings& settings, std::u16string_view text,

@@ -807,13 +807,6 @@ void Reverse(StopFade& fade) {
     position.numerator = position.denominator - position.numerator;
 }
 
-// Code points of UTF-8.
-std::size_t CodePoints(std::string_view utf8) {
-  std::size_t count = 0;
-  for (const char ch : utf8) count += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
-
 // Chooses the fewest characters per colour, merged, whose fade fits in --max-length; one colour
 // per word is the last thing tried. Says on `err` what was chosen, or why nothing fits.
 int FitLength(const Request& request, const StopFade& fade, std::u16string_view text, FadeLook& look,
@@ -832,7 +825,7 @@ int FitLength(const Request& request, const StopFade& fade, std::u16string_view 
   words.perWord = true;
   const std::size_t wordCount = CountAllUnits(text, words);
   const auto length = [&](const FadeLook& tried) {
-    return CodePoints(WriteFade(request.format, fade, text, tried));
+    return CodePointCount(WriteFade(request.format, fade, text, tried));
   };
   for (std::size_t per = 1; per <= characters; ++per) {
     look.grouping.per = per;
@@ -858,7 +851,7 @@ int FitLength(const Request& request, const StopFade& fade, std::u16string_view 
 }
 
 int Run(const std::vector<std::string>& args, const InputReader& readInput, const OutputWriter& write,
-        std::string& err) {
+        std::string& err, std::size_t pieceBytes) {
   Request request;
   if (const Refusal parsed = ParseArguments(args, request); !parsed) return Fail(err, *parsed.error);
   switch (request.action) {
@@ -886,18 +879,28 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
     return Fail(err, "--positions: " + *problem);
   if (request.reverse) Reverse(fade);
 
-  std::optional<std::u16string> text;
+  // The argument was checked as UTF-8 when it was taken.
+  std::string input;
+  std::string_view utf8;
   if (request.text) {
-    text = Utf8ToUtf16(*request.text);
+    utf8 = *request.text;
   } else {
-    const std::optional<std::string> input = readInput ? readInput(kAllInputBytes) : std::nullopt;
-    if (!input) return Fail(err, "cannot read standard input", kExitIoFailure);
-    std::size_t invalidAt = 0;
-    text = Utf8ToUtf16(WithoutLineEnd(*input), &invalidAt);
-    if (!text) {
-      return Fail(err, "standard input is not valid UTF-8 (byte " + std::to_string(invalidAt + 1) + ")");
+    std::optional<std::string> read = readInput ? readInput(kAllInputBytes) : std::nullopt;
+    if (!read) return Fail(err, "cannot read standard input", kExitIoFailure);
+    input = std::move(*read);
+    utf8 = WithoutLineEnd(input);
+    if (const std::optional<std::size_t> invalidAt = FindInvalidUtf8(utf8)) {
+      return Fail(err, "standard input is not valid UTF-8 (byte " + std::to_string(*invalidAt + 1) + ")");
     }
   }
+  if (!request.maxLength && !request.background) {
+    // Nothing but the fade is made of the text: it is written from the bytes.
+    if (!WriteUtf8Fade(request.format, fade, utf8, request.look, write, pieceBytes) || !write("\n"))
+      return Written(false, err);
+    return kExitOk;
+  }
+  const std::optional<std::u16string> text = Utf8ToUtf16(utf8);
+  input = std::string();
 
   FadeLook look = request.look;
   std::string chosen;
@@ -906,7 +909,8 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
     chosen = err;
     err.clear();
   }
-  if (!WriteFade(request.format, fade, *text, look, write) || !write("\n")) return Written(false, err);
+  if (!WriteFade(request.format, fade, *text, look, write, pieceBytes) || !write("\n"))
+    return Written(false, err);
   err = chosen;
   if (request.background) return ReportContrast(request, fade, *text, look.grouping, err);
   return kExitOk;
@@ -915,15 +919,20 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
 }  // namespace
 
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
-                const OutputWriter& writeOutput, std::string& err) {
+                const OutputWriter& writeOutput, std::string& err, std::size_t pieceBytes) {
   err.clear();
   try {
-    return Run(args, readInput, writeOutput, err);
+    return Run(args, readInput, writeOutput, err, pieceBytes);
   } catch (const std::bad_alloc&) {
     return Fail(err, "out of memory", kExitIoFailure);
   } catch (const std::exception& e) {
     return Fail(err, std::string("unexpected failure: ") + e.what(), kExitIoFailure);
   }
+}
+
+int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
+                const OutputWriter& writeOutput, std::string& err) {
+  return RunFadeTool(args, readInput, writeOutput, err, kFadePieceBytes);
 }
 
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput, std::string& out,

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FadeFormats.h"
 #include "FadeText.h"
 
 namespace huesway {
@@ -42,9 +43,11 @@ int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInp
 using OutputWriter = std::function<bool(std::string_view bytes)>;
 
 // The same, with the output handed to writeOutput as it is made instead of gathered, so that a
-// long fade never stands whole in memory. Nothing is written before every argument and the
-// text have been checked; when writeOutput fails, `err` says so and the status is
-// kExitIoFailure.
+// long fade never stands whole in memory: the fade in pieces of at most about pieceBytes (64 KiB
+// unless asked). Nothing is written before every argument and the text have been checked; when
+// writeOutput fails, `err` says so and the status is kExitIoFailure.
+int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
+                const OutputWriter& writeOutput, std::string& err, std::size_t pieceBytes);
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
                 const OutputWriter& writeOutput, std::string& err);
 

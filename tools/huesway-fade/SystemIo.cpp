@@ -3,6 +3,7 @@
 #include "SystemIo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,20 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A file of known size is read into one reservation, a byte beyond it so that the read that
+// finds its end needs no growth: a long text is then neither copied as it grows nor split into
+// small reads.
+void ReserveForRest(std::string& bytes, std::uint64_t rest, std::size_t maxBytes) {
+  bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(rest + 1, maxBytes)));
+}
+
+// How much to ask for next: the rest of a reservation, or a chunk past it.
+std::size_t ChunkAfter(const std::string& bytes, bool reserved, std::size_t maxBytes) {
+  const std::size_t done = bytes.size();
+  const std::size_t room = bytes.capacity() - done;
+  return std::min(reserved && room > 0 ? room : kChunkBytes, maxBytes - done);
+}
 
 // Reads maxBytes past a leading mark, which is then dropped.
 template <typename Reader>
@@ -76,9 +91,17 @@ ReadResult Failure(std::string text) { return {{}, std::move(text)}; }
 // ERROR_BROKEN_PIPE, which is its end and no failure.
 ReadResult ReadHandle(HANDLE handle, std::size_t maxBytes) {
   ReadResult result;
+  LARGE_INTEGER size{}, at{};
+  const bool reserved = GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) &&
+                        SetFilePointerEx(handle, LARGE_INTEGER{}, &at, FILE_CURRENT) &&
+                        size.QuadPart >= at.QuadPart;
+  if (reserved)
+    ReserveForRest(result.value, static_cast<std::uint64_t>(size.QuadPart - at.QuadPart), maxBytes);
   while (result.value.size() < maxBytes) {
     const std::size_t done = result.value.size();
-    const auto want = static_cast<DWORD>(std::min(kChunkBytes, maxBytes - done));
+    // A single ReadFile takes at most a DWORD's worth.
+    const auto want =
+        static_cast<DWORD>(std::min<std::size_t>(ChunkAfter(result.value, reserved, maxBytes), 1u << 30));
     result.value.resize(done + want);
     DWORD got = 0;
     if (!ReadFile(handle, result.value.data() + done, want, &got, nullptr)) {
@@ -158,9 +181,16 @@ ReadResult Failure(int code) { return {{}, std::string(std::strerror(code))}; }
 
 ReadResult ReadDescriptor(int fd, std::size_t maxBytes) {
   ReadResult result;
+  struct stat status {};
+  const bool reserved = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (reserved) {
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    const off_t rest = status.st_size - (at > 0 ? at : 0);
+    ReserveForRest(result.value, rest > 0 ? static_cast<std::uint64_t>(rest) : 0, maxBytes);
+  }
   while (result.value.size() < maxBytes) {
     const std::size_t done = result.value.size();
-    const std::size_t want = std::min(kChunkBytes, maxBytes - done);
+    const std::size_t want = ChunkAfter(result.value, reserved, maxBytes);
     result.value.resize(done + want);
     const ssize_t got = read(fd, result.value.data() + done, want);
     if (got < 0) {

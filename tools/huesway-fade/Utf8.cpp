@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "Characters.h"
@@ -50,6 +51,23 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+
+// Eight bytes as one word, in whatever order: the tests on words here look at every byte alike.
+std::uint64_t Word(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The offset of the first byte at or after start that is not ASCII, or of the end; eight bytes
+// at a time, since most text is ASCII.
+std::size_t SkipAscii(std::string_view bytes, std::size_t start) {
+  while (start + 8 <= bytes.size() && (Word(bytes.data() + start) & kTopBits) == 0) start += 8;
+  while (start < bytes.size() && static_cast<unsigned char>(bytes[start]) < 0x80) ++start;
+  return start;
+}
+
 // Decodes bytes into out (room for bytes.size() code units, which is always enough) and returns
 // the end, or nothing with the offset of the first ill-formed sequence in invalidAt.
 std::optional<char16_t*> Decode(std::string_view bytes, char16_t* out, std::size_t* invalidAt) {
@@ -60,8 +78,8 @@ std::optional<char16_t*> Decode(std::string_view bytes, char16_t* out, std::size
     const std::uint8_t lead = data[i];
     if (lead < 0x80) {
       // Runs of ASCII, the common case, go through without classifying each byte.
-      *out++ = lead;
-      ++i;
+      const std::size_t end = SkipAscii(bytes, i);
+      for (; i < end; ++i) *out++ = data[i];
       continue;
     }
     const LeadByte form = ClassifyLead(lead);
@@ -109,7 +127,7 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {
   // Decoded a piece at a time into a small buffer, so that checking allocates nothing.
   char16_t buffer[1024];
   std::size_t invalidAt = 0;
-  for (std::size_t start = 0; start < bytes.size();) {
+  for (std::size_t start = SkipAscii(bytes, 0); start < bytes.size(); start = SkipAscii(bytes, start)) {
     // A piece takes in the continuation bytes after its last lead byte (at most three belong to
     // it), so that no well-formed sequence is split.
     std::size_t end = std::min(bytes.size(), start + std::size(buffer) / 2);
@@ -121,6 +139,21 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {
     start = end;
   }
   return std::nullopt;
+}
+
+std::size_t CodePointCount(std::string_view bytes) {
+  // Eight bytes at a time: a continuation byte has its top bit set and the next one clear.
+  std::size_t continuations = 0, i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    const std::uint64_t word = Word(bytes.data() + i);
+    // The marks, one top bit per byte, moved to the bottom and summed by a multiplication into
+    // the highest byte (std::popcount would be a library call on a machine of the base set).
+    const std::uint64_t marks = (word & ~(word << 1) & kTopBits) >> 7;
+    continuations += static_cast<std::size_t>((marks * 0x0101010101010101u) >> 56);
+  }
+  for (; i < bytes.size(); ++i)
+    continuations += (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80 ? 1 : 0;
+  return bytes.size() - continuations;
 }
 
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {

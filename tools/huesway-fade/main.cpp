@@ -65,7 +65,9 @@ int Main(int argc, char** argv) {
     // The colours were asked for on a console: escapes switched on for the run, and put back.
     std::optional<huesway::TerminalEscapes> escapes;
     if (huesway::StandardOutputIsConsole() && huesway::AsksForTerminalEscapes(args)) escapes.emplace();
-    status = huesway::RunFadeTool(args, ReadStandardInput, huesway::WriteStandardOutput, err);
+    // Pieces as large as cat's reads and larger: a file takes each write at a cost of its own.
+    constexpr std::size_t kPieceBytes = 256 * 1024;
+    status = huesway::RunFadeTool(args, ReadStandardInput, huesway::WriteStandardOutput, err, kPieceBytes);
     if (escapes && escapes->Refused() && status == huesway::kExitOk) {
       // A console that cannot show them still gets the escapes, and the user learns why they
       // appear as text.

@@ -389,6 +389,71 @@ TEST(StopFade, EveryCharacterAsTheWrittenRuleGivesIt) {
   }
 }
 
+// Runs of one colour end exactly where Colour changes, short segments and long ones alike (past
+// 2^21 characters the single-precision sum no longer holds every bit of the double one).
+TEST(StopFade, RunsOfOneColourEndWhereTheColourChanges) {
+  std::mt19937 random(29);
+  const std::size_t lengths[] = {1, 2, 3, 7, 14, 255, 256, 1000, 32767, 100000, 2097152 + 7, 5242880};
+  for (const std::size_t length : lengths) {
+    for (int round = 0; round < (length > 100000 ? 2 : 40); ++round) {
+      const Rgb from = round == 0 ? Rgb{255, 0, 128} : RandomRgb(random);
+      const Rgb to = round == 0 ? Rgb{0, 255, 128} : RandomRgb(random);
+      const SegmentColors colors(from, to, length, ColorSpace::Srgb);
+      std::size_t runs = 0;
+      for (std::size_t i = 1; i <= length;) {
+        const std::size_t last = colors.LastOfColour(i);
+        ASSERT_GE(last, i);
+        ASSERT_LE(last, length);
+        const Rgb colour = colors.Colour(i);
+        for (std::size_t m = i + 1; m <= last; ++m)
+          ASSERT_EQ(colors.Colour(m), colour) << m << " of " << length;
+        if (last < length) {
+          ASSERT_NE(colors.Colour(last + 1), colour) << last + 1 << " of " << length;
+        }
+        ++runs;
+        i = last + 1;
+      }
+      // A channel changes at most once per byte it crosses.
+      const auto span = [](std::int16_t a, std::int16_t b) {
+        return static_cast<std::size_t>(std::abs(a - b));
+      };
+      EXPECT_LE(runs, span(from.red, to.red) + span(from.green, to.green) + span(from.blue, to.blue) + 1);
+    }
+  }
+  // Outside srgb every character is a run of its own.
+  const SegmentColors oklab(Rgb{0, 0, 0}, Rgb{0, 0, 0}, 10, ColorSpace::Oklab);
+  EXPECT_EQ(oklab.LastOfColour(3), 3u);
+}
+
+// The runs give every character the colour VisitStopFade gives it, in every space.
+TEST(StopFade, RunsColourAsTheCharactersDo) {
+  std::mt19937 random(30);
+  const ColorSpace spaces[] = {ColorSpace::Srgb, ColorSpace::Linear, ColorSpace::Oklab, ColorSpace::Oklch,
+                               ColorSpace::Hsl};
+  for (int round = 0; round < 200; ++round) {
+    StopFade fade;
+    const std::size_t k = kMinStops + random() % 6;
+    for (std::size_t j = 0; j < k; ++j) fade.colors.push_back(RandomRgb(random));
+    fade.positions = EvenPositions(k);
+    // A hard edge: an inner stop at its neighbour's position.
+    if (round % 2 == 1 && k > 2) {
+      const std::size_t j = 1 + random() % (k - 2);
+      fade.positions[j] = fade.positions[j + 1];
+    }
+    fade.space = spaces[round % 5];
+    const std::u16string text(random() % (round % 10 == 0 ? 40000 : 300), u'x');
+    ASSERT_EQ(CheckStopFade(fade), std::nullopt);
+    std::vector<Rgb> want;
+    VisitStopFade(fade, text, [&want](std::u16string_view, const Rgb& colour) { want.push_back(colour); });
+    std::vector<Rgb> got;
+    VisitStopFadeRuns(fade, text.size(), [&got](const Rgb& colour, std::size_t count) {
+      ASSERT_GE(count, 1u);
+      got.insert(got.end(), count, colour);
+    });
+    ASSERT_EQ(got, want) << "round " << round;
+  }
+}
+
 TEST(StopFade, RefusesWhatItCannotUse) {
   const StopPosition zero{0, 1}, half{1, 2}, one{1, 1};
   const struct {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -179,6 +180,53 @@ TEST(FadeFormats, SurrogatePairStaysOneCharacter) {
             "[color=#00FF00]a[/color][color=#0000FF]" + grin + "[/color]");
   EXPECT_EQ(WriteFade(FadeFormat::Ansi, kRgb, text, {}),
             "\x1B[38;2;0;255;0ma\x1B[38;2;0;0;255m" + grin + "\x1B[0m");
+}
+
+// Written from the bytes of UTF-8 or from its UTF-16, a fade is the same, in every format and
+// look, short and long (a long one crosses pieces, runs of one colour and escapes), and every
+// piece handed on is whole characters.
+TEST(FadeFormats, TheBytesAndTheirUtf16GiveTheSameFade) {
+  std::mt19937 random(2929);
+  const char* pieces[] = {
+      "a",  "b",  "Z",  " ",    "<",    ">",        "&",        "\"",           "\\",
+      "\n", "\r", "\t", "\x01", "\x7F", "\xC2\x85", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  const ColorSpace spaces[] = {ColorSpace::Srgb, ColorSpace::Oklab, ColorSpace::Hsl};
+  for (int round = 0; round < 60; ++round) {
+    const std::size_t length = round % 10 == 0 ? 70000 : random() % 200;
+    std::string utf8;
+    for (std::size_t i = 0; i < length; ++i) {
+      // Mostly letters, so that long runs of plain characters come up as well as escapes.
+      utf8 += random() % 4 == 0 ? pieces[random() % std::size(pieces)] : "x";
+    }
+    const std::u16string utf16 = Utf8ToUtf16(utf8).value();
+    StopFade fade;
+    for (std::size_t j = 0, k = 2 + random() % 3; j < k; ++j) {
+      fade.colors.push_back({static_cast<std::int16_t>(random() % 256),
+                             static_cast<std::int16_t>(random() % 256),
+                             static_cast<std::int16_t>(random() % 256)});
+    }
+    fade.positions = EvenPositions(fade.colors.size());
+    fade.space = spaces[round % 3];
+    for (const FadeFormatName& f : kFadeFormats) {
+      FadeLook look;
+      look.style = {round % 2 == 0, round % 3 == 0, round % 5 == 0};
+      look.strikethrough = round % 7 == 0;
+      look.obfuscated = round % 4 == 0 && TakesObfuscated(f.format);
+      if (round % 6 == 0 && (f.format == FadeFormat::Legacy || f.format == FadeFormat::LegacyX))
+        look.codeChar = "\xC2\xA7";
+      look.grouping.lines = round % 8 == 0;
+      SCOPED_TRACE(std::string(f.name) + ", round " + std::to_string(round));
+      std::string got;
+      bool whole = true;
+      ASSERT_TRUE(WriteUtf8Fade(f.format, fade, utf8, look, [&](std::string_view piece) {
+        whole = whole && !FindInvalidUtf8(piece);
+        got += piece;
+        return true;
+      }));
+      EXPECT_TRUE(whole);
+      ASSERT_EQ(got, WriteFade(f.format, fade, utf16, look));
+    }
+  }
 }
 
 TEST(FadeFormats, NamesAreExact) {

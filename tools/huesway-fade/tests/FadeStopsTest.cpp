@@ -798,6 +798,43 @@ TEST(FadeStops, ContrastReportAgreesWithTheColours) {
   }
 }
 
+// Pieces of a chosen size: as the default ones, but bounded by that size, and so fewer.
+TEST(FadeStops, OutputInPiecesOfAChosenSize) {
+  std::string input;
+  while (input.size() < 300000) input += "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80<&";
+  input += "\n";
+  constexpr std::size_t kPiece = 256 * 1024;
+  for (const FadeFormatName& format : kFadeFormats) {
+    SCOPED_TRACE(std::string(format.name));
+    for (const bool perWord : {false, true}) {
+      std::vector<std::string> args = {"--format", std::string(format.name), "--colors", "#F00,#0F0,#00F"};
+      if (perWord && format.format != FadeFormat::Css) args.insert(args.end(), {"--per", "3"});
+      const Result gathered = RunTool(args, input);
+      std::vector<std::string> pieces;
+      std::string err;
+      const int status = RunFadeTool(
+          args, [&input](std::size_t) -> std::optional<std::string> { return input; },
+          [&pieces](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return true;
+          },
+          err, kPiece);
+      EXPECT_EQ(status, kExitOk) << err;
+      std::string joined;
+      for (const std::string& piece : pieces) {
+        EXPECT_LE(piece.size(), kPiece + 6u * 1024);
+        ASSERT_FALSE(piece.empty());
+        EXPECT_NE(static_cast<unsigned char>(piece.front()) & 0xC0, 0x80u)
+            << "a piece starts inside a character";
+        joined += piece;
+      }
+      EXPECT_EQ(joined, gathered.out);
+      // The fade's pieces but the last are nearly full; the line end comes as a piece of its own.
+      EXPECT_LE(pieces.size(), gathered.out.size() / (kPiece - 6u * 1024) + 2);
+    }
+  }
+}
+
 // The output in pieces: together they are the gathered output, each ends between characters
 // (whole UTF-8 sequences) and is bounded; a failing write ends the run with status 1.
 TEST(FadeStops, OutputInPiecesIsTheSameOutput) {

@@ -144,6 +144,35 @@ TEST(StandardInput, TheWholeTextThroughTheToolKeepsNoMark) {
   std::remove(path.c_str());
 }
 
+// A long file on standard input is read whole, from where its reader stands, however the reads
+// fall; and only up to the limit.
+TEST(StandardInput, ALongFileIsReadFromWhereItStands) {
+  std::string bytes(300001, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 13) % 26);
+  const std::string path = TempPath("input");
+  WriteBytes(path, bytes);
+  for (const std::size_t skipped : {std::size_t{0}, std::size_t{1000}}) {
+    for (const std::size_t limit : {std::size_t{70000}, bytes.size() - skipped, kAllInputBytes}) {
+      SCOPED_TRACE(std::to_string(skipped) + " skipped, limit " + std::to_string(limit));
+      ReadResult result;
+      {
+        const Redirected input(0, path);
+#ifdef _WIN32
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(skipped);
+        ASSERT_TRUE(SetFilePointerEx(GetStdHandle(STD_INPUT_HANDLE), to, nullptr, FILE_BEGIN));
+#else
+        ASSERT_EQ(lseek(0, static_cast<off_t>(skipped), SEEK_SET), static_cast<off_t>(skipped));
+#endif
+        result = ReadStandardInputPrefix(limit);
+      }
+      EXPECT_FALSE(result.error) << result.error.value_or("");
+      EXPECT_TRUE(result.value == bytes.substr(skipped, limit)) << result.value.size() << " bytes read";
+    }
+  }
+  std::remove(path.c_str());
+}
+
 // Reads the start of path on a thread of its own. A read still waiting after a few seconds is a
 // failure of the test, and unblock() then ends it, so that a fault shows as a failure, not a hang.
 ReadResult ReadPromptly(const std::string& path, const std::function<void()>& unblock) {
