@@ -29,7 +29,7 @@ class Image {
   Rgb At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
   void Set(int x, int y, Rgb c) { pixels_[static_cast<std::size_t>(y * width_ + x)] = c; }
 
-  // The part at (left, top), as far as the picture reaches.
+  // The piece at (left, top), as far as the picture reaches.
   Image Crop(int left, int top, int width, int height) const {
     Image part(width, height);
     for (int y = 0; y < height; ++y) {

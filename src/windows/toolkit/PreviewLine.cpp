@@ -16,7 +16,7 @@
 namespace huesway::win {
 namespace {
 
-// Runs longer than this are cut after a blank, so that the part of a long line that shows is
+// Runs longer than this are cut after a blank, so that the stretch of a long line that shows is
 // shaped without the rest. No script joins or positions across a blank.
 constexpr std::size_t kPieceUnits = 48;
 
