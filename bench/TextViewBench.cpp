@@ -111,6 +111,11 @@ void PaintNow(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// Every measure here: in milliseconds, five runs, only their summary reported.
+void InMillisecondsFiveTimes(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 HWND FocusedBox(Form1& main) {
   HWND box = main.Text2.Hwnd();
   SetFocus(box);
@@ -128,11 +133,7 @@ void BM_BoxSetTextAndPaint(benchmark::State& state) {
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
   (void)box;
 }
-BENCHMARK(BM_BoxSetTextAndPaint)
-    ->Arg(kLongestMarkup)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoxSetTextAndPaint)->Arg(kLongestMarkup)->Apply(InMillisecondsFiveTimes);
 
 // A character typed with the caret at position, and the repaint; a Backspace outside the
 // timing takes it away again.
@@ -156,18 +157,10 @@ void TypeAt(benchmark::State& state, bool middle) {
 }
 
 void BM_BoxTypeAtEnd(benchmark::State& state) { TypeAt(state, false); }
-BENCHMARK(BM_BoxTypeAtEnd)
-    ->Arg(kLongestMarkup)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoxTypeAtEnd)->Arg(kLongestMarkup)->Apply(InMillisecondsFiveTimes);
 
 void BM_BoxTypeInMiddle(benchmark::State& state) { TypeAt(state, true); }
-BENCHMARK(BM_BoxTypeInMiddle)
-    ->Arg(kLongestMarkup)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoxTypeInMiddle)->Arg(kLongestMarkup)->Apply(InMillisecondsFiveTimes);
 
 // Ctrl+V's paste into the box after Clear, and the repaint.
 void BM_BoxPasteAfterClear(benchmark::State& state) {
@@ -190,12 +183,7 @@ void BM_BoxPasteAfterClear(benchmark::State& state) {
   }
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
 }
-BENCHMARK(BM_BoxPasteAfterClear)
-    ->Arg(50000)
-    ->Arg(900000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoxPasteAfterClear)->Arg(50000)->Arg(900000)->Apply(InMillisecondsFiveTimes);
 
 // A text of the longest input's length in another script set into the box, and the repaint.
 void BM_BoxSetScriptText(benchmark::State& state) {
@@ -212,9 +200,7 @@ void BM_BoxSetScriptText(benchmark::State& state) {
 BENCHMARK(BM_BoxSetScriptText)
     ->Args({0, kLongestText})
     ->Args({1, kLongestText})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(InMillisecondsFiveTimes);
 
 // A letter of the script typed in the middle of such a text, and the repaint.
 void BM_BoxTypeIntoScriptText(benchmark::State& state) {
@@ -241,9 +227,7 @@ void BM_BoxTypeIntoScriptText(benchmark::State& state) {
 BENCHMARK(BM_BoxTypeIntoScriptText)
     ->Args({0, kLongestText})
     ->Args({1, kLongestText})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(InMillisecondsFiveTimes);
 
 // Generate pressed with the longest input: the markup written into the box, the preview
 // drawn, the window painted.
@@ -267,11 +251,7 @@ void BM_GenerateInWindow(benchmark::State& state) {
   state.counters["markup copies"] =
       static_cast<double>(largeAllocations.load()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_GenerateInWindow)
-    ->Arg(kGeneratedMarkup)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GenerateInWindow)->Arg(kGeneratedMarkup)->Apply(InMillisecondsFiveTimes);
 
 // Generate pressed with the longest input in another script: every line of the markup holds
 // a letter that the box's font lacks or that runs right to left.
@@ -288,9 +268,7 @@ void BM_GenerateScriptInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateScriptInWindow)
     ->DenseRange(0, static_cast<std::int64_t>(std::size(kScripts)) - 1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(InMillisecondsFiveTimes);
 
 // The markup box's share of such a Generate: the same markup set into the box and painted,
 // without the preview.
@@ -308,8 +286,6 @@ void BM_BoxOfGenerateScript(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxOfGenerateScript)
     ->DenseRange(0, static_cast<std::int64_t>(std::size(kScripts)) - 1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(InMillisecondsFiveTimes);
 
 }  // namespace
