@@ -185,17 +185,21 @@ void BM_BoxPasteAfterClear(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxPasteAfterClear)->Arg(50000)->Arg(900000)->Apply(InMillisecondsFiveTimes);
 
-// A text of the longest input's length in another script set into the box, and the repaint.
-void BM_BoxSetScriptText(benchmark::State& state) {
-  Form1& main = MainWindow();
-  const std::u16string text = ScriptText(state.range(0), state.range(1));
-  HWND box = FocusedBox(main);
+// Each iteration sets `text` into the markup box and paints it; the run is named by its script.
+void SetAndPaintScript(benchmark::State& state, Form1& main, HWND box, const std::u16string& text) {
   for (auto _ : state) {
     main.Text2.SetText(text);
     PaintNow(box);
   }
   state.SetLabel(kScripts[state.range(0)].name);
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
+}
+
+// A text of the longest input's length in another script set into the box, and the repaint.
+void BM_BoxSetScriptText(benchmark::State& state) {
+  Form1& main = MainWindow();
+  const std::u16string text = ScriptText(state.range(0), state.range(1));
+  SetAndPaintScript(state, main, FocusedBox(main), text);
 }
 BENCHMARK(BM_BoxSetScriptText)
     ->Args({0, kLongestText})
@@ -276,13 +280,7 @@ void BM_BoxOfGenerateScript(benchmark::State& state) {
   Form1& main = MainWindow();
   const std::u16string markup =
       huesway::FadeText({}, ScriptText(state.range(0), static_cast<std::int64_t>(kLongestInput)), {});
-  HWND box = main.Text2.Hwnd();
-  for (auto _ : state) {
-    main.Text2.SetText(markup);
-    PaintNow(box);
-  }
-  state.SetLabel(kScripts[state.range(0)].name);
-  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
+  SetAndPaintScript(state, main, main.Text2.Hwnd(), markup);
 }
 BENCHMARK(BM_BoxOfGenerateScript)
     ->DenseRange(0, static_cast<std::int64_t>(std::size(kScripts)) - 1)
