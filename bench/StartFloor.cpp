@@ -12,6 +12,8 @@
 #include <shellapi.h>
 #include <usp10.h>
 
+#include <initializer_list>
+
 namespace {
 
 // Command ids of the menu items, File > About first.
@@ -101,22 +103,28 @@ void CreateControls(HWND form) {
   }
 }
 
+struct MenuItem {
+  MenuId id;
+  const wchar_t* text;
+};
+
+// One menu of the bar, its items in order.
+void AppendPopup(HMENU bar, const wchar_t* title, std::initializer_list<MenuItem> items) {
+  HMENU popup = CreatePopupMenu();
+  for (const MenuItem& item : items) AppendMenuW(popup, MF_STRING, item.id, item.text);
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
+}
+
 HMENU CreateMenuBar() {
   HMENU bar = CreateMenu();
-  HMENU file = CreatePopupMenu();
-  AppendMenuW(file, MF_STRING, kAbout, L"&About\tCtrl+A");
-  AppendMenuW(file, MF_STRING, kExit, L"E&xit\tCtrl+X");
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
-  HMENU presets = CreatePopupMenu();
-  AppendMenuW(presets, MF_STRING, kFade1, L"Yellow-Green");
-  AppendMenuW(presets, MF_STRING, kFade2, L"Blue-White");
-  AppendMenuW(presets, MF_STRING, kFade3, L"Orange-Yellow-Red");
-  AppendMenuW(presets, MF_STRING, kFade4, L"Blue-Violet-Blue");
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(presets), L"&Presets");
-  HMENU customize = CreatePopupMenu();
-  AppendMenuW(customize, MF_STRING, kSaveFade, L"&Save Fade...\tCtrl+S");
-  AppendMenuW(customize, MF_STRING, kLoadFade, L"&Load Fade\tCtrl+L");
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(customize), L"&Customization");
+  AppendPopup(bar, L"&File", {{kAbout, L"&About\tCtrl+A"}, {kExit, L"E&xit\tCtrl+X"}});
+  AppendPopup(bar, L"&Presets",
+              {{kFade1, L"Yellow-Green"},
+               {kFade2, L"Blue-White"},
+               {kFade3, L"Orange-Yellow-Red"},
+               {kFade4, L"Blue-Violet-Blue"}});
+  AppendPopup(bar, L"&Customization",
+              {{kSaveFade, L"&Save Fade...\tCtrl+S"}, {kLoadFade, L"&Load Fade\tCtrl+L"}});
   return bar;
 }
 

@@ -111,6 +111,11 @@ void PaintNow(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// Every measure here: in milliseconds, five runs, only their summary reported.
+void InMillisecondsFiveTimes(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 HWND FocusedBox(Form1& main) {
   HWND box = main.Text2.Hwnd();
   SetFocus(box);
@@ -128,11 +133,7 @@ void BM_BoxSetTextAndPaint(benchmark::State& state) {
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
   (void)box;
 }
-BENCHMARK(BM_BoxSetTextAndPaint)
-    ->Arg(kLongestMarkup)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoxSetTextAndPaint)->Arg(kLongestMarkup)->Apply(InMillisecondsFiveTimes);
 
 // A character typed with the caret at position, and the repaint; a Backspace outside the
 // timing takes it away again.
@@ -156,18 +157,10 @@ void TypeAt(benchmark::State& state, bool middle) {
 }
 
 void BM_BoxTypeAtEnd(benchmark::State& state) { TypeAt(state, false); }
-BENCHMARK(BM_BoxTypeAtEnd)
-    ->Arg(kLongestMarkup)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoxTypeAtEnd)->Arg(kLongestMarkup)->Apply(InMillisecondsFiveTimes);
 
 void BM_BoxTypeInMiddle(benchmark::State& state) { TypeAt(state, true); }
-BENCHMARK(BM_BoxTypeInMiddle)
-    ->Arg(kLongestMarkup)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoxTypeInMiddle)->Arg(kLongestMarkup)->Apply(InMillisecondsFiveTimes);
 
 // Ctrl+V's paste into the box after Clear, and the repaint.
 void BM_BoxPasteAfterClear(benchmark::State& state) {
@@ -190,18 +183,10 @@ void BM_BoxPasteAfterClear(benchmark::State& state) {
   }
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(main.Text2.Hwnd()));
 }
-BENCHMARK(BM_BoxPasteAfterClear)
-    ->Arg(50000)
-    ->Arg(900000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoxPasteAfterClear)->Arg(50000)->Arg(900000)->Apply(InMillisecondsFiveTimes);
 
-// A text of the longest input's length in another script set into the box, and the repaint.
-void BM_BoxSetScriptText(benchmark::State& state) {
-  Form1& main = MainWindow();
-  const std::u16string text = ScriptText(state.range(0), state.range(1));
-  HWND box = FocusedBox(main);
+// Each iteration sets `text` into the markup box and paints it; the run is named by its script.
+void SetAndPaintScript(benchmark::State& state, Form1& main, HWND box, const std::u16string& text) {
   for (auto _ : state) {
     main.Text2.SetText(text);
     PaintNow(box);
@@ -209,12 +194,17 @@ void BM_BoxSetScriptText(benchmark::State& state) {
   state.SetLabel(kScripts[state.range(0)].name);
   state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
 }
+
+// A text of the longest input's length in another script set into the box, and the repaint.
+void BM_BoxSetScriptText(benchmark::State& state) {
+  Form1& main = MainWindow();
+  const std::u16string text = ScriptText(state.range(0), state.range(1));
+  SetAndPaintScript(state, main, FocusedBox(main), text);
+}
 BENCHMARK(BM_BoxSetScriptText)
     ->Args({0, kLongestText})
     ->Args({1, kLongestText})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(InMillisecondsFiveTimes);
 
 // A letter of the script typed in the middle of such a text, and the repaint.
 void BM_BoxTypeIntoScriptText(benchmark::State& state) {
@@ -241,9 +231,7 @@ void BM_BoxTypeIntoScriptText(benchmark::State& state) {
 BENCHMARK(BM_BoxTypeIntoScriptText)
     ->Args({0, kLongestText})
     ->Args({1, kLongestText})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(InMillisecondsFiveTimes);
 
 // Generate pressed with the longest input: the markup written into the box, the preview
 // drawn, the window painted.
@@ -267,11 +255,7 @@ void BM_GenerateInWindow(benchmark::State& state) {
   state.counters["markup copies"] =
       static_cast<double>(largeAllocations.load()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_GenerateInWindow)
-    ->Arg(kGeneratedMarkup)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GenerateInWindow)->Arg(kGeneratedMarkup)->Apply(InMillisecondsFiveTimes);
 
 // Generate pressed with the longest input in another script: every line of the markup holds
 // a letter that the box's font lacks or that runs right to left.
@@ -288,9 +272,7 @@ void BM_GenerateScriptInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateScriptInWindow)
     ->DenseRange(0, static_cast<std::int64_t>(std::size(kScripts)) - 1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(InMillisecondsFiveTimes);
 
 // The markup box's share of such a Generate: the same markup set into the box and painted,
 // without the preview.
@@ -298,18 +280,10 @@ void BM_BoxOfGenerateScript(benchmark::State& state) {
   Form1& main = MainWindow();
   const std::u16string markup =
       huesway::FadeText({}, ScriptText(state.range(0), static_cast<std::int64_t>(kLongestInput)), {});
-  HWND box = main.Text2.Hwnd();
-  for (auto _ : state) {
-    main.Text2.SetText(markup);
-    PaintNow(box);
-  }
-  state.SetLabel(kScripts[state.range(0)].name);
-  state.counters["length"] = static_cast<double>(GetWindowTextLengthW(box));
+  SetAndPaintScript(state, main, main.Text2.Hwnd(), markup);
 }
 BENCHMARK(BM_BoxOfGenerateScript)
     ->DenseRange(0, static_cast<std::int64_t>(std::size(kScripts)) - 1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(InMillisecondsFiveTimes);
 
 }  // namespace

@@ -283,12 +283,15 @@ TEST_F(Segmented, DoubleClickSelectsTheWordOrTheWholeSequence) {
   for (const auto& p : pointers) EXPECT_EQ(document.PositionUnder(0, p.x), p.position) << "x " << p.x;
 }
 
+// A text, a delete at one of its ends, and the text left.
+struct ClusterEdit {
+  const char* what;
+  std::u16string text;
+  std::u16string after;
+};
+
 TEST_F(Segmented, BackspaceTakesOneMarkButAWholeSequence) {
-  const struct {
-    const char* what;
-    std::u16string text;
-    std::u16string after;
-  } cases[] = {
+  const ClusterEdit cases[] = {
       {"the last mark of a letter", u"e\u0301", u"e"},
       {"then the letter", u"e", u""},
       {"one of two marks", u"xa\u0301\u0323", u"xa\u0301"},
@@ -312,11 +315,7 @@ TEST_F(Segmented, BackspaceTakesOneMarkButAWholeSequence) {
 }
 
 TEST_F(Segmented, DeleteTakesTheWholeClusterAfterTheCaret) {
-  const struct {
-    const char* what;
-    std::u16string text;
-    std::u16string after;
-  } cases[] = {
+  const ClusterEdit cases[] = {
       {"a letter with its marks", u"e\u0301\u0323x", u"x"},
       {"a family", u"\U0001F468\u200D\U0001F469\u200D\U0001F467b", u"b"},
       {"the first of two flags", u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", u"\U0001F1E9\U0001F1EA"},

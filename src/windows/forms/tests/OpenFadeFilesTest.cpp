@@ -48,12 +48,39 @@ HGLOBAL ShellDrop(const std::vector<std::u16string>& paths) {
   return memory;
 }
 
+// Where a message box must lie for its title bar and button to be in reach.
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
+}
+
 class OpenFadeFiles : public MainWindowTest {
  protected:
   // The window receives the drop as the shell sends it; the window frees the memory.
   void Drop(const std::vector<std::u16string>& paths) {
     SendMessageW(main.Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(ShellDrop(paths)), 0);
     DoEvents();
+  }
+
+  // The dialogs a drop brings up, each answered with OK, and where the Load Fade box lay
+  // against the work area of its screen.
+  struct LoadBoxShown {
+    std::vector<DialogDriver::Seen> seen;
+    RECT box{};
+    RECT workArea{};
+  };
+  LoadBoxShown DropAndMeasureLoadBox(const std::vector<std::u16string>& paths) {
+    LoadBoxShown shown;
+    DialogDriver dialogs;
+    dialogs.On(kLoadMessage, [&](HWND dialog) {
+      GetWindowRect(dialog, &shown.box);
+      shown.workArea = WorkAreaOf(dialog);
+      test::PressOk(dialog);
+    });
+    shown.seen = dialogs.Drive([&] { Drop(paths); });
+    return shown;
   }
 
   // A fade and a hand edit on the window, so that any change to it shows.
@@ -145,14 +172,6 @@ TEST_F(OpenFadeFiles, WhatLoadFadeRefusesIsNamedAndChangesNothing) {
   }
 }
 
-// Where a message box must lie for its title bar and button to be in reach.
-RECT WorkAreaOf(HWND window) {
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-  return monitor.rcWork;
-}
-
 TEST_F(OpenFadeFiles, ADropOfManyFilesNamesTenAndCountsTheRestInABoxThatFitsTheScreen) {
   struct Case {
     std::size_t count;
@@ -164,15 +183,7 @@ TEST_F(OpenFadeFiles, ADropOfManyFilesNamesTenAndCountsTheRestInABoxThatFitsTheS
     std::vector<std::u16string> paths;
     for (std::size_t i = 0; i < c.count; ++i)
       paths.push_back(folder / (u"fade " + Decimal(static_cast<long long>(i)) + u".hsw"));
-    RECT box{};
-    RECT workArea{};
-    DialogDriver dialogs;
-    dialogs.On(kLoadMessage, [&](HWND dialog) {
-      GetWindowRect(dialog, &box);
-      workArea = WorkAreaOf(dialog);
-      test::PressOk(dialog);
-    });
-    const auto seen = dialogs.Drive([&] { Drop(paths); });
+    const auto [seen, box, workArea] = DropAndMeasureLoadBox(paths);
     ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kLoadMessage});
     const std::u16string& text = seen[0].text;
     for (std::size_t i = 0; i < c.count; ++i) {
@@ -208,15 +219,7 @@ TEST_F(OpenFadeFiles, APathTooLongForTheScreenIsShortenedInItsMiddle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RECT box{};
-    RECT workArea{};
-    DialogDriver dialogs;
-    dialogs.On(kLoadMessage, [&](HWND dialog) {
-      GetWindowRect(dialog, &box);
-      workArea = WorkAreaOf(dialog);
-      test::PressOk(dialog);
-    });
-    const auto seen = dialogs.Drive([&] { Drop(c.dropped); });
+    const auto [seen, box, workArea] = DropAndMeasureLoadBox(c.dropped);
     ASSERT_EQ(DialogDriver::Titles(seen), std::vector<std::u16string>{kLoadMessage});
     const std::u16string& text = seen[0].text;
     for (const std::u16string& path : c.dropped) {

@@ -11,11 +11,14 @@
 
 #include "FaultReport.h"
 #include "MainWindowFixture.h"
+#include "ScriptSamples.h"
 #include "tests/UnicodeBlocks.h"
 #include "toolkit/FontFallback.h"
 
 namespace huesway::win::formtest {
 namespace {
+
+namespace samples = test::samples;
 
 const test::FaultReport kFaultReport;
 
@@ -73,10 +76,10 @@ struct ScriptRow {
 // The scripts whose text once ended the program in the box, with the faces that have them. (A
 // Thai vowel mark alone is left out here: Wine's own EDIT, the input box, faults on it.)
 const ScriptRow kRows[] = {
-    {"Thai with marks", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"},
-    {"Thai without marks", u"\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01"},
-    {"Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
-    {"Lao", u"\u0EAA\u0EB0\u0E9A\u0EB2\u0E8D\u0E94\u0EB5"},
+    {"Thai with marks", samples::kThaiWithMarks},
+    {"Thai without marks", samples::kThaiWithoutMarks},
+    {"Devanagari", samples::kDevanagariNamaste},
+    {"Lao", samples::kLaoSabaidi},
     {"the okina alone", u"\u02BB"},
     {"the okina before a letter", u"\u02BBa"},
     {"a modifier letter", u"\u02B0"},

@@ -19,6 +19,7 @@
 #include "Gdi.h"
 #include "OffscreenBitmap.h"
 #include "Pixels.h"
+#include "ScriptSamples.h"
 #include "Text.h"
 #include "toolkit/FontFallback.h"
 #include "toolkit/PictureBox.h"
@@ -30,6 +31,7 @@ namespace {
 
 using test::EventForm;
 using test::Pixels;
+namespace samples = test::samples;
 using test::RepaintNow;
 using test::TestFormDesign;
 
@@ -593,11 +595,11 @@ TEST_F(CanvasLine, NoTextStopsItAndEveryVisibleOneShowsInk) {
       {"the okina before a letter", u"\u02BBa"},
       {"the okina before CJK", u"\u02BB\u4E00"},
       {"a modifier letter", u"\u02B0"},
-      {"Thai without marks", u"\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01"},
+      {"Thai without marks", samples::kThaiWithoutMarks},
       {"a Thai mark alone", u"\u0E31"},
-      {"Thai with marks", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"},
+      {"Thai with marks", samples::kThaiWithMarks},
       {"a Hebrew point before its letter", u"\u05B0\u05D0"},
-      {"Devanagari with a conjunct", u"\u0939\u093F\u0928\u094D\u0926\u0940"},
+      {"Devanagari with a conjunct", samples::kDevanagariHindi},
       {"Lao", u"\u0EA5\u0EB2\u0EA7"},
       {"a joiner alone", u"\u200D", false},
       {"a variation selector alone", u"\uFE0F", false},
@@ -606,7 +608,7 @@ TEST_F(CanvasLine, NoTextStopsItAndEveryVisibleOneShowsInk) {
       {"a family", u"\U0001F468\u200D\U0001F469\u200D\U0001F467"},
       {"a skin-tone modifier alone", u"\U0001F3FD"},
       {"a musical combining stem alone", u"\U0001D165"},
-      {"Arabic and Hebrew with numbers", u"\u0645\u0631\u062D\u0628\u0627 123 \u05E9\u05DC\u05D5\u05DD"},
+      {"Arabic and Hebrew with numbers", samples::kArabicMarhaba + u" 123 " + samples::kHebrewShalom},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -641,9 +643,9 @@ TEST_F(CanvasLine, ALongLineShowsWhatItsShownPartShowsAlone) {
     const char* what;
     std::u16string words;
   } cases[] = {
-      {"Arabic", u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "},
-      {"Latin, Hebrew and numbers", u"abc \u05E9\u05DC\u05D5\u05DD 123 def "},
-      {"Devanagari", u"\u0939\u093F\u0928\u094D\u0926\u0940 "},
+      {"Arabic", samples::kArabicMarhaba + u" " + samples::kArabicBilAlam + u" "},
+      {"Latin, Hebrew and numbers", u"abc " + samples::kHebrewShalom + u" 123 def "},
+      {"Devanagari", samples::kDevanagariHindi + u" "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -19,6 +19,7 @@
 #include "Handles.h"
 #include "Keys.h"
 #include "Pixels.h"
+#include "ScriptSamples.h"
 #include "SystemEditBeside.h"
 #include "Text.h"
 #include "toolkit/FontFallback.h"
@@ -30,6 +31,7 @@ namespace {
 
 using test::EventForm;
 using test::Pixels;
+namespace samples = test::samples;
 using test::RepaintNow;
 using test::TestFormDesign;
 
@@ -224,15 +226,15 @@ const ScriptCase kScripts[] = {
     {"Greek", u"Ελλάδα"},
     {"Latin Extended", u"Łódź ğş"},
     {"all three", u"Привет, Ελλάδα, Łódź"},
-    {"Hebrew", u"שלום עולם"},
-    {"Arabic", u"مرحبا بالعالم"},
+    {"Hebrew", samples::kHebrewShalom + u" " + samples::kHebrewOlam},
+    {"Arabic", samples::kArabicMarhaba + u" " + samples::kArabicBilAlam},
     {"CJK", u"世界你好"},
     {"Han, kana and Hangul", u"漢字かな한국어"},
     {"emoji", u"a\U0001F600\U0001F44Db"},
     {"emoji alone", u"\U0001F600\U0001F60E"},
     {"combining marks", u"e\u0301a\u0308o\u0302"},
-    {"mixed left-to-right and right-to-left", u"abc שלום def"},
-    {"mixed with Arabic", u"x مرحبا 12 y"},
+    {"mixed left-to-right and right-to-left", u"abc " + samples::kHebrewShalom + u" def"},
+    {"mixed with Arabic", u"x " + samples::kArabicMarhaba + u" 12 y"},
 };
 
 // The view and a system multi-line EDIT in the same font, both unfocused so that no caret
@@ -400,8 +402,8 @@ struct SelectionCase {
 // the system edit (made to keep its selection shown without the focus).
 TEST_F(TextViewScriptTest, ASelectionAcrossDirectionsShowsWhereTheSystemEditShowsIt) {
   const SelectionCase cases[] = {
-      {"into the Hebrew", u"abc שלום def", 2, 6},
-      {"out of the Arabic", u"x مرحبا 12 y", 4, 11},
+      {"into the Hebrew", u"abc " + samples::kHebrewShalom + u" def", 2, 6},
+      {"out of the Arabic", u"x " + samples::kArabicMarhaba + u" 12 y", 4, 11},
       {"Cyrillic", u"Привет, мир", 3, 9},
   };
   for (const auto& c : cases) {
@@ -472,9 +474,9 @@ TEST_F(TextViewScriptTest, LettersInAFallbackFaceKeepTheOrderOfTheSystemEdit) {
     const char* what;
     std::u16string text;
   } cases[] = {
-      {"an emoji between Hebrew words", u"שלום \U0001F60E עולם"},
-      {"Han between Latin and Hebrew", u"abc 漢字 שלום def"},
-      {"Han after Arabic", u"مرحبا 漢字"},
+      {"an emoji between Hebrew words", samples::kHebrewShalom + u" \U0001F60E " + samples::kHebrewOlam},
+      {"Han between Latin and Hebrew", u"abc 漢字 " + samples::kHebrewShalom + u" def"},
+      {"Han after Arabic", samples::kArabicMarhaba + u" 漢字"},
       {"Latin with a combining mark between Hebrew words", u"אב e\u0301 גד"},
       {"a Hebrew letter with a combining mark", u"אב\u0301גד"},
   };
@@ -604,11 +606,11 @@ TEST_F(TextViewScriptTest, TheCaretStandsAtEachClusterBoundaryWhereUniscribePuts
 // missing-glyph marks nor nothing where they stand.
 TEST_F(TextViewScriptTest, TextThatFaultedTheShapingIsPastedAndDrawn) {
   const ScriptCase cases[] = {
-      {"Thai with marks", u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"},
-      {"Thai without marks", u"\u0E0A\u0E32\u0E27\u0E42\u0E25\u0E01"},
+      {"Thai with marks", samples::kThaiWithMarks},
+      {"Thai without marks", samples::kThaiWithoutMarks},
       {"a Thai vowel mark alone", u"\u0E31"},
-      {"Devanagari", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
-      {"Lao", u"\u0EAA\u0EB0\u0E9A\u0EB2\u0E8D\u0E94\u0EB5"},
+      {"Devanagari", samples::kDevanagariNamaste},
+      {"Lao", samples::kLaoSabaidi},
       {"the okina alone", u"\u02BB"},
       {"the okina before a letter", u"\u02BBa"},
       {"a combining mark alone", u"\u0301"},

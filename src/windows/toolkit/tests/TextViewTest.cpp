@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +61,8 @@ class ViewForm : public EventForm {
   int exits = 0;
   int defaultClicks = 0;
 };
+
+struct KeyCase;
 
 // The form shown, the view focused and holding text; the helpers read the view back.
 class TextViewTest : public ::testing::Test {
@@ -111,6 +114,8 @@ class TextViewTest : public ::testing::Test {
   void Mouse(UINT message, WPARAM keys, POINT at) {
     PostMessageW(box, message, keys, MAKELPARAM(at.x, at.y));
   }
+  // Each case's strokes played on its text and selection, its text and selection read back.
+  void ExpectKeyCases(std::span<const KeyCase> cases);
 
   ViewForm form;
   HWND box = nullptr;
@@ -176,6 +181,16 @@ struct KeyCase {
   std::pair<DWORD, DWORD> selection;
 };
 
+void TextViewTest::ExpectKeyCases(std::span<const KeyCase> cases) {
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.text, c.anchor, c.caret);
+    Play(box, c.strokes);
+    EXPECT_EQ(Text(), c.after);
+    EXPECT_EQ(Selection(), c.selection);
+  }
+}
+
 TEST_F(TextViewTest, KeysEditAndMoveAsInTheEditBox) {
   const KeyCase cases[] = {
       {"typing replaces the selection", u"hello world", 0, 5, {Type(L"HEY")}, u"HEY world", {3, 3}},
@@ -239,13 +254,7 @@ TEST_F(TextViewTest, KeysEditAndMoveAsInTheEditBox) {
        u"one two three",
        {4, 13}},
   };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    Start(c.text, c.anchor, c.caret);
-    Play(box, c.strokes);
-    EXPECT_EQ(Text(), c.after);
-    EXPECT_EQ(Selection(), c.selection);
-  }
+  ExpectKeyCases(cases);
 }
 
 // The key table alone: the modifiers decide, and no key with any modifiers has two meanings.
@@ -283,13 +292,7 @@ TEST_F(TextViewTest, KeysTakeAndStepOverWholeSequencesButOneMarkAtATime) {
       {"Right over a keycap", kSequences, 21, 21, {Key(VK_RIGHT)}, kSequences, {24, 24}},
       {"Left over a skin tone", kSequences, 20, 20, {Key(VK_LEFT)}, kSequences, {16, 16}},
   };
-  for (const KeyCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    Start(c.text, c.anchor, c.caret);
-    Play(box, c.strokes);
-    EXPECT_EQ(Text(), c.after);
-    EXPECT_EQ(Selection(), c.selection);
-  }
+  ExpectKeyCases(cases);
 }
 
 // Ctrl+Right from the start and Ctrl+Left from the end stop at the same places, never beside
