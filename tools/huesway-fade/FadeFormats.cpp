@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "HtmlEscape.h"
 #include "Utf8.h"
 
 namespace huesway {
@@ -838,56 +838,17 @@ char* WriteCssText(std::u16string_view text, char* p, Pieces& pieces, std::size_
   return p;
 }
 
-// How many of eight bytes come before the first "&", "<" or ">" (8 when none is there): a byte
-// of x ^ c is zero where x has c, and (v - 1) & ~v sets the top bit of a zero byte, exactly for
-// the first zero (a borrow from it may mark later bytes).
-std::size_t PlainBytes(const char* bytes) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kTops = 0x8080808080808080u;
-  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-  std::uint64_t x;
-  std::memcpy(&x, bytes, sizeof x);
-  const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kTops; };
-  const std::uint64_t found =
-      zeroByte(x ^ (kOnes * '&')) | zeroByte(x ^ (kOnes * '<')) | zeroByte(x ^ (kOnes * '>'));
-  return found == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(found)) / 8;
-}
-
 // The same for well-formed UTF-8, copied a batch of bytes at a time; a batch ends between two
 // characters, so that a piece handed on does too.
 template <typename Pieces>
 char* WriteCssText(std::string_view text, char* p, Pieces& pieces, std::size_t) {
   constexpr std::size_t kBatch = 4096;
-  constexpr std::size_t kLongestEscape = 5;  // &amp;
   for (std::size_t done = 0; done < text.size();) {
     std::size_t end = std::min(text.size(), done + kBatch);
     while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    p = pieces.Room(p, (end - done) * kLongestEscape);
-    for (; done < end; ++done) {
-      // Eight bytes at a time, as far as the first that is escaped.
-      while (done + 8 <= end) {
-        const std::size_t plain = PlainBytes(text.data() + done);
-        std::memcpy(p, text.data() + done, 8);
-        p += plain;
-        done += plain;
-        if (plain < 8) break;
-      }
-      if (done == end) break;
-      const char ch = text[done];
-      switch (ch) {
-        case '&':
-          p = Put(p, "&amp;");
-          break;
-        case '<':
-          p = Put(p, "&lt;");
-          break;
-        case '>':
-          p = Put(p, "&gt;");
-          break;
-        default:
-          *p++ = ch;
-      }
-    }
+    p = pieces.Room(p, (end - done) * kLongestHtmlEscape + kHtmlEscapeSlack);
+    p = EscapeHtmlBytes(text.substr(done, end - done), p);
+    done = end;
   }
   return p;
 }
