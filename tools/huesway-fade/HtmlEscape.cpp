@@ -5,12 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define HUESWAY_HTML_SSE2 1
-#else
-#define HUESWAY_HTML_SSE2 0
-#endif
 
 namespace huesway {
 namespace {
@@ -63,7 +57,7 @@ char* EscapeInWords(const char* s, std::size_t n, char* p) {
   return p;
 }
 
-#if HUESWAY_HTML_SSE2
+#if HUESWAY_SSE2
 // Sixteen bytes at a time: a block without any of the three is stored whole; in one with some,
 // the plain bytes between them go out as a store of the 16 that start there, later ones
 // overwriting what ran past. Those loads reach up to 15 bytes past the block, so the blocks stop
@@ -100,16 +94,14 @@ std::size_t EscapeInBlocks(const char* s, std::size_t n, char*& out) {
 
 }  // namespace
 
-char* EscapeHtmlBytes(std::string_view text, char* out, HtmlScan scan) {
+char* EscapeHtmlBytes(std::string_view text, char* out, ByteScan scan) {
   std::size_t done = 0;
-#if HUESWAY_HTML_SSE2
-  if (scan == HtmlScan::Fastest) done = EscapeInBlocks(text.data(), text.size(), out);
+#if HUESWAY_SSE2
+  if (scan == ByteScan::Fastest) done = EscapeInBlocks(text.data(), text.size(), out);
 #else
   (void)scan;
 #endif
   return EscapeInWords(text.data() + done, text.size() - done, out);
 }
-
-bool HtmlScanHasSse2() { return HUESWAY_HTML_SSE2 != 0; }
 
 }  // namespace huesway

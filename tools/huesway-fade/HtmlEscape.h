@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "ByteScan.h"
+
 namespace huesway {
 
 // The bytes one byte of text may take at most ("&amp;"), and the room past them that a copy may
@@ -11,16 +13,9 @@ namespace huesway {
 inline constexpr std::size_t kLongestHtmlEscape = 5;
 inline constexpr std::size_t kHtmlEscapeSlack = 16;
 
-// How the text is scanned for the bytes to escape: 16 at a time with SSE2 where the build has
-// it, or eight at a time in a 64-bit word, which every build has.
-enum class HtmlScan { Portable, Fastest };
-
 // Writes text to out with the three escaped, every other byte as it is, and returns the end.
 // out has room for kLongestHtmlEscape bytes per byte of text and kHtmlEscapeSlack more. Both
 // scans write the same bytes.
-char* EscapeHtmlBytes(std::string_view text, char* out, HtmlScan scan = HtmlScan::Fastest);
-
-// True when HtmlScan::Fastest scans with SSE2 in this build.
-bool HtmlScanHasSse2();
+char* EscapeHtmlBytes(std::string_view text, char* out, ByteScan scan = ByteScan::Fastest);
 
 }  // namespace huesway

@@ -141,9 +141,44 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {
   return std::nullopt;
 }
 
-std::size_t CodePointCount(std::string_view bytes) {
-  // Eight bytes at a time: a continuation byte has its top bit set and the next one clear.
+namespace {
+
+#if HUESWAY_SSE2
+// The continuation bytes of the 16-byte blocks of bytes, the tail left out: they are the bytes
+// below 0xC0 as signed bytes are below -64, each counted by subtracting its all-ones mark from
+// a per-byte counter, which is summed before any of its bytes can wrap.
+std::size_t ContinuationsInBlocks(const char* bytes, std::size_t blocks) {
+  const __m128i below = _mm_set1_epi8(static_cast<char>(0xC0));
+  std::size_t continuations = 0;
+  for (std::size_t done = 0; done < blocks;) {
+    const std::size_t run = std::min<std::size_t>(blocks - done, 255);
+    __m128i counts = _mm_setzero_si128();
+    for (std::size_t k = 0; k < run; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * (done + k)));
+      counts = _mm_sub_epi8(counts, _mm_cmplt_epi8(v, below));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    continuations += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                     static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    done += run;
+  }
+  return continuations;
+}
+#endif
+
+}  // namespace
+
+std::size_t CodePointCount(std::string_view bytes, ByteScan scan) {
   std::size_t continuations = 0, i = 0;
+#if HUESWAY_SSE2
+  if (scan == ByteScan::Fastest) {
+    continuations = ContinuationsInBlocks(bytes.data(), bytes.size() / 16);
+    i = bytes.size() / 16 * 16;
+  }
+#else
+  (void)scan;
+#endif
+  // Eight bytes at a time: a continuation byte has its top bit set and the next one clear.
   for (; i + 8 <= bytes.size(); i += 8) {
     const std::uint64_t word = Word(bytes.data() + i);
     // The marks, one top bit per byte, moved to the bottom and summed by a multiplication into

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ByteScan.h"
+
 namespace huesway {
 
 // The UTF-16 form of well-formed UTF-8. Overlong forms, encoded surrogates, code points past
@@ -18,7 +20,7 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* i
 std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes);
 
 // The code points of well-formed UTF-8: its bytes that are not continuation bytes.
-std::size_t CodePointCount(std::string_view bytes);
+std::size_t CodePointCount(std::string_view bytes, ByteScan scan = ByteScan::Fastest);
 
 // The UTF-8 form of well-formed UTF-16; empty when the text holds an unpaired surrogate.
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text);

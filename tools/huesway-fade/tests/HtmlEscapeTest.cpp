@@ -23,7 +23,7 @@ std::string Expected(std::string_view text) {
 
 // The escape of text by one scan, in a buffer of exactly the room promised, with a guard after
 // it that must stay untouched.
-std::string Escaped(std::string_view text, HtmlScan scan) {
+std::string Escaped(std::string_view text, ByteScan scan) {
   const std::size_t room = text.size() * kLongestHtmlEscape + kHtmlEscapeSlack;
   constexpr std::size_t kGuard = 32;
   std::vector<char> buffer(room + kGuard, '\x5A');
@@ -34,7 +34,7 @@ std::string Escaped(std::string_view text, HtmlScan scan) {
   return std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
 }
 
-constexpr HtmlScan kScans[] = {HtmlScan::Portable, HtmlScan::Fastest};
+constexpr ByteScan kScans[] = {ByteScan::Portable, ByteScan::Fastest};
 
 TEST(HtmlEscape, TableOfCases) {
   const struct {
@@ -54,7 +54,7 @@ TEST(HtmlEscape, TableOfCases) {
       {"caf\xC3\xA9 \xF0\x9F\x98\x80 & \"quoted\" 'single' = ; # \x26\x3C", "caf\xC3\xA9 \xF0\x9F\x98\x80 &amp; \"quoted\" 'single' = ; # &amp;&lt;"},
   };
   for (const auto& c : cases) {
-    for (const HtmlScan scan : kScans) EXPECT_EQ(Escaped(c.text, scan), c.html) << c.text;
+    for (const ByteScan scan : kScans) EXPECT_EQ(Escaped(c.text, scan), c.html) << c.text;
   }
 }
 
@@ -66,7 +66,7 @@ TEST(HtmlEscape, OneEscapeAtEveryPlace) {
       for (const char c : {'&', '<', '>', '%', '\'', ';', '=', '?', '\x80', '\xA6', '\xBC', '\xFF'}) {
         std::string text(n, 'x');
         text[at] = c;
-        for (const HtmlScan scan : kScans) ASSERT_EQ(Escaped(text, scan), Expected(text)) << n << " " << at;
+        for (const ByteScan scan : kScans) ASSERT_EQ(Escaped(text, scan), Expected(text)) << n << " " << at;
       }
     }
   }
@@ -83,13 +83,13 @@ TEST(HtmlEscape, RandomBytesAgree) {
       c = dense ? alphabet[random() % alphabet.size()] : static_cast<char>(random() % 256);
     }
     const std::string expected = Expected(text);
-    for (const HtmlScan scan : kScans) ASSERT_EQ(Escaped(text, scan), expected) << round;
+    for (const ByteScan scan : kScans) ASSERT_EQ(Escaped(text, scan), expected) << round;
   }
 }
 
 TEST(HtmlEscape, BlocksOnX86) {
 #if defined(__x86_64__) || defined(_M_X64)
-  EXPECT_TRUE(HtmlScanHasSse2());
+  EXPECT_TRUE(kByteScanHasSse2);
 #else
   GTEST_SKIP() << "no SSE2 on this architecture";
 #endif

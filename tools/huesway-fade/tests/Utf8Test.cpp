@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace huesway {
 namespace {
@@ -107,6 +108,37 @@ TEST(Utf8, FindInvalidAgreesWithTheConversion) {
   }
   for (const IllFormedCase& c : kIllFormed) EXPECT_EQ(FindInvalidUtf8(c.utf8), c.invalidAt) << c.what;
   EXPECT_EQ(FindInvalidUtf8(""), std::nullopt);
+}
+
+// Both scans count the bytes that are not continuation bytes, at every length around the blocks
+// and past the 255 blocks after which the vector's per-byte counters are summed.
+TEST(Utf8, CodePointCountScansAgree) {
+  std::mt19937 random(4080);
+  const std::string pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x7F", std::string(1, '\0')};
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 70; ++n) lengths.push_back(n);
+  for (const std::size_t n : {4079u, 4080u, 4081u, 4096u, 8160u, 8161u, 20000u}) lengths.push_back(n);
+  for (const std::size_t n : lengths) {
+    for (int round = 0; round < 4; ++round) {
+      std::string bytes;
+      std::size_t codePoints = 0;
+      while (bytes.size() < n) {
+        bytes += pieces[random() % std::size(pieces)];
+        ++codePoints;
+      }
+      // Any bytes at all: the count is of bytes outside 0x80..0xBF, well-formed or not.
+      std::string any(n, ' ');
+      std::size_t leads = 0;
+      for (char& c : any) {
+        c = static_cast<char>(random() % 256);
+        leads += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+      }
+      for (const ByteScan scan : {ByteScan::Portable, ByteScan::Fastest}) {
+        ASSERT_EQ(CodePointCount(bytes, scan), codePoints) << n;
+        ASSERT_EQ(CodePointCount(any, scan), leads) << n;
+      }
+    }
+  }
 }
 
 }  // namespace
