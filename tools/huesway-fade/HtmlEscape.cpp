@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 namespace huesway {
 namespace {
 
@@ -84,7 +83,8 @@ std::size_t EscapeInBlocks(const char* s, std::size_t n, char*& out) {
       from = at + 1;
       mask &= mask - 1;
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + from)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + from)));
     p += 16 - from;
   }
   out = p;

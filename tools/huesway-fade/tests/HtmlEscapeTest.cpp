@@ -46,12 +46,14 @@ TEST(HtmlEscape, TableOfCases) {
       {"<>", "&lt;&gt;"},
       {"Text To Fade... <&> Text To Fade... <&> Text To Fade... <&> ",
        "Text To Fade... &lt;&amp;&gt; Text To Fade... &lt;&amp;&gt; Text To Fade... &lt;&amp;&gt; "},
-      {std::string(40, '&'), [] {
+      {std::string(40, '&'),
+       [] {
          std::string s;
          for (int k = 0; k < 40; ++k) s += "&amp;";
          return s;
        }()},
-      {"caf\xC3\xA9 \xF0\x9F\x98\x80 & \"quoted\" 'single' = ; # \x26\x3C", "caf\xC3\xA9 \xF0\x9F\x98\x80 &amp; \"quoted\" 'single' = ; # &amp;&lt;"},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80 & \"quoted\" 'single' = ; # \x26\x3C",
+       "caf\xC3\xA9 \xF0\x9F\x98\x80 &amp; \"quoted\" 'single' = ; # &amp;&lt;"},
   };
   for (const auto& c : cases) {
     for (const ByteScan scan : kScans) EXPECT_EQ(Escaped(c.text, scan), c.html) << c.text;

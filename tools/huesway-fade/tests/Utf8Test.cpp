@@ -114,7 +114,8 @@ TEST(Utf8, FindInvalidAgreesWithTheConversion) {
 // and past the 255 blocks after which the vector's per-byte counters are summed.
 TEST(Utf8, CodePointCountScansAgree) {
   std::mt19937 random(4080);
-  const std::string pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x7F", std::string(1, '\0')};
+  const std::string pieces[] = {"a",    "\xC3\xA9",          "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                "\x7F", std::string(1, '\0')};
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 70; ++n) lengths.push_back(n);
   for (const std::size_t n : {4079u, 4080u, 4081u, 4096u, 8160u, 8161u, 20000u}) lengths.push_back(n);
