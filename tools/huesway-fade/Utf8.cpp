@@ -2,6 +2,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -62,7 +63,17 @@ std::uint64_t Word(const char* bytes) {
 
 // The offset of the first byte at or after start that is not ASCII, or of the end; eight bytes
 // at a time, since most text is ASCII.
-std::size_t SkipAscii(std::string_view bytes, std::size_t start) {
+std::size_t SkipAscii(std::string_view bytes, std::size_t start, ByteScan scan = ByteScan::Portable) {
+#if HUESWAY_SSE2
+  // Sixteen at a time: the top bits of a block, one bit a byte.
+  for (; scan == ByteScan::Fastest && start + 16 <= bytes.size(); start += 16) {
+    const auto high = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + start))));
+    if (high != 0) return start + static_cast<std::size_t>(std::countr_zero(high));
+  }
+#else
+  (void)scan;
+#endif
   while (start + 8 <= bytes.size() && (Word(bytes.data() + start) & kTopBits) == 0) start += 8;
   while (start < bytes.size() && static_cast<unsigned char>(bytes[start]) < 0x80) ++start;
   return start;
@@ -123,11 +134,12 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* i
   return out;
 }
 
-std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes, ByteScan scan) {
   // Decoded a piece at a time into a small buffer, so that checking allocates nothing.
   char16_t buffer[1024];
   std::size_t invalidAt = 0;
-  for (std::size_t start = SkipAscii(bytes, 0); start < bytes.size(); start = SkipAscii(bytes, start)) {
+  for (std::size_t start = SkipAscii(bytes, 0, scan); start < bytes.size();
+       start = SkipAscii(bytes, start, scan)) {
     // A piece takes in the continuation bytes after its last lead byte (at most three belong to
     // it), so that no well-formed sequence is split.
     std::size_t end = std::min(bytes.size(), start + std::size(buffer) / 2);

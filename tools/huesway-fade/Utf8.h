@@ -17,7 +17,7 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* i
 
 // The byte offset of the first ill-formed sequence of bytes, as Utf8ToUtf16 reports it, or
 // nothing when they are well-formed; allocates nothing.
-std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes);
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes, ByteScan scan = ByteScan::Fastest);
 
 // The code points of well-formed UTF-8: its bytes that are not continuation bytes.
 std::size_t CodePointCount(std::string_view bytes, ByteScan scan = ByteScan::Fastest);

@@ -100,14 +100,41 @@ TEST(Utf8, FindInvalidAgreesWithTheConversion) {
     if (round % 4 != 0) bytes.insert(random() % bytes.size(), faults[random() % std::size(faults)]);
     std::size_t invalidAt = 0;
     const bool wellFormed = Utf8ToUtf16(bytes, &invalidAt).has_value();
-    const std::optional<std::size_t> found = FindInvalidUtf8(bytes);
-    ASSERT_EQ(found.has_value(), !wellFormed) << round;
-    if (found) {
-      ASSERT_EQ(*found, invalidAt) << round;
+    for (const ByteScan scan : {ByteScan::Portable, ByteScan::Fastest}) {
+      const std::optional<std::size_t> found = FindInvalidUtf8(bytes, scan);
+      ASSERT_EQ(found.has_value(), !wellFormed) << round;
+      if (found) {
+        ASSERT_EQ(*found, invalidAt) << round;
+      }
     }
   }
-  for (const IllFormedCase& c : kIllFormed) EXPECT_EQ(FindInvalidUtf8(c.utf8), c.invalidAt) << c.what;
+  for (const IllFormedCase& c : kIllFormed) {
+    for (const ByteScan scan : {ByteScan::Portable, ByteScan::Fastest})
+      EXPECT_EQ(FindInvalidUtf8(c.utf8, scan), c.invalidAt) << c.what;
+  }
   EXPECT_EQ(FindInvalidUtf8(""), std::nullopt);
+}
+
+// Long runs of ASCII, which the scans skip a block or a word at a time, with a fault or a
+// character of more bytes at every place around the blocks' edges.
+TEST(Utf8, FindInvalidSkipsAsciiAlikeWithBothScans) {
+  for (std::size_t n = 1; n <= 72; ++n) {
+    for (std::size_t at = 0; at < n; ++at) {
+      for (const char* inserted : {"\x80", "\xC3\xA9", "\xE2\x82", "\xFF", "\xF0\x9F\x98\x80"}) {
+        std::string bytes(n, 'x');
+        bytes.insert(at, inserted);
+        std::size_t invalidAt = 0;
+        const bool wellFormed = Utf8ToUtf16(bytes, &invalidAt).has_value();
+        for (const ByteScan scan : {ByteScan::Portable, ByteScan::Fastest}) {
+          const std::optional<std::size_t> found = FindInvalidUtf8(bytes, scan);
+          ASSERT_EQ(found.has_value(), !wellFormed) << n << " " << at;
+          if (found) {
+            ASSERT_EQ(*found, invalidAt) << n << " " << at;
+          }
+        }
+      }
+    }
+  }
 }
 
 // Both scans count the bytes that are not continuation bytes, at every length around the blocks
