@@ -1,6 +1,7 @@
 // The HTML escape of UTF-8 text, in 64-bit words everywhere and in SSE2 blocks on x86-64.
 #include "HtmlEscape.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -8,16 +9,27 @@
 namespace huesway {
 namespace {
 
-// The entity of each escaped byte, padded to eight so that it is stored in one move, at
-// (c >> 4 & 1) * 2 + (c >> 1 & 1): "&" (0x26) is 1, "<" (0x3C) 2, ">" (0x3E) 3.
-constexpr char kEntities[4][8] = {{}, {'&', 'a', 'm', 'p', ';'}, {'&', 'l', 't', ';'}, {'&', 'g', 't', ';'}};
-constexpr std::size_t kEntitySizes[4] = {0, 5, 4, 4};
+// The entity of each escaped byte in one word: its bytes from the lowest, its length in the
+// highest. The word is stored whole, so the length lands past the entity, where the next byte
+// out overwrites it. Indexed by the byte's low six bits, which tell the three apart.
+constexpr std::array<std::uint64_t, 64> kEntities = [] {
+  std::array<std::uint64_t, 64> table{};
+  for (const std::string_view entity :
+       {std::string_view("&amp;"), std::string_view("&lt;"), std::string_view("&gt;")}) {
+    std::uint64_t word = static_cast<std::uint64_t>(entity.size()) << 56;
+    for (std::size_t k = 0; k < entity.size(); ++k)
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(entity[k])) << (8 * k);
+    const char escaped = entity == "&amp;" ? '&' : entity == "&lt;" ? '<' : '>';
+    table[static_cast<unsigned char>(escaped) & 0x3F] = word;
+  }
+  return table;
+}();
 
 char* PutEntity(char* p, char c) {
-  const auto u = static_cast<unsigned>(static_cast<unsigned char>(c));
-  const unsigned which = ((u >> 4) & 1) * 2 + ((u >> 1) & 1);
-  std::memcpy(p, kEntities[which], 8);
-  return p + kEntitySizes[which];
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  const std::uint64_t word = kEntities[static_cast<unsigned char>(c) & 0x3F];
+  std::memcpy(p, &word, sizeof word);
+  return p + (word >> 56);
 }
 
 // How many of eight bytes come before the first "&", "<" or ">" (8 when none is there): a byte
