@@ -141,6 +141,18 @@ std::string WriteTemp(const std::string& name, const std::string& bytes) {
   return path;
 }
 
+// The program against cat of its saved output, in pairs; both files are removed after.
+void TimeAgainstCat(benchmark::State& state, const std::vector<std::string>& argv, const std::string& inPath,
+                    const std::string& outPath, bool ok, const std::string& label) {
+  TimePairs(
+      state, [&] { ok = RunProgram(argv, inPath) == 0 && ok; },
+      [&] { ok = RunProgram({"cat"}, outPath) == 0 && ok; });
+  if (!ok) state.SkipWithError("a program failed");
+  std::remove(inPath.c_str());
+  std::remove(outPath.c_str());
+  state.SetLabel(label);
+}
+
 // The executable against cat of its output, both from a file to /dev/null.
 void BM_CompanionAgainstCat(benchmark::State& state) {
   const auto format = static_cast<std::size_t>(state.range(0));
@@ -154,14 +166,7 @@ void BM_CompanionAgainstCat(benchmark::State& state) {
   const std::string outPath = WriteTemp("out", output);
   std::vector<std::string> argv = {HUESWAY_FADE_EXE};
   argv.insert(argv.end(), FormatArgs()[format].begin(), FormatArgs()[format].end());
-  bool ok = true;
-  TimePairs(
-      state, [&] { ok = RunProgram(argv, inPath) == 0 && ok; },
-      [&] { ok = RunProgram({"cat"}, outPath) == 0 && ok; });
-  if (!ok) state.SkipWithError("a program failed");
-  std::remove(inPath.c_str());
-  std::remove(outPath.c_str());
-  state.SetLabel(FormatArgs()[format][1]);
+  TimeAgainstCat(state, argv, inPath, outPath, true, FormatArgs()[format][1]);
 }
 
 // The formats of the 10 MB run: the longest output per character, the chat form, and the one
@@ -184,14 +189,8 @@ void BM_CompanionTenMegabytesAgainstCat(benchmark::State& state) {
   input.shrink_to_fit();
   const std::string outPath = "/tmp/huesway-companion-bench-" + std::to_string(getpid()) + "-large-out";
   const std::vector<std::string> argv = {HUESWAY_FADE_EXE, "--format", format, "--preset", "Yellow-Green"};
-  bool ok = RunProgram(argv, inPath, outPath) == 0;
-  TimePairs(
-      state, [&] { ok = RunProgram(argv, inPath) == 0 && ok; },
-      [&] { ok = RunProgram({"cat"}, outPath) == 0 && ok; });
-  if (!ok) state.SkipWithError("a program failed");
-  std::remove(inPath.c_str());
-  std::remove(outPath.c_str());
-  state.SetLabel(format);
+  const bool saved = RunProgram(argv, inPath, outPath) == 0;
+  TimeAgainstCat(state, argv, inPath, outPath, saved, format);
 }
 #endif
 
