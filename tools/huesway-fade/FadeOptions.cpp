@@ -211,6 +211,17 @@ Refusal ApplyFormat(Request& request, std::string_view value) {
   return {};
 }
 
+// What a flag does: a switch of the request turned on, or what the run does instead of fading.
+Refusal TurnOn(bool& flag) {
+  flag = true;
+  return {};
+}
+
+Refusal Choose(Request& request, Action action) {
+  request.action = action;
+  return {};
+}
+
 #ifdef _WIN32
 constexpr std::string_view kHelpHelp = "show this help and exit (also -h or /?)";
 #else
@@ -233,56 +244,29 @@ constexpr std::array kOptions{
            ApplySpace},
     Option{"--format", "NAME", "write the fade in this format (listed below)", false, ApplyFormat},
     Option{"--bold", "", "set the text in bold, in the form of the format", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.look.style.bold = true;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return TurnOn(request.look.style.bold); }},
     Option{"--italic", "", "set the text in italics, in the form of the format", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.look.style.italic = true;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return TurnOn(request.look.style.italic); }},
     Option{"--underline", "", "underline the text, in the form of the format", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.look.style.underline = true;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return TurnOn(request.look.style.underline); }},
     Option{"--strikethrough", "", "strike the text through, in the form of the format", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.look.strikethrough = true;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return TurnOn(request.look.strikethrough); }},
     Option{"--obfuscated", "", "scramble the text (legacy, legacy-x and minimessage)", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.look.obfuscated = true;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return TurnOn(request.look.obfuscated); }},
     Option{"--code-char", "C", "write the legacy forms' codes with C (such as \u00A7) instead of &", false,
            ApplyCodeChar},
     Option{"--hue", "METHOD",
            "with oklch or hsl: shorter, longer, increasing or decreasing (default shorter)", false, ApplyHue},
     Option{"--reverse", "", "run the stops in the opposite order, their positions mirrored", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.reverse = true;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return TurnOn(request.reverse); }},
     Option{"--lines", "", "fade every line of the text on its own; line ends take no colour", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.look.grouping.lines = true;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return TurnOn(request.look.grouping.lines); }},
     Option{"--per", "N|word", "one colour per N characters, or per word (blanks then take none)", false,
            ApplyPer},
     Option{"--skip-spaces", "", "blanks take no colour and do not count in the fade", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.look.grouping.skipSpaces = true;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return TurnOn(request.look.grouping.skipSpaces); }},
     Option{"--merge", "", "one element or code for a run of characters of the same colour", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.look.merge = true;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return TurnOn(request.look.merge); }},
     Option{"--max-length", "N", "fit the fade into N characters: the fewest characters per colour, merged",
            false, ApplyMaxLength},
     Option{"--background", "COLOR", "after the output, report the text's contrast against this colour", false,
@@ -290,20 +274,11 @@ constexpr std::array kOptions{
     Option{"--require-contrast", "RATIO", "with --background: exit 3 if a character is below RATIO:1", false,
            ApplyRequiredContrast},
     Option{"--list-presets", "", "list the presets, their nine values and their --colors, and exit", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.action = Action::ListPresets;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return Choose(request, Action::ListPresets); }},
     Option{"--help", "", kHelpHelp, false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.action = Action::Help;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return Choose(request, Action::Help); }},
     Option{"--version", "", "show the version and exit", false,
-           [](Request& request, std::string_view) -> Refusal {
-             request.action = Action::Version;
-             return {};
-           }},
+           [](Request& request, std::string_view) { return Choose(request, Action::Version); }},
 };
 
 const Option* FindOption(std::string_view name) {
