@@ -168,6 +168,18 @@ constexpr std::uint64_t kUnits5 = Units(u' ', u'C', u'o', u'l');  // units 5..8
 constexpr std::uint64_t kUnits21 = Units(u'<', u'/', u'f', u'o');
 constexpr std::uint64_t kUnits24 = Units(u'o', u'n', u't', u'>');
 
+// Whether the four code units of a word are piece[at .. at + 3]: the words spell the shared element.
+constexpr bool UnitsSpell(std::uint64_t units, std::string_view piece, std::size_t at) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (static_cast<char16_t>(units >> (16 * k)) != static_cast<char16_t>(piece[at + k])) return false;
+  }
+  return true;
+}
+static_assert(UnitsSpell(kUnits0, kFontOpen, 0) && UnitsSpell(kUnits4, kFontOpen, 4) &&
+                  UnitsSpell(kUnits5, kFontOpen, 5) && UnitsSpell(kUnits9, kFontOpen, 9) &&
+                  UnitsSpell(kUnits21, kFontClose, 0) && UnitsSpell(kUnits24, kFontClose, 3),
+              "the element's words spell kFontOpen and kFontClose");
+
 void Store(char16_t* at, std::uint64_t units) { std::memcpy(at, &units, sizeof units); }
 
 void PutElement(char16_t* out, std::int32_t red, std::int32_t green, std::int32_t blue, char16_t character) {
