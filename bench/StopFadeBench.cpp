@@ -1,5 +1,6 @@
 // The n-stop fade at its heaviest (64 stops, OKLab, the longest text) against the window's
-// three-stop sRGB FadeText in the same run, both writing the window's markup; medians and ratio.
+// three-stop sRGB FadeText in the same run, both writing the window's markup (the n-stop fade through
+// the companion's font format, in UTF-8); medians and ratio.
 #include <benchmark/benchmark.h>
 
 #include <iomanip>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FadeFormats.h"
 #include "FadeText.h"
 #include "StopFade.h"
 
@@ -43,19 +45,19 @@ void BM_FadeText(benchmark::State& state) {
   }
 }
 
-void BM_StopFadeText(benchmark::State& state) {
+void BM_StopFadeFont(benchmark::State& state) {
   const auto space = static_cast<ColorSpace>(state.range(0));
   const StopFade fade = SixtyFourStops(space);
   const std::u16string text = SampleText();
   for (auto _ : state) {
-    std::u16string markup = StopFadeText(fade, text, {});
+    std::string markup = WriteFade(FadeFormat::Font, fade, text, FadeStyle{});
     benchmark::DoNotOptimize(markup.data());
   }
   state.SetLabel(std::string(ColorSpaceName(space)));
 }
 
 BENCHMARK(BM_FadeText)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StopFadeText)
+BENCHMARK(BM_StopFadeFont)
     ->DenseRange(0, 4)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)

@@ -7,13 +7,10 @@
 #include <cstring>
 
 #include "Characters.h"
+#include "FontElement.h"
 
 namespace huesway {
 namespace {
-
-constexpr std::u16string_view kOpenElement = u"<Font Color=#";
-constexpr std::u16string_view kCloseElement = u"</font>";
-constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 
 // Whether text holds any surrogate code unit, looked for in blocks of a fixed size, which
 // compilers turn into vector code: most texts have none.
@@ -137,11 +134,6 @@ void VisitFadeCharacters(const FadeSettings& settings, std::u16string_view text,
   });
 }
 
-char16_t* Put(char16_t* out, std::u16string_view piece) {
-  std::memcpy(out, piece.data(), piece.size() * sizeof(char16_t));
-  return out + piece.size();
-}
-
 // The element of a character of one code unit is written as a few stores of whole words,
 // composed in registers; the words' byte order is that of the machines the program runs on.
 static_assert(std::endian::native == std::endian::little, "elements are composed little-endian");
@@ -158,8 +150,8 @@ struct HexPairs {
 constexpr HexPairs MakeHexPairs() {
   HexPairs pairs{};
   for (std::uint32_t value = 0; value < 256; ++value) {
-    pairs.digits[value] = std::uint32_t{kHexDigits[value >> 4]} | std::uint32_t{kHexDigits[value & 0xF]}
-                                                                      << 16;
+    pairs.digits[value] = std::uint32_t{static_cast<unsigned char>(kUpperHexDigits[value >> 4])} |
+                          std::uint32_t{static_cast<unsigned char>(kUpperHexDigits[value & 0xF])} << 16;
   }
   return pairs;
 }
@@ -168,12 +160,25 @@ constexpr HexPairs kHexPairs = MakeHexPairs();
 
 // "<Font Color=#" is units 0..12, RRGGBB 13..18, ">" 19, the character 20, "</font>" 21..27.
 constexpr std::size_t kElementUnits = 28;
+static_assert(kElementUnits == kFontElementUnits + 1 && kFontOpen.size() == 13, "the element's layout");
 constexpr std::uint64_t kUnits0 = Units(u'<', u'F', u'o', u'n');
 constexpr std::uint64_t kUnits4 = Units(u't', u' ', u'C', u'o');
 constexpr std::uint64_t kUnits9 = Units(u'o', u'r', u'=', u'#');  // units 9..12, after "<Font Col"
 constexpr std::uint64_t kUnits5 = Units(u' ', u'C', u'o', u'l');  // units 5..8
 constexpr std::uint64_t kUnits21 = Units(u'<', u'/', u'f', u'o');
 constexpr std::uint64_t kUnits24 = Units(u'o', u'n', u't', u'>');
+
+// Whether the four code units of a word are piece[at .. at + 3]: the words spell the shared element.
+constexpr bool UnitsSpell(std::uint64_t units, std::string_view piece, std::size_t at) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (static_cast<char16_t>(units >> (16 * k)) != static_cast<char16_t>(piece[at + k])) return false;
+  }
+  return true;
+}
+static_assert(UnitsSpell(kUnits0, kFontOpen, 0) && UnitsSpell(kUnits4, kFontOpen, 4) &&
+                  UnitsSpell(kUnits5, kFontOpen, 5) && UnitsSpell(kUnits9, kFontOpen, 9) &&
+                  UnitsSpell(kUnits21, kFontClose, 0) && UnitsSpell(kUnits24, kFontClose, 3),
+              "the element's words spell kFontOpen and kFontClose");
 
 void Store(char16_t* at, std::uint64_t units) { std::memcpy(at, &units, sizeof units); }
 
@@ -206,12 +211,17 @@ void AppendRun(std::u16string& markup, const char16_t* text, const RunArithmetic
   }
 }
 
+void AppendFontStyles(std::u16string& markup, FadeStyle style, const std::array<std::string_view, 4>& tags) {
+  char16_t units[16];
+  markup.append(units, static_cast<std::size_t>(PutFontStyles(units, style, tags) - units));
+}
+
 }  // namespace
 
 std::u16string ColorToHex(std::uint32_t number) {
   std::u16string t;
   do {
-    t.insert(t.begin(), kHexDigits[number & 0xFu]);
+    t.insert(t.begin(), static_cast<char16_t>(kUpperHexDigits[number & 0xFu]));
     number >>= 4;
   } while (number != 0);
   const std::size_t k = t.size();
@@ -222,8 +232,10 @@ std::u16string ColorToHex(std::uint32_t number) {
 std::size_t FadeCharacterCount(std::u16string_view text) { return text.size() - SurrogatePairCount(text); }
 
 std::size_t FadeMarkupLength(std::size_t codeUnits, std::size_t characters, FadeStyle style) {
-  const std::size_t tags = (style.bold ? 7 : 0) + (style.italic ? 7 : 0) + (style.underline ? 7 : 0);
-  return codeUnits + 27 * characters + tags;
+  char16_t tags[16];
+  const auto opens = static_cast<std::size_t>(PutFontStyles(tags, style, kFontStyleOpen) - tags);
+  const auto closes = static_cast<std::size_t>(PutFontStyles(tags, style, kFontStyleClose) - tags);
+  return codeUnits + kFontElementUnits * characters + opens + closes;
 }
 
 std::vector<FadeCharacter> FadeCharacters(const FadeSettings& settings, std::u16string_view text) {
@@ -242,38 +254,22 @@ std::u16string FadeText(const FadeSettings& settings, std::u16string_view text, 
   std::u16string markup;
   if (characters == text.size()) {
     markup.reserve(length);
-    if (style.bold) markup += u"<B>";
-    if (style.italic) markup += u"<I>";
-    if (style.underline) markup += u"<U>";
+    AppendFontStyles(markup, style, kFontStyleOpen);
     const char16_t* next = text.data();
     VisitFadeRuns(settings, characters, [&markup, &next](const RunArithmetic& run, std::size_t runLength) {
       AppendRun(markup, next, run, runLength);
       next += runLength;
     });
-    if (style.bold) markup += u"</B>";
-    if (style.italic) markup += u"</I>";
-    if (style.underline) markup += u"</U>";
+    AppendFontStyles(markup, style, kFontStyleClose);
     return markup;
   }
   markup.resize(length);
   char16_t* out = markup.data();
-  if (style.bold) out = Put(out, u"<B>");
-  if (style.italic) out = Put(out, u"<I>");
-  if (style.underline) out = Put(out, u"<U>");
+  out = PutFontStyles(out, style, kFontStyleOpen);
   VisitFadeCharacters(settings, text, [&out](const char16_t* character, std::size_t units, const Rgb& color) {
-    out = Put(out, kOpenElement);
-    for (const std::int16_t channel : {color.red, color.green, color.blue}) {
-      const auto c = static_cast<unsigned>(channel) & 0xFFu;
-      *out++ = kHexDigits[c >> 4];
-      *out++ = kHexDigits[c & 0xFu];
-    }
-    *out++ = u'>';
-    out = Put(out, std::u16string_view(character, units));
-    out = Put(out, kCloseElement);
+    out = PutFontClose(PutUnits(PutFontOpen(out, color), std::u16string_view(character, units)));
   });
-  if (style.bold) out = Put(out, u"</B>");
-  if (style.italic) out = Put(out, u"</I>");
-  if (style.underline) Put(out, u"</U>");
+  PutFontStyles(out, style, kFontStyleClose);
   return markup;
 }
 

@@ -1,9 +1,8 @@
-// The n-stop fade: boundaries, segment colours in each space, and the font markup.
+// The n-stop fade: boundaries and segment colours in each space.
 #include "StopFade.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "ExactHsl.h"
 
@@ -59,11 +58,6 @@ void FixHues(double& h1, double& h2, bool achromatic1, bool achromatic2, HueMeth
       if (d > 0.0) h1 += 360.0;
       return;
   }
-}
-
-char16_t* Put(char16_t* out, std::u16string_view piece) {
-  std::memcpy(out, piece.data(), piece.size() * sizeof(char16_t));
-  return out + piece.size();
 }
 
 }  // namespace
@@ -295,34 +289,6 @@ std::vector<FadeCharacter> StopFadeCharacters(const StopFade& fade, std::u16stri
     characters.push_back({character, color});
   });
   return characters;
-}
-
-std::u16string StopFadeText(const StopFade& fade, std::u16string_view text, FadeStyle style) {
-  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-  // Named once: a literal's length would be counted again for every character.
-  static constexpr std::u16string_view kOpen = u"<Font Color=#";
-  static constexpr std::u16string_view kClose = u"</font>";
-  std::u16string markup(FadeMarkupLength(text.size(), FadeCharacterCount(text), style), u'\0');
-  char16_t* out = markup.data();
-  if (style.bold) out = Put(out, u"<B>");
-  if (style.italic) out = Put(out, u"<I>");
-  if (style.underline) out = Put(out, u"<U>");
-  VisitStopFade(fade, text, [&out](std::u16string_view character, const Rgb& color) {
-    out = Put(out, kOpen);
-    for (const std::int16_t channel : {color.red, color.green, color.blue}) {
-      const auto c = static_cast<unsigned>(channel);
-      *out++ = kHex[c >> 4];
-      *out++ = kHex[c & 0xFu];
-    }
-    *out++ = u'>';
-    *out++ = character[0];
-    if (character.size() == 2) *out++ = character[1];
-    out = Put(out, kClose);
-  });
-  if (style.bold) out = Put(out, u"</B>");
-  if (style.italic) out = Put(out, u"</I>");
-  if (style.underline) Put(out, u"</U>");
-  return markup;
 }
 
 }  // namespace huesway

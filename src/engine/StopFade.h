@@ -151,7 +151,4 @@ void VisitStopFadeRuns(const StopFade& fade, std::size_t n, Visit&& visit) {
 // The characters of text with their colours.
 std::vector<FadeCharacter> StopFadeCharacters(const StopFade& fade, std::u16string_view text);
 
-// The window's font markup of the fade: FadeText's form with these colours.
-std::u16string StopFadeText(const StopFade& fade, std::u16string_view text, FadeStyle style);
-
 }  // namespace huesway

@@ -13,28 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "FontElement.h"
 #include "HtmlEscape.h"
 #include "Utf8.h"
 
 namespace huesway {
 namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-char* Put(char* p, std::string_view s) {
-  std::memcpy(p, s.data(), s.size());
-  return p + s.size();
-}
-
-// RRGGBB.
-char* PutHex(char* p, const Rgb& c) {
-  for (const std::int16_t channel : {c.red, c.green, c.blue}) {
-    const auto v = static_cast<unsigned>(channel);
-    *p++ = kHexDigits[v >> 4];
-    *p++ = kHexDigits[v & 0xFu];
-  }
-  return p;
-}
 
 char* PutDecimal(char* p, unsigned v) {
   if (v >= 100) *p++ = static_cast<char>('0' + v / 100);
@@ -68,11 +52,11 @@ inline char* PutUtf8(char* p, std::u16string_view character) {
 char* PutHtml(char* p, std::u16string_view character) {
   switch (character[0]) {
     case u'&':
-      return Put(p, "&amp;");
+      return PutAscii(p, "&amp;");
     case u'<':
-      return Put(p, "&lt;");
+      return PutAscii(p, "&lt;");
     case u'>':
-      return Put(p, "&gt;");
+      return PutAscii(p, "&gt;");
     default:
       return PutUtf8(p, character);
   }
@@ -88,15 +72,15 @@ char* PutJsonText(char* p, std::u16string_view character) {
   if (c < 0x20) {
     switch (c) {
       case u'\n':
-        return Put(p, "\\n");
+        return PutAscii(p, "\\n");
       case u'\r':
-        return Put(p, "\\r");
+        return PutAscii(p, "\\r");
       case u'\t':
-        return Put(p, "\\t");
+        return PutAscii(p, "\\t");
       default:
-        p = Put(p, "\\u00");
-        *p++ = kHexDigits[c >> 4];
-        *p++ = kHexDigits[c & 0xF];
+        p = PutAscii(p, "\\u00");
+        *p++ = kUpperHexDigits[c >> 4];
+        *p++ = kUpperHexDigits[c & 0xF];
         return p;
     }
   }
@@ -117,7 +101,7 @@ char* PutAnsiText(char* p, std::u16string_view character) {
     const char16_t picture = c == 0x7F ? u'\u2421' : static_cast<char16_t>(0x2400 + c);
     return PutUtf8(p, std::u16string_view(&picture, 1));
   }
-  if (c >= 0x80 && c <= 0x9F) return Put(p, "\xEF\xBF\xBD");
+  if (c >= 0x80 && c <= 0x9F) return PutAscii(p, "\xEF\xBF\xBD");
   return PutUtf8(p, character);
 }
 
@@ -136,7 +120,9 @@ struct StyleCodes {
 const StyleCodes& CodesOf(FadeFormat format) {
   static const StyleCodes kNone{};
   static const StyleCodes kFont{
-      {"<B>", "<I>", "<U>", "<S>", ""}, {"</B>", "</I>", "</U>", "</S>", ""}, false};
+      {kFontStyleOpen[0], kFontStyleOpen[1], kFontStyleOpen[2], kFontStyleOpen[3], ""},
+      {kFontStyleClose[0], kFontStyleClose[1], kFontStyleClose[2], kFontStyleClose[3], ""},
+      false};
   static const StyleCodes kSpan{{"<b>", "<i>", "<u>", "<s>", ""}, {"</b>", "</i>", "</u>", "</s>", ""}, true};
   static const StyleCodes kBbcode{
       {"[b]", "[i]", "[u]", "[s]", ""}, {"[/b]", "[/i]", "[/u]", "[/s]", ""}, true};
@@ -180,7 +166,7 @@ Sizes SizesOf(FadeFormat format, const FadeLook& look) {
   const std::size_t code = look.codeChar.size();
   switch (format) {
     case FadeFormat::Font:
-      return {3, 27};
+      return {3, kFontElementUnits};
     case FadeFormat::Span:
       return {5, 35};
     case FadeFormat::Bbcode:
@@ -359,31 +345,31 @@ struct Writer {
     const std::array<bool, kStyleCount> styles = StylesOf(look);
     if (!IsLegacy(format)) {
       for (std::size_t s = 0; s < kStyleCount; ++s) {
-        if (styles[s]) p = Put(p, codes.open[s]);
+        if (styles[s]) p = PutAscii(p, codes.open[s]);
       }
     }
     switch (format) {
       case FadeFormat::Json:
-        p = Put(p, "{\"stops\":[");
+        p = PutAscii(p, "{\"stops\":[");
         for (std::size_t j = 0; j < fade.colors.size(); ++j) {
-          if (j > 0) p = Put(p, ",");
-          p = Put(p, "\"");
-          p = Put(p, HexColor(fade.colors[j]));
-          p = Put(p, "\"");
+          if (j > 0) p = PutAscii(p, ",");
+          p = PutAscii(p, "\"");
+          p = PutAscii(p, HexColor(fade.colors[j]));
+          p = PutAscii(p, "\"");
         }
-        p = Put(p, "],\"positions\":[");
+        p = PutAscii(p, "],\"positions\":[");
         for (std::size_t j = 0; j < fade.positions.size(); ++j) {
-          if (j > 0) p = Put(p, ",");
-          p = Put(p, Decimal(fade.positions[j].numerator, fade.positions[j].denominator, 1, 9));
+          if (j > 0) p = PutAscii(p, ",");
+          p = PutAscii(p, Decimal(fade.positions[j].numerator, fade.positions[j].denominator, 1, 9));
         }
-        p = Put(p, "],\"space\":\"");
-        p = Put(p, ColorSpaceName(fade.space));
-        p = Put(p, look.style.bold ? "\",\"bold\":true" : "\",\"bold\":false");
-        p = Put(p, look.style.italic ? ",\"italic\":true" : ",\"italic\":false");
-        p = Put(p, look.style.underline ? ",\"underline\":true" : ",\"underline\":false");
+        p = PutAscii(p, "],\"space\":\"");
+        p = PutAscii(p, ColorSpaceName(fade.space));
+        p = PutAscii(p, look.style.bold ? "\",\"bold\":true" : "\",\"bold\":false");
+        p = PutAscii(p, look.style.italic ? ",\"italic\":true" : ",\"italic\":false");
+        p = PutAscii(p, look.style.underline ? ",\"underline\":true" : ",\"underline\":false");
         // Written only when asked for, so that the object stays as older readers know it.
-        if (look.strikethrough) p = Put(p, ",\"strikethrough\":true");
-        return Put(p, ",\"characters\":[");
+        if (look.strikethrough) p = PutAscii(p, ",\"strikethrough\":true");
+        return PutAscii(p, ",\"characters\":[");
       default:
         return p;
     }
@@ -391,20 +377,20 @@ struct Writer {
 
   // A legacy colour code and the styles that follow it.
   char* LegacyCode(char* p, const Rgb& color) const {
-    p = Put(p, look.codeChar);
+    p = PutAscii(p, look.codeChar);
     if (format == FadeFormat::LegacyX) {
       *p++ = 'x';
       char hex[6];
       PutHex(hex, color);
       for (const char digit : hex) {
-        p = Put(p, look.codeChar);
+        p = PutAscii(p, look.codeChar);
         *p++ = digit;
       }
     } else {
       *p++ = '#';
       p = PutHex(p, color);
     }
-    return Put(p, legacyStyles);
+    return PutAscii(p, legacyStyles);
   }
 
   // The opening of an element (or the code) of one colour; the format is a template argument
@@ -413,21 +399,18 @@ struct Writer {
   char* OpenColour(char* p, const Rgb& color, bool first) const {
     switch (kFormat) {
       case FadeFormat::Font:
-        p = Put(p, "<Font Color=#");
-        p = PutHex(p, color);
-        *p++ = '>';
-        return p;
+        return PutFontOpen(p, color);
       case FadeFormat::Span:
-        p = Put(p, "<span style=\"color:#");
+        p = PutAscii(p, "<span style=\"color:#");
         p = PutHex(p, color);
-        return Put(p, "\">");
+        return PutAscii(p, "\">");
       case FadeFormat::Bbcode:
-        p = Put(p, "[color=#");
+        p = PutAscii(p, "[color=#");
         p = PutHex(p, color);
         *p++ = ']';
         return p;
       case FadeFormat::Ansi:
-        p = Put(p, "\x1B[38;2;");
+        p = PutAscii(p, "\x1B[38;2;");
         p = PutDecimal(p, static_cast<unsigned>(color.red));
         *p++ = ';';
         p = PutDecimal(p, static_cast<unsigned>(color.green));
@@ -436,9 +419,9 @@ struct Writer {
         *p++ = 'm';
         return p;
       case FadeFormat::Json:
-        return Put(p, first ? "{\"text\":\"" : ",{\"text\":\"");
+        return PutAscii(p, first ? "{\"text\":\"" : ",{\"text\":\"");
       case FadeFormat::MiniMessage:
-        p = Put(p, "<#");
+        p = PutAscii(p, "<#");
         p = PutHex(p, color);
         *p++ = '>';
         return p;
@@ -462,15 +445,15 @@ struct Writer {
   static char* CloseColour(char* p, const Rgb& color) {
     switch (kFormat) {
       case FadeFormat::Font:
-        return Put(p, "</font>");
+        return PutFontClose(p);
       case FadeFormat::Span:
-        return Put(p, "</span>");
+        return PutAscii(p, "</span>");
       case FadeFormat::Bbcode:
-        return Put(p, "[/color]");
+        return PutAscii(p, "[/color]");
       case FadeFormat::Json:
-        p = Put(p, "\",\"color\":\"#");
+        p = PutAscii(p, "\",\"color\":\"#");
         p = PutHex(p, color);
-        return Put(p, "\"}");
+        return PutAscii(p, "\"}");
       default:
         return p;
     }
@@ -486,20 +469,20 @@ struct Writer {
     const std::array<bool, kStyleCount> styles = StylesOf(look);
     for (std::size_t k = 0; k < kStyleCount; ++k) {
       const std::size_t s = codes.reverseClose ? kStyleCount - 1 - k : k;
-      if (styles[s]) p = Put(p, codes.close[s]);
+      if (styles[s]) p = PutAscii(p, codes.close[s]);
     }
     switch (format) {
       case FadeFormat::Ansi:
-        return Put(p, "\x1B[0m");
+        return PutAscii(p, "\x1B[0m");
       case FadeFormat::Css:
-        return Put(p, "</span>");
+        return PutAscii(p, "</span>");
       case FadeFormat::Json:
-        return Put(p, "]}");
+        return PutAscii(p, "]}");
       case FadeFormat::MiniMessage:
-        return Put(p, "<reset>");
+        return PutAscii(p, "<reset>");
       case FadeFormat::Legacy:
       case FadeFormat::LegacyX:
-        return Put(Put(p, look.codeChar), "r");
+        return PutAscii(PutAscii(p, look.codeChar), "r");
       default:
         return p;
     }
@@ -726,10 +709,10 @@ char* WritePieces(const Writer& writer, std::u16string_view text, char* p, Piece
     // A blank run or a line end takes no colour.
     if (!codes || piece.kind == FadePiece::Kind::LineEnd) close();
     if (format == FadeFormat::Json) {
-      p = Put(pieces.Room(p, perCharacter), first ? "{\"text\":\"" : ",{\"text\":\"");
+      p = PutAscii(pieces.Room(p, perCharacter), first ? "{\"text\":\"" : ",{\"text\":\"");
       first = false;
       text_(piece.text);
-      p = Put(pieces.Room(p, perCharacter), "\",\"color\":null}");
+      p = PutAscii(pieces.Room(p, perCharacter), "\",\"color\":null}");
     } else {
       text_(piece.text);
     }
@@ -882,7 +865,7 @@ std::string Write(FadeFormat format, const StopFade& fade, std::basic_string_vie
       const std::string opening = CssOpening(fade, look, CharacterCount(lines[k]));
       for (std::size_t done = 0; done < opening.size(); done += kPiece / 2) {
         const std::string_view part = std::string_view(opening).substr(done, kPiece / 2);
-        p = Put(pieces.Room(p, part.size()), part);
+        p = PutAscii(pieces.Room(p, part.size()), part);
       }
       p = WriteCssText(lines[k], p, pieces, perCharacter);
       p = writer.Close(pieces.Room(p, fixed));

@@ -2,6 +2,8 @@
 // stops, and every character recomputed from the rule written in StopFade.h.
 #include "StopFade.h"
 
+#include "FontElement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,6 +236,19 @@ TEST(StopFade, HslTiesGoToEvenAsExactFractionsSay) {
   EXPECT_GT(ties, 50);
 }
 
+// The window's markup of the fade's characters, each in its colour, written with the element's
+// own pieces.
+std::u16string FontMarkupOf(const StopFade& fade, std::u16string_view text, FadeStyle style) {
+  const std::vector<FadeCharacter> characters = StopFadeCharacters(fade, text);
+  std::u16string markup(FadeMarkupLength(text.size(), characters.size(), style), u'\0');
+  char16_t* out = markup.data();
+  out = PutFontStyles(out, style, kFontStyleOpen);
+  for (const FadeCharacter& c : characters) out = PutFontClose(PutUnits(PutFontOpen(out, c.color), c.text));
+  out = PutFontStyles(out, style, kFontStyleClose);
+  markup.resize(static_cast<std::size_t>(out - markup.data()));
+  return markup;
+}
+
 // Three evenly placed sRGB stops give FadeText's markup, byte for byte.
 TEST(StopFade, ThreeEvenSrgbStopsAreFadeText) {
   std::mt19937 random(3);
@@ -250,12 +265,12 @@ TEST(StopFade, ThreeEvenSrgbStopsAreFadeText) {
       const std::u16string text =
           k < kPresets.size() && length == 15 ? u"Text To Fade..." : RandomText(random, length);
       const FadeStyle style = styles[(k + length) % 3];
-      ASSERT_EQ(StopFadeText(StopFadeOf(settings[k]), text, style), FadeText(settings[k], text, style))
+      ASSERT_EQ(FontMarkupOf(StopFadeOf(settings[k]), text, style), FadeText(settings[k], text, style))
           << k << " " << length;
     }
   }
   const std::u16string longest(kMaxStops * 512, u'x');
-  EXPECT_EQ(StopFadeText(StopFadeOf(kPresets[1].settings), longest, {}),
+  EXPECT_EQ(FontMarkupOf(StopFadeOf(kPresets[1].settings), longest, {}),
             FadeText(kPresets[1].settings, longest, {}));
 }
 
