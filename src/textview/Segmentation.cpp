@@ -14,8 +14,6 @@ bool InsidePair(const Units& text, std::size_t position) {
          IsLowSurrogate(text.At(position));
 }
 
-bool IsRegional(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-
 // How many regional indicators stand in a row just before position, counted back to the
 // start of their run, through the memo where it already holds the run.
 template <class Units>
@@ -27,10 +25,10 @@ std::size_t RegionalRunBefore(const Units& text, std::size_t position, RegionalR
   }
   std::size_t begin = position;
   std::size_t units = 0;
-  while (begin > 0 && IsRegional(CodePointBefore(text, begin, units))) begin -= units;
+  while (begin > 0 && IsRegionalIndicator(CodePointBefore(text, begin, units))) begin -= units;
   if (memo) {
     std::size_t end = position;
-    while (end < text.Size() && IsRegional(CodePointAt(text, end, units))) end += units;
+    while (end < text.Size() && IsRegionalIndicator(CodePointAt(text, end, units))) end += units;
     *memo = {begin, end};
   }
   runStart = begin;
@@ -122,7 +120,7 @@ char32_t CodePointBefore(const Units& text, std::size_t position, std::size_t& u
 }
 
 bool IsEmojiSequencePart(char32_t c) {
-  return c == 0x20E3 || IsRegional(c) || PropertiesOf(c).extendedPictographic;
+  return c == 0x20E3 || IsRegionalIndicator(c) || PropertiesOf(c).extendedPictographic;
 }
 
 template <class Units>

@@ -48,6 +48,9 @@ bool IsWordBoundary(const Units& text, std::size_t position, RegionalRunMemo* me
 // The code point that starts at position (a lone surrogate is one of its own), and its length;
 // of a string view, as every layer reads it.
 using huesway::CodePointAt;
+
+// A regional indicator, half of a flag.
+constexpr bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 template <class Units>
 char32_t CodePointAt(const Units& text, std::size_t position, std::size_t& units);
 // The code point that ends at position, and its length.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Characters.h"
+#include "FontElement.h"
 #include "Utf8.h"
 
 namespace huesway::cli {
@@ -27,7 +28,6 @@ DecimalParts SplitDecimal(std::string_view field) {
 }  // namespace
 
 std::string Quoted(std::string_view s, bool withQuotes) {
-  constexpr std::string_view kHex = "0123456789ABCDEF";
   std::string q = withQuotes ? "\"" : "";
   std::size_t wellFormedUntil = 0;  // s[i..wellFormedUntil) is known to be UTF-8
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -42,8 +42,8 @@ std::string Quoted(std::string_view s, bool withQuotes) {
       q += ch;
     } else if (b < 0x20 || b == 0x7F || i == wellFormedUntil) {
       q += "\\x";
-      q += kHex[b >> 4];
-      q += kHex[b & 0xF];
+      q += kUpperHexDigits[b >> 4];
+      q += kUpperHexDigits[b & 0xF];
     } else {
       q += ch;
     }

@@ -26,8 +26,6 @@ bool IsInvisibleControl(char32_t c) {
   return IsFormatControl(c) || c == 0x034F || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
-bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-
 // A character that attaches to the one before it: a combining mark, an emoji modifier, the
 // keycap, a tag of a subdivision flag.
 bool Attaches(char32_t c) {
@@ -156,7 +154,7 @@ class SpanCursor {
 bool IsSimpleCharacter(std::u16string_view character) {
   if (character.empty()) return true;
   const char32_t c = CodePointAt(character, 0);
-  if (c > 0xFFFF) return !Attaches(c) && !IsRegionalIndicator(c) && !IsInvisibleControl(c);
+  if (c > 0xFFFF) return !Attaches(c) && !textview::IsRegionalIndicator(c) && !IsInvisibleControl(c);
   // A lone half of a pair is drawn on its own, as ever.
   if (IsSurrogate(c)) return true;
   if (IsInvisibleControl(c) || Attaches(c)) return false;
