@@ -490,7 +490,8 @@ struct Writer {
 };
 
 template <FadeFormat kFormat, typename Pieces>
-char* WriteColourRuns(const Writer& writer, Utf8Text& text, char* p, Pieces& pieces, std::size_t perCharacter);
+char* WriteColourRuns(const Writer& writer, Utf8Text& text, char* p, Pieces& pieces,
+                      std::size_t perCharacter);
 
 template <FadeFormat kFormat, typename Pieces>
 char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
@@ -504,7 +505,8 @@ char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, P
 }
 
 template <FadeFormat kFormat, typename Pieces>
-char* WriteCharacters(const Writer& writer, Utf8Text& text, char* p, Pieces& pieces, std::size_t perCharacter) {
+char* WriteCharacters(const Writer& writer, Utf8Text& text, char* p, Pieces& pieces,
+                      std::size_t perCharacter) {
   return WriteColourRuns<kFormat>(writer, text, p, pieces, perCharacter);
 }
 
@@ -575,7 +577,8 @@ bool AllPlain(const Unit* units, std::size_t n) {
 // made once and copied for each character, a block of copies at a time where the characters
 // need no escape, and only the character is put into each copy.
 template <FadeFormat kFormat, typename Pieces>
-char* WriteColourRuns(const Writer& writer, Utf8Text& text, char* p, Pieces& pieces, std::size_t perCharacter) {
+char* WriteColourRuns(const Writer& writer, Utf8Text& text, char* p, Pieces& pieces,
+                      std::size_t perCharacter) {
   // As many copies of the element as fit: a legacy-x code with a four-byte code character, the
   // longest element, is 60 bytes.
   char block[16 * 1024];
@@ -861,7 +864,8 @@ class Utf8InMemory final : public Utf8Text {
 
 // Chooses the writer of one colour per character for the format at run time, once.
 template <typename Text, typename Pieces>
-char* WriteEachCharacter(const Writer& writer, Text& text, char* p, Pieces& pieces, std::size_t perCharacter) {
+char* WriteEachCharacter(const Writer& writer, Text& text, char* p, Pieces& pieces,
+                         std::size_t perCharacter) {
   switch (writer.format) {
     case FadeFormat::Font:
       return WriteCharacters<FadeFormat::Font>(writer, text, p, pieces, perCharacter);
