@@ -197,7 +197,8 @@ int WriteFromFile(const Request& request, const StopFade& fade, InputFile& file,
   // Nothing more goes out once the file is found changed.
   const OutputWriter unlessChanged = [&](std::string_view bytes) { return !text.Failed() && write(bytes); };
   const bool written =
-      WriteUtf8TextFade(request.format, fade, text, request.look, unlessChanged, pieceBytes) && write("\n");
+      WriteUtf8TextFade(request.format, fade, text, request.look, unlessChanged, pieceBytes) &&
+      unlessChanged("\n");
   if (text.Failed()) return Fail(err, *text.Failed(), kExitIoFailure);
   return Written(written, err);
 }

@@ -42,7 +42,8 @@ InputPasses::Checked InputPasses::Check() {
     if (!got) return {std::string(kUnreadable), true};
     const std::size_t size = carried + *got;
     const bool atEnd = size < buffer_.size();
-    if (offset == 0 && std::string_view(buffer, size).starts_with(kByteOrderMark)) start_ = kByteOrderMark.size();
+    if (offset == 0 && std::string_view(buffer, size).starts_with(kByteOrderMark))
+      start_ = kByteOrderMark.size();
     const std::size_t from = offset == 0 ? static_cast<std::size_t>(start_) : 0;
     const std::string_view piece(buffer + from, size - from);
     const std::size_t whole = atEnd ? piece.size() : WholeCharacterBytes(piece);
@@ -98,8 +99,11 @@ bool InputPasses::ReadMore() {
   }
   checked_ += whole;
   filled_ = end;
-  // The whole text read: what the first pass counted, and nothing more after its line end.
-  if (read_ == length_ && (seen_ != characters_ || !EndsAsBefore())) {
+  // The whole text read: what the first pass counted, and nothing more after its line end; and
+  // the text's last byte would not have made another line end of it.
+  const char last = buffer_[end - 1];
+  const bool sameEnd = lineEnd_.empty() ? last != '\n' : lineEnd_ != "\n" || last != '\r';
+  if (read_ == length_ && (seen_ != characters_ || !sameEnd || !EndsAsBefore())) {
     Fail(std::string(kChanged));
     return false;
   }
