@@ -188,6 +188,7 @@ int FitLength(const Request& request, const StopFade& fade, std::u16string_view 
               kExitOverLength);
 }
 
+#ifndef _WIN32
 // The fade of a text that stays in the file it came from, read from it twice.
 int WriteFromFile(const Request& request, const StopFade& fade, InputFile& file, const OutputWriter& write,
                   std::string& err, std::size_t pieceBytes) {
@@ -202,6 +203,7 @@ int WriteFromFile(const Request& request, const StopFade& fade, InputFile& file,
   if (text.Failed()) return Fail(err, *text.Failed(), kExitIoFailure);
   return Written(written, err);
 }
+#endif
 
 int Run(const std::vector<std::string>& args, const InputReader& readInput, const OutputWriter& write,
         std::string& err, std::size_t pieceBytes, InputFile* inputFile) {
@@ -233,8 +235,12 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
   if (request.reverse) Reverse(fade);
 
   const bool onlyTheFade = !request.maxLength && !request.background;
+#ifndef _WIN32
   if (!request.text && inputFile != nullptr && onlyTheFade && StreamsUtf8(request.format, request.look))
     return WriteFromFile(request, fade, *inputFile, write, err, pieceBytes);
+#else
+  (void)inputFile;
+#endif
   // The argument was checked as UTF-8 when it was taken.
   std::string input;
   std::string_view utf8;

@@ -48,7 +48,7 @@ using OutputWriter = std::function<bool(std::string_view bytes)>;
 // unless asked). Nothing is written before every argument and the text have been checked; when
 // writeOutput fails, `err` says so and the status is kExitIoFailure.
 //
-// When standard input is a file that can be read again (inputFile), a fade that is made of
+// Outside Windows, when standard input is a file that can be read again (inputFile), a fade made of
 // nothing but the text reads it twice, a piece at a time, instead of with readInput: once to
 // check it and once to write; a file that no longer holds what the first pass saw fails the run
 // with kExitIoFailure, the output cut short.

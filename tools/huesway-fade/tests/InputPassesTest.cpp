@@ -62,8 +62,9 @@ Outcome FromFile(const std::vector<std::string>& args, InputFile& file, const st
 // Characters of one to four bytes and the three that HTML escapes, in an uneven pattern, so that
 // the buffer's ends fall inside characters of every length.
 std::string MixedText(std::size_t bytes) {
-  const std::vector<std::string> pieces = {"a", "\xC3\xA9", "<", "\xE2\x82\xAC", "bc ", "\xF0\x9F\x98\x80",
-                                           "&", "\xD0\x96\xD0\x96", ">", "\"\\\x1B"};
+  const std::vector<std::string> pieces = {"a",   "\xC3\xA9",         "<", "\xE2\x82\xAC",
+                                           "bc ", "\xF0\x9F\x98\x80", "&", "\xD0\x96\xD0\x96",
+                                           ">",   "\"\\\x1B"};
   std::string text;
   for (std::size_t k = 0; text.size() < bytes; k = (k * 7 + 3) % pieces.size()) text += pieces[k];
   return text;
@@ -87,7 +88,9 @@ TEST(InputPasses, TheFadeIsTheSameAsFromTheWholeText) {
       {"invalid at the start", "\xFF" + mixed},
       {"invalid past the first buffer", mixed.substr(0, 200000) + "\xC3(" + mixed},
       {"cut off at the end", mixed + "\xF0\x9F\x98"},
-      {"an encoded surrogate after a mark", "\xEF\xBB\xBF" "ab\xED\xA0\x80"},
+      {"an encoded surrogate after a mark",
+       "\xEF\xBB\xBF"
+       "ab\xED\xA0\x80"},
   };
   const std::vector<std::vector<std::string>> looks = {
       {"--format", "font", "--bold"},
