@@ -608,7 +608,9 @@ char* WriteColourRuns(const Writer& writer, Utf8Text& text, char* p, Pieces& pie
     const std::size_t size =
         static_cast<std::size_t>(Writer::CloseColour<kFormat>(block + at + 1, color) - block);
     const std::size_t copies = std::min({count, sizeof block / size, Utf8Text::kMostAsked / 4});
-    for (std::size_t k = 1; k < copies; ++k) std::memcpy(block + k * size, block, size);
+    // Doubled until it holds them all: a few long copies rather than one call per element.
+    for (std::size_t made = size; made < copies * size; made *= 2)
+      std::memcpy(block + made, block, std::min(made, copies * size - made));
     while (count > 0) {
       // Characters of one unit each, if plain: every character takes at least one unit, so n
       // units are there to look at (a window of 4n bytes, or the rest of the text, holds n
