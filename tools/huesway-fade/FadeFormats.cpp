@@ -489,9 +489,9 @@ struct Writer {
   }
 };
 
-template <FadeFormat kFormat, typename Unit, typename Pieces>
-char* WriteColourRuns(const Writer& writer, const Unit* units, std::size_t characters, char* p,
-                      Pieces& pieces, std::size_t perCharacter);
+template <FadeFormat kFormat, typename Pieces>
+char* WriteColourRuns(const Writer& writer, Utf8Text& text, char* p, Pieces& pieces,
+                      std::size_t perCharacter);
 
 template <FadeFormat kFormat, typename Pieces>
 char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, Pieces& pieces,
@@ -505,9 +505,9 @@ char* WriteCharacters(const Writer& writer, std::u16string_view text, char* p, P
 }
 
 template <FadeFormat kFormat, typename Pieces>
-char* WriteCharacters(const Writer& writer, std::string_view text, char* p, Pieces& pieces,
+char* WriteCharacters(const Writer& writer, Utf8Text& text, char* p, Pieces& pieces,
                       std::size_t perCharacter) {
-  return WriteColourRuns<kFormat>(writer, text.data(), CodePointCount(text), p, pieces, perCharacter);
+  return WriteColourRuns<kFormat>(writer, text, p, pieces, perCharacter);
 }
 
 // Whether a code unit is written as the one byte it is, with no escape, in the format.
@@ -576,20 +576,29 @@ bool AllPlain(const Unit* units, std::size_t n) {
 // copy of it for UTF-16 would cost more size than its speed is worth): the run's element is
 // made once and copied for each character, a block of copies at a time where the characters
 // need no escape, and only the character is put into each copy.
-template <FadeFormat kFormat, typename Unit, typename Pieces>
-char* WriteColourRuns(const Writer& writer, const Unit* units, std::size_t characters, char* p,
-                      Pieces& pieces, std::size_t perCharacter) {
+template <FadeFormat kFormat, typename Pieces>
+char* WriteColourRuns(const Writer& writer, Utf8Text& text, char* p, Pieces& pieces,
+                      std::size_t perCharacter) {
   // As many copies of the element as fit: a legacy-x code with a four-byte code character, the
   // longest element, is 60 bytes.
   char block[16 * 1024];
+  // The characters come a window at a time; pos is the next one's place in the window.
+  std::string_view window = text.From(nullptr, 4);
   std::size_t pos = 0;
+  const auto have = [&](std::size_t bytes) {
+    if (window.size() - pos < bytes) {
+      window = text.From(window.data() + pos, bytes);
+      pos = 0;
+    }
+    return window.data();
+  };
   bool first = true;
   char16_t buffer[2];
   std::u16string_view character;
-  VisitStopFadeRuns(writer.fade, characters, [&](const Rgb& color, std::size_t count) {
+  VisitStopFadeRuns(writer.fade, text.Characters(), [&](const Rgb& color, std::size_t count) {
     if (first) {
       // The first element of json has no comma before it.
-      pos += TakeCharacter(units, pos, buffer, character);
+      pos += TakeCharacter(have(4), pos, buffer, character);
       p = writer.Character<kFormat>(pieces.Room(p, perCharacter), character, color, true);
       first = false;
       if (--count == 0) return;
@@ -598,18 +607,22 @@ char* WriteColourRuns(const Writer& writer, const Unit* units, std::size_t chara
     block[at] = 'x';
     const std::size_t size =
         static_cast<std::size_t>(Writer::CloseColour<kFormat>(block + at + 1, color) - block);
-    const std::size_t copies = std::min(count, sizeof block / size);
-    for (std::size_t k = 1; k < copies; ++k) std::memcpy(block + k * size, block, size);
+    const std::size_t copies = std::min({count, sizeof block / size, Utf8Text::kMostAsked / 4});
+    // Doubled until it holds them all: a few long copies rather than one call per element.
+    for (std::size_t made = size; made < copies * size; made *= 2)
+      std::memcpy(block + made, block, std::min(made, copies * size - made));
     while (count > 0) {
       // Characters of one unit each, if plain: every character takes at least one unit, so n
-      // units are there to look at.
+      // units are there to look at (a window of 4n bytes, or the rest of the text, holds n
+      // characters).
       const std::size_t n = std::min(count, copies);
-      const Unit* next = units + pos;
+      const char* units = have(4 * n);
+      const char* next = units + pos;
       bool plain = AllPlain<kFormat>(next, n);
       if (plain) {
         p = pieces.Room(p, n * size);
         std::memcpy(p, block, n * size);
-        for (std::size_t k = 0; k < n; ++k) p[k * size + at] = static_cast<char>(next[k]);
+        for (std::size_t k = 0; k < n; ++k) p[k * size + at] = next[k];
         p += n * size;
         pos += n;
       } else {
@@ -617,7 +630,7 @@ char* WriteColourRuns(const Writer& writer, const Unit* units, std::size_t chara
           if (IsPlain<kFormat>(CodeUnit(units[pos]))) {
             p = pieces.Room(p, size);
             std::memcpy(p, block, size);
-            p[at] = static_cast<char>(units[pos]);
+            p[at] = units[pos];
             p += size;
             ++pos;
           } else {
@@ -824,87 +837,89 @@ char* WriteCssText(std::u16string_view text, char* p, Pieces& pieces, std::size_
 // The same for well-formed UTF-8, copied a batch of bytes at a time; a batch ends between two
 // characters, so that a piece handed on does too.
 template <typename Pieces>
-char* WriteCssText(std::string_view text, char* p, Pieces& pieces, std::size_t) {
+char* WriteCssText(Utf8Text& text, char* p, Pieces& pieces) {
   constexpr std::size_t kBatch = 4096;
-  for (std::size_t done = 0; done < text.size();) {
-    std::size_t end = std::min(text.size(), done + kBatch);
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    p = pieces.Room(p, (end - done) * kLongestHtmlEscape + kHtmlEscapeSlack);
-    p = EscapeHtmlBytes(text.substr(done, end - done), p);
-    done = end;
+  std::string_view window = text.From(nullptr, kBatch);
+  while (!window.empty()) {
+    std::size_t end = std::min(window.size(), kBatch);
+    while (end < window.size() && (static_cast<unsigned char>(window[end]) & 0xC0) == 0x80) --end;
+    p = pieces.Room(p, end * kLongestHtmlEscape + kHtmlEscapeSlack);
+    p = EscapeHtmlBytes(window.substr(0, end), p);
+    window = window.size() - end < kBatch ? text.From(window.data() + end, kBatch) : window.substr(end);
   }
   return p;
 }
 
-std::size_t CharacterCount(std::u16string_view text) { return FadeCharacterCount(text); }
-std::size_t CharacterCount(std::string_view text) { return CodePointCount(text); }
+// The whole of a text of UTF-8 in memory, as one window.
+class Utf8InMemory final : public Utf8Text {
+ public:
+  explicit Utf8InMemory(std::string_view text) : text_(text), characters_(CodePointCount(text)) {}
+  std::size_t Characters() const override { return characters_; }
+  std::string_view From(const char* at, std::size_t) override {
+    return at == nullptr ? text_ : text_.substr(static_cast<std::size_t>(at - text_.data()));
+  }
 
-// Written into pieces when write is given, otherwise into one buffer sized for the whole text,
-// which is returned. Text is UTF-16, or well-formed UTF-8 when the look is one colour per
-// character without merging (the grouped form reads UTF-16 only).
-template <typename Unit>
-std::string Write(FadeFormat format, const StopFade& fade, std::basic_string_view<Unit> text,
-                  const FadeLook& look, const OutputPieces* write, std::size_t pieceBytes = kFadePieceBytes) {
+ private:
+  std::string_view text_;
+  std::size_t characters_;
+};
+
+// Chooses the writer of one colour per character for the format at run time, once.
+template <typename Text, typename Pieces>
+char* WriteEachCharacter(const Writer& writer, Text& text, char* p, Pieces& pieces,
+                         std::size_t perCharacter) {
+  switch (writer.format) {
+    case FadeFormat::Font:
+      return WriteCharacters<FadeFormat::Font>(writer, text, p, pieces, perCharacter);
+    case FadeFormat::Span:
+      return WriteCharacters<FadeFormat::Span>(writer, text, p, pieces, perCharacter);
+    case FadeFormat::Bbcode:
+      return WriteCharacters<FadeFormat::Bbcode>(writer, text, p, pieces, perCharacter);
+    case FadeFormat::Ansi:
+      return WriteCharacters<FadeFormat::Ansi>(writer, text, p, pieces, perCharacter);
+    case FadeFormat::Json:
+      return WriteCharacters<FadeFormat::Json>(writer, text, p, pieces, perCharacter);
+    case FadeFormat::MiniMessage:
+      return WriteCharacters<FadeFormat::MiniMessage>(writer, text, p, pieces, perCharacter);
+    case FadeFormat::Legacy:
+      return WriteCharacters<FadeFormat::Legacy>(writer, text, p, pieces, perCharacter);
+    case FadeFormat::LegacyX:
+      return WriteCharacters<FadeFormat::LegacyX>(writer, text, p, pieces, perCharacter);
+    case FadeFormat::Css:
+      break;
+  }
+  return p;
+}
+
+// The CSS form's opening for a line of n characters, handed on in parts no larger than a piece.
+template <typename Pieces>
+char* PutCssOpening(const StopFade& fade, const FadeLook& look, std::size_t n, char* p, Pieces& pieces,
+                    std::size_t piece) {
+  const std::string opening = CssOpening(fade, look, n);
+  for (std::size_t done = 0; done < opening.size(); done += piece / 2) {
+    const std::string_view part = std::string_view(opening).substr(done, piece / 2);
+    p = PutAscii(pieces.Room(p, part.size()), part);
+  }
+  return p;
+}
+
+// Writes a fade of a text of `units` code units into pieces when write is given, otherwise into
+// one buffer sized for the whole text, which is returned: the format's opening, then what
+// body(writer, p, pieces, perCharacter, fixed, piece) writes, then (but in css, whose body closes
+// each line itself) the closing.
+template <typename Body>
+std::string WriteWith(FadeFormat format, const StopFade& fade, std::size_t units, const FadeLook& look,
+                      const OutputPieces* write, std::size_t pieceBytes, Body body) {
   const Sizes sizes = SizesOf(format, look);
   const std::size_t perCharacter = 2 * sizes.perUnit + sizes.perCharacter;  // a pair is two units
   // Style tags, and the stops and positions of the CSS and JSON forms.
   const std::size_t fixed = 256 + fade.colors.size() * 48;
-  const std::size_t whole = 2 * fixed + perCharacter + text.size() * (sizes.perUnit + sizes.perCharacter);
+  const std::size_t whole = 2 * fixed + perCharacter + units * (sizes.perUnit + sizes.perCharacter);
   const std::size_t kPiece = std::max<std::size_t>(pieceBytes, 1024);
   Pieces pieces(write != nullptr ? std::min(whole, kPiece + fixed) : whole, write);
   const Writer writer{format, fade, look};
   char* p = writer.Open(pieces.Begin());
-  const bool grouped = !look.grouping.OneColourPerCharacter() || look.merge;
-  if (format == FadeFormat::Css) {
-    // The gradient carries the colours, one element per line with --lines; the characters are
-    // only escaped.
-    std::vector<std::basic_string_view<Unit>> lines;
-    std::vector<std::basic_string_view<Unit>> lineEnds;
-    SplitLines(text, look.grouping.lines, lines, lineEnds);
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      const std::string opening = CssOpening(fade, look, CharacterCount(lines[k]));
-      for (std::size_t done = 0; done < opening.size(); done += kPiece / 2) {
-        const std::string_view part = std::string_view(opening).substr(done, kPiece / 2);
-        p = PutAscii(pieces.Room(p, part.size()), part);
-      }
-      p = WriteCssText(lines[k], p, pieces, perCharacter);
-      p = writer.Close(pieces.Room(p, fixed));
-      if (k < lineEnds.size()) p = WriteCssText(lineEnds[k], p, pieces, perCharacter);
-    }
-  } else {
-    if (grouped) {
-      if constexpr (std::is_same_v<Unit, char16_t>) p = WritePieces(writer, text, p, pieces, perCharacter);
-    } else {
-      switch (format) {
-        case FadeFormat::Font:
-          p = WriteCharacters<FadeFormat::Font>(writer, text, p, pieces, perCharacter);
-          break;
-        case FadeFormat::Span:
-          p = WriteCharacters<FadeFormat::Span>(writer, text, p, pieces, perCharacter);
-          break;
-        case FadeFormat::Bbcode:
-          p = WriteCharacters<FadeFormat::Bbcode>(writer, text, p, pieces, perCharacter);
-          break;
-        case FadeFormat::Ansi:
-          p = WriteCharacters<FadeFormat::Ansi>(writer, text, p, pieces, perCharacter);
-          break;
-        case FadeFormat::Json:
-          p = WriteCharacters<FadeFormat::Json>(writer, text, p, pieces, perCharacter);
-          break;
-        case FadeFormat::MiniMessage:
-          p = WriteCharacters<FadeFormat::MiniMessage>(writer, text, p, pieces, perCharacter);
-          break;
-        case FadeFormat::Legacy:
-          p = WriteCharacters<FadeFormat::Legacy>(writer, text, p, pieces, perCharacter);
-          break;
-        case FadeFormat::LegacyX:
-          p = WriteCharacters<FadeFormat::LegacyX>(writer, text, p, pieces, perCharacter);
-          break;
-        case FadeFormat::Css:
-          break;
-      }
-    }
-  }
+  p = body(writer, p, pieces, perCharacter, fixed, kPiece);
   if (format != FadeFormat::Css) p = writer.Close(pieces.Room(p, fixed));
   if (write != nullptr) {
     pieces.Flush(p);
@@ -913,6 +928,51 @@ std::string Write(FadeFormat format, const StopFade& fade, std::basic_string_vie
   std::string& out = pieces.Buffer();
   out.resize(static_cast<std::size_t>(p - out.data()));
   return std::move(out);
+}
+
+// The fade of UTF-16 text in every look.
+std::string Write(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,
+                  const OutputPieces* write, std::size_t pieceBytes = kFadePieceBytes) {
+  return WriteWith(format, fade, text.size(), look, write, pieceBytes,
+                   [&](const Writer& writer, char* p, Pieces& pieces, std::size_t perCharacter,
+                       std::size_t fixed, std::size_t piece) {
+                     if (format == FadeFormat::Css) {
+                       // The gradient carries the colours, one element per line with --lines;
+                       // the characters are only escaped.
+                       std::vector<std::u16string_view> lines, lineEnds;
+                       SplitLines(text, look.grouping.lines, lines, lineEnds);
+                       for (std::size_t k = 0; k < lines.size(); ++k) {
+                         p = PutCssOpening(fade, look, FadeCharacterCount(lines[k]), p, pieces, piece);
+                         p = WriteCssText(lines[k], p, pieces, perCharacter);
+                         p = writer.Close(pieces.Room(p, fixed));
+                         if (k < lineEnds.size()) p = WriteCssText(lineEnds[k], p, pieces, perCharacter);
+                       }
+                       return p;
+                     }
+                     if (!look.grouping.OneColourPerCharacter() || look.merge)
+                       return WritePieces(writer, text, p, pieces, perCharacter);
+                     return WriteEachCharacter(writer, text, p, pieces, perCharacter);
+                   });
+}
+
+// The fade of UTF-8 text where StreamsUtf8, a window at a time.
+bool WriteUtf8(FadeFormat format, const StopFade& fade, Utf8Text& text, const FadeLook& look,
+               const OutputPieces& write, std::size_t pieceBytes) {
+  // Only the buffer's first size depends on the length, which the characters bound well enough.
+  return WriteWith(format, fade, text.Characters(), look, &write, pieceBytes,
+                   [&](const Writer& writer, char* p, Pieces& pieces, std::size_t perCharacter,
+                       std::size_t fixed, std::size_t piece) {
+                     if (format == FadeFormat::Css) {
+                       p = PutCssOpening(fade, look, text.Characters(), p, pieces, piece);
+                       p = WriteCssText(text, p, pieces);
+                       text.Finish();
+                       return writer.Close(pieces.Room(p, fixed));
+                     }
+                     p = WriteEachCharacter(writer, text, p, pieces, perCharacter);
+                     text.Finish();
+                     return p;
+                   })
+      .empty();
 }
 
 }  // namespace
@@ -924,11 +984,22 @@ std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_vi
   return Write(format, fade, text, look, nullptr);
 }
 
+bool StreamsUtf8(FadeFormat format, const FadeLook& look) {
+  return format == FadeFormat::Css ? !look.grouping.lines
+                                   : look.grouping.OneColourPerCharacter() && !look.merge;
+}
+
 bool WriteUtf8Fade(FadeFormat format, const StopFade& fade, std::string_view text, const FadeLook& look,
                    const OutputPieces& write, std::size_t pieceBytes) {
-  if (format != FadeFormat::Css && (!look.grouping.OneColourPerCharacter() || look.merge))
+  if (!StreamsUtf8(format, look))
     return WriteFade(format, fade, Utf8ToUtf16(text).value(), look, write, pieceBytes);
-  return Write(format, fade, text, look, &write, pieceBytes).empty();
+  Utf8InMemory whole(text);
+  return WriteUtf8(format, fade, whole, look, write, pieceBytes);
+}
+
+bool WriteUtf8TextFade(FadeFormat format, const StopFade& fade, Utf8Text& text, const FadeLook& look,
+                       const OutputPieces& write, std::size_t pieceBytes) {
+  return WriteUtf8(format, fade, text, look, write, pieceBytes);
 }
 
 bool WriteFade(FadeFormat format, const StopFade& fade, std::u16string_view text, const FadeLook& look,

@@ -82,6 +82,32 @@ std::string WriteFade(FadeFormat format, const StopFade& fade, std::u16string_vi
 bool WriteUtf8Fade(FadeFormat format, const StopFade& fade, std::string_view text, const FadeLook& look,
                    const OutputPieces& write, std::size_t pieceBytes = kFadePieceBytes);
 
+// A text of well-formed UTF-8 that need not stand whole in memory: the writers take it a window
+// at a time, so that a long text read from a file passes through one small buffer.
+class Utf8Text {
+ public:
+  // The most bytes a writer asks to have at hand at once.
+  static constexpr std::size_t kMostAsked = 8 * 1024;
+
+  virtual ~Utf8Text() = default;
+  // The code points of the whole text.
+  virtual std::size_t Characters() const = 0;
+  // The text from `at` (inside the last window handed out or at its end; null for the start) to
+  // the end of a window that holds at least `bytes` bytes (at most kMostAsked) or reaches the end
+  // of the text. A window always ends between two characters.
+  virtual std::string_view From(const char* at, std::size_t bytes) = 0;
+  // Called once the writer has taken every character, before it hands on its last piece.
+  virtual void Finish() {}
+};
+
+// The same as WriteUtf8Fade for such a text; only where the look is one colour per character
+// without merging, or the css format without --lines.
+bool WriteUtf8TextFade(FadeFormat format, const StopFade& fade, Utf8Text& text, const FadeLook& look,
+                       const OutputPieces& write, std::size_t pieceBytes = kFadePieceBytes);
+
+// Whether WriteUtf8TextFade takes the look in the format.
+bool StreamsUtf8(FadeFormat format, const FadeLook& look);
+
 // The same for the window's three stops: FadeText's colours.
 std::string WriteFade(FadeFormat format, const FadeSettings& settings, std::u16string_view text,
                       FadeStyle style);

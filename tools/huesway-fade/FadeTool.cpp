@@ -188,8 +188,25 @@ int FitLength(const Request& request, const StopFade& fade, std::u16string_view 
               kExitOverLength);
 }
 
+#ifndef _WIN32
+// The fade of a text that stays in the file it came from, read from it twice.
+int WriteFromFile(const Request& request, const StopFade& fade, InputFile& file, const OutputWriter& write,
+                  std::string& err, std::size_t pieceBytes) {
+  InputPasses text(file);
+  if (const InputPasses::Checked checked = text.Check(); checked.problem)
+    return Fail(err, *checked.problem, checked.unreadable ? kExitIoFailure : kExitBadInput);
+  // Nothing more goes out once the file is found changed.
+  const OutputWriter unlessChanged = [&](std::string_view bytes) { return !text.Failed() && write(bytes); };
+  const bool written =
+      WriteUtf8TextFade(request.format, fade, text, request.look, unlessChanged, pieceBytes) &&
+      unlessChanged("\n");
+  if (text.Failed()) return Fail(err, *text.Failed(), kExitIoFailure);
+  return Written(written, err);
+}
+#endif
+
 int Run(const std::vector<std::string>& args, const InputReader& readInput, const OutputWriter& write,
-        std::string& err, std::size_t pieceBytes) {
+        std::string& err, std::size_t pieceBytes, InputFile* inputFile) {
   Request request;
   if (const Refusal parsed = ParseArguments(args, request); !parsed) return Fail(err, *parsed.error);
   switch (request.action) {
@@ -217,6 +234,13 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
     return Fail(err, "--positions: " + *problem);
   if (request.reverse) Reverse(fade);
 
+  const bool onlyTheFade = !request.maxLength && !request.background;
+#ifndef _WIN32
+  if (!request.text && inputFile != nullptr && onlyTheFade && StreamsUtf8(request.format, request.look))
+    return WriteFromFile(request, fade, *inputFile, write, err, pieceBytes);
+#else
+  (void)inputFile;
+#endif
   // The argument was checked as UTF-8 when it was taken.
   std::string input;
   std::string_view utf8;
@@ -231,7 +255,7 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
       return Fail(err, "standard input is not valid UTF-8 (byte " + std::to_string(*invalidAt + 1) + ")");
     }
   }
-  if (!request.maxLength && !request.background) {
+  if (onlyTheFade) {
     // Nothing but the fade is made of the text: it is written from the bytes.
     if (!WriteUtf8Fade(request.format, fade, utf8, request.look, write, pieceBytes) || !write("\n"))
       return Written(false, err);
@@ -257,10 +281,11 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
 }  // namespace
 
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
-                const OutputWriter& writeOutput, std::string& err, std::size_t pieceBytes) {
+                const OutputWriter& writeOutput, std::string& err, std::size_t pieceBytes,
+                InputFile* inputFile) {
   err.clear();
   try {
-    return Run(args, readInput, writeOutput, err, pieceBytes);
+    return Run(args, readInput, writeOutput, err, pieceBytes, inputFile);
   } catch (const std::bad_alloc&) {
     return Fail(err, "out of memory", kExitIoFailure);
   } catch (const std::exception& e) {

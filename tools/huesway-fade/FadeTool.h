@@ -10,6 +10,7 @@
 
 #include "FadeFormats.h"
 #include "FadeText.h"
+#include "InputPasses.h"
 
 namespace huesway {
 
@@ -46,8 +47,14 @@ using OutputWriter = std::function<bool(std::string_view bytes)>;
 // long fade never stands whole in memory: the fade in pieces of at most about pieceBytes (64 KiB
 // unless asked). Nothing is written before every argument and the text have been checked; when
 // writeOutput fails, `err` says so and the status is kExitIoFailure.
+//
+// Outside Windows, when standard input is a file that can be read again (inputFile), a fade made of
+// nothing but the text reads it twice, a piece at a time, instead of with readInput: once to
+// check it and once to write; a file that no longer holds what the first pass saw fails the run
+// with kExitIoFailure, the output cut short.
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
-                const OutputWriter& writeOutput, std::string& err, std::size_t pieceBytes);
+                const OutputWriter& writeOutput, std::string& err, std::size_t pieceBytes,
+                InputFile* inputFile = nullptr);
 int RunFadeTool(const std::vector<std::string>& args, const InputReader& readInput,
                 const OutputWriter& writeOutput, std::string& err);
 

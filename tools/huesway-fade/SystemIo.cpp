@@ -287,6 +287,8 @@ bool WriteStandardError(std::string_view bytes) { return WriteHandle(STD_ERROR_H
 
 bool StandardOutputIsConsole() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
+std::unique_ptr<InputFile> StandardInputFile() { return nullptr; }
+
 TerminalEscapes::TerminalEscapes() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
@@ -332,6 +334,46 @@ bool WriteStandardOutput(std::string_view bytes) { return WriteDescriptor(STDOUT
 bool WriteStandardError(std::string_view bytes) { return WriteDescriptor(STDERR_FILENO, bytes); }
 
 bool StandardOutputIsConsole() { return false; }
+
+namespace {
+
+class DescriptorFile final : public InputFile {
+ public:
+  DescriptorFile(int fd, off_t start) : fd_(fd), start_(start) {}
+  DescriptorFile(const DescriptorFile&) = delete;
+  DescriptorFile& operator=(const DescriptorFile&) = delete;
+  ~DescriptorFile() override {
+    if (used_) lseek(fd_, start_ + static_cast<off_t>(end_), SEEK_SET);
+  }
+
+  std::optional<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t got = pread(fd_, buffer, size, start_ + static_cast<off_t>(offset));
+      used_ = true;
+      if (got >= 0) {
+        end_ = std::max(end_, offset + static_cast<std::uint64_t>(got));
+        return static_cast<std::size_t>(got);
+      }
+      if (errno != EINTR) return std::nullopt;
+    }
+  }
+
+ private:
+  int fd_;
+  off_t start_;
+  std::uint64_t end_ = 0;  // past the last byte read, as a read of everything would leave it
+  bool used_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> StandardInputFile() {
+  struct stat status {};
+  if (fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+  const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
+  if (at < 0) return nullptr;
+  return std::make_unique<DescriptorFile>(STDIN_FILENO, at);
+}
 
 TerminalEscapes::TerminalEscapes() = default;
 TerminalEscapes::~TerminalEscapes() = default;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "InputPasses.h"
 #include "Result.h"
 
 namespace huesway {
@@ -23,6 +25,11 @@ ReadResult ReadFilePrefix(std::string_view path, std::size_t maxBytes);
 // in maxBytes: an editor's mark on a piped file is no part of the text. A Windows console is
 // read as the text typed on it, up to a Ctrl+Z, in UTF-16 and handed over as UTF-8.
 ReadResult ReadStandardInputPrefix(std::size_t maxBytes);
+
+// Standard input as a file that can be read again from where it stood, when it is a regular
+// file that can seek; nothing otherwise (a pipe, a terminal, and on Windows always, where it is
+// read whole). Once it is gone, standard input stands where reading it ended.
+std::unique_ptr<InputFile> StandardInputFile();
 
 // Writes all of bytes (UTF-8) to standard output or standard error; false when the system
 // refuses. A file or a pipe receives the bytes as they are. A Windows console receives the text

@@ -134,12 +134,15 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* i
   return out;
 }
 
-std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes, ByteScan scan) {
+namespace {
+
+// FindInvalidUtf8, with the code points counted into characters when it is given.
+std::optional<std::size_t> CheckUtf8(std::string_view bytes, ByteScan scan, std::size_t* characters) {
   // Decoded a piece at a time into a small buffer, so that checking allocates nothing.
   char16_t buffer[1024];
-  std::size_t invalidAt = 0;
-  for (std::size_t start = SkipAscii(bytes, 0, scan); start < bytes.size();
-       start = SkipAscii(bytes, start, scan)) {
+  std::size_t invalidAt = 0, ascii = 0;
+  std::size_t start = SkipAscii(bytes, 0, scan);
+  for (ascii = start; start < bytes.size();) {
     // A piece takes in the continuation bytes after its last lead byte (at most three belong to
     // it), so that no well-formed sequence is split.
     std::size_t end = std::min(bytes.size(), start + std::size(buffer) / 2);
@@ -147,10 +150,35 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes, ByteScan scan
          ++k) {
       ++end;
     }
-    if (!Decode(bytes.substr(start, end - start), buffer, &invalidAt)) return start + invalidAt;
-    start = end;
+    const std::string_view piece = bytes.substr(start, end - start);
+    if (!Decode(piece, buffer, &invalidAt)) return start + invalidAt;
+    if (characters != nullptr) *characters += CodePointCount(piece, scan);
+    start = SkipAscii(bytes, end, scan);
+    ascii += start - end;
   }
+  if (characters != nullptr) *characters += ascii;
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes, ByteScan scan) {
+  return CheckUtf8(bytes, scan, nullptr);
+}
+
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes, std::size_t& characters) {
+  return CheckUtf8(bytes, ByteScan::Fastest, &characters);
+}
+
+std::size_t WholeCharacterBytes(std::string_view bytes) {
+  // The last lead byte among the last three, and whether the bytes after it complete it.
+  for (std::size_t k = 1; k <= 3 && k <= bytes.size(); ++k) {
+    const auto b = static_cast<std::uint8_t>(bytes[bytes.size() - k]);
+    if ((b & 0xC0) == 0x80) continue;
+    const auto length = static_cast<std::size_t>(ClassifyLead(b).length);
+    return length > k ? bytes.size() - k : bytes.size();
+  }
+  return bytes.size();
 }
 
 namespace {

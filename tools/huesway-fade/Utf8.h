@@ -19,6 +19,14 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes, std::size_t* i
 // nothing when they are well-formed; allocates nothing.
 std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes, ByteScan scan = ByteScan::Fastest);
 
+// The same, adding the code points of bytes to `characters` when they are well-formed: one look
+// at bytes that are mostly ASCII instead of two.
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes, std::size_t& characters);
+
+// How many of bytes' first bytes end between two characters: all of them, unless they end in
+// the start of a sequence that more bytes could complete.
+std::size_t WholeCharacterBytes(std::string_view bytes);
+
 // The code points of well-formed UTF-8: its bytes that are not continuation bytes.
 std::size_t CodePointCount(std::string_view bytes, ByteScan scan = ByteScan::Fastest);
 

@@ -1,5 +1,6 @@
 // huesway-fade's entry point: the process's arguments and streams around RunFadeTool.
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,7 +68,10 @@ int Main(int argc, char** argv) {
     if (huesway::StandardOutputIsConsole() && huesway::AsksForTerminalEscapes(args)) escapes.emplace();
     // Pieces as large as cat's reads and larger: a file takes each write at a cost of its own.
     constexpr std::size_t kPieceBytes = 256 * 1024;
-    status = huesway::RunFadeTool(args, ReadStandardInput, huesway::WriteStandardOutput, err, kPieceBytes);
+    // A file on standard input is read twice through a small buffer rather than whole.
+    const std::unique_ptr<huesway::InputFile> inputFile = huesway::StandardInputFile();
+    status = huesway::RunFadeTool(args, ReadStandardInput, huesway::WriteStandardOutput, err, kPieceBytes,
+                                  inputFile.get());
     if (escapes && escapes->Refused() && status == huesway::kExitOk) {
       // A console that cannot show them still gets the escapes, and the user learns why they
       // appear as text.

@@ -84,6 +84,24 @@ TEST(FadeProcess, StandardInputBytesAndRefusals) {
 }
 
 // Endless or unreadable sources end in the one-line message, never in an abort or a long wait.
+// A file on standard input is read from where it stands and left at its end, as reading all of
+// it would leave it, for the commands after.
+TEST(FadeProcess, AFileOnStandardInputIsReadFromWhereItStands) {
+  const std::string base = TempBase();
+  {
+    std::ofstream in(base + ".in", std::ios::binary);
+    in << "abcTail <text>\n";
+  }
+  const std::string command = "{ dd bs=1 count=3 >/dev/null 2>&1; " + ShellQuoted(HUESWAY_FADE_EXE) +
+                              " --format span; echo \"status $?\"; cat; } <" + ShellQuoted(base + ".in") +
+                              " >" + ShellQuoted(base + ".out");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string out = ReadFile(base + ".out");
+  const ProcessResult alone = RunProcess({"--format", "span", "Tail <text>"}, "");
+  ASSERT_EQ(alone.status, 0);
+  EXPECT_EQ(out, alone.out + "status 0\n");
+}
+
 TEST(FadeProcess, EndlessAndUnreadableSourcesAreRefused) {
   const std::string folder = testing::TempDir();
   const struct {

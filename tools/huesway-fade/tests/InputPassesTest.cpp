@@ -1,0 +1,185 @@
+// A file on standard input read twice: the fade is the same as from the text read whole, and a
+// file that changes between the two passes fails the run instead of giving a wrong fade.
+#include "InputPasses.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FadeTool.h"
+
+namespace huesway {
+namespace {
+
+// A file held in memory that shows `later` from the first read that goes back (the second pass)
+// on, handing out at most `most` bytes a read; reads can be made to fail in either pass.
+class FakeFile final : public InputFile {
+ public:
+  FakeFile(std::string first, std::string later, std::size_t most = 1u << 20)
+      : first_(std::move(first)), later_(std::move(later)), most_(most) {}
+
+  std::optional<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (offset < last_) rewound_ = true;
+    last_ = offset;
+    if (failIn_ == (rewound_ ? 2 : 1)) return std::nullopt;
+    const std::string& bytes = rewound_ ? later_ : first_;
+    if (offset >= bytes.size()) return 0;
+    const std::size_t n = std::min({size, most_, bytes.size() - static_cast<std::size_t>(offset)});
+    std::memcpy(buffer, bytes.data() + offset, n);
+    return n;
+  }
+  int failIn_ = 0;  // 1 or 2: every read of that pass fails
+
+ private:
+  std::string first_, later_;
+  std::size_t most_;
+  std::uint64_t last_ = 0;
+  bool rewound_ = false;
+};
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// The tool with standard input as the file, output in pieces of 1 KiB; input read whole would be
+// `whole`.
+Outcome FromFile(const std::vector<std::string>& args, InputFile& file, const std::string& whole) {
+  Outcome r;
+  r.status = RunFadeTool(
+      args, [&whole](std::size_t) -> std::optional<std::string> { return whole; },
+      [&r](std::string_view piece) {
+        r.out += piece;
+        return true;
+      },
+      r.err, 1024, &file);
+  return r;
+}
+
+// Characters of one to four bytes and the three that HTML escapes, in an uneven pattern, so that
+// the buffer's ends fall inside characters of every length.
+std::string MixedText(std::size_t bytes) {
+  const std::vector<std::string> pieces = {"a",   "\xC3\xA9",         "<", "\xE2\x82\xAC",
+                                           "bc ", "\xF0\x9F\x98\x80", "&", "\xD0\x96\xD0\x96",
+                                           ">",   "\"\\\x1B"};
+  std::string text;
+  for (std::size_t k = 0; text.size() < bytes; k = (k * 7 + 3) % pieces.size()) text += pieces[k];
+  return text;
+}
+
+TEST(InputPasses, TheFadeIsTheSameAsFromTheWholeText) {
+  const std::string mixed = MixedText(300 * 1024);
+  const struct {
+    const char* what;
+    std::string input;
+  } inputs[] = {
+      {"empty", ""},
+      {"a line end alone", "\r\n"},
+      {"a mark alone", "\xEF\xBB\xBF"},
+      {"a mark, a word and a line end", "\xEF\xBB\xBFword\n"},
+      {"two line ends kept but the last", "a\n\nb\r\n\r\n"},
+      {"long mixed", mixed + "\n"},
+      {"long mixed, shifted by one", "x" + mixed},
+      {"long mixed, shifted by two, after a mark", "\xEF\xBB\xBFxy" + mixed + "\r\n"},
+      {"long mixed, shifted by three", "xyz" + mixed},
+      {"invalid at the start", "\xFF" + mixed},
+      {"invalid past the first buffer", mixed.substr(0, 200000) + "\xC3(" + mixed},
+      {"cut off at the end", mixed + "\xF0\x9F\x98"},
+      {"an encoded surrogate after a mark",
+       "\xEF\xBB\xBF"
+       "ab\xED\xA0\x80"},
+  };
+  const std::vector<std::vector<std::string>> looks = {
+      {"--format", "font", "--bold"},
+      {"--format", "span", "--underline"},
+      {"--format", "bbcode"},
+      {"--format", "ansi"},
+      {"--format", "css", "--space", "oklch"},
+      {"--format", "css"},
+      {"--format", "json"},
+      {"--format", "minimessage", "--italic"},
+      {"--format", "legacy", "--strikethrough"},
+      {"--format", "legacy-x", "--code-char", "\xC2\xA7"},
+      // Not made of the text alone, or grouped: read whole, as before.
+      {"--format", "span", "--per", "3"},
+      {"--background", "white"},
+  };
+  for (const auto& input : inputs) {
+    for (const std::vector<std::string>& args : looks) {
+      SCOPED_TRACE(std::string(input.what) + ", " + args[0] + " " + args[1]);
+      // Read whole, standard input loses its mark before the tool sees it.
+      const std::string unmarked =
+          input.input.starts_with("\xEF\xBB\xBF") ? input.input.substr(3) : input.input;
+      Outcome whole;
+      whole.status = RunFadeTool(args, unmarked, whole.out, whole.err);
+      // Short reads as well, which the passes must gather.
+      for (const std::size_t most : {std::size_t{1} << 20, std::size_t{7}}) {
+        FakeFile file(input.input, input.input, most);
+        const Outcome twice = FromFile(args, file, unmarked);
+        EXPECT_EQ(twice.status, whole.status);
+        EXPECT_EQ(twice.err, whole.err);
+        EXPECT_TRUE(twice.out == whole.out) << twice.out.size() << " bytes against " << whole.out.size();
+      }
+    }
+  }
+}
+
+TEST(InputPasses, AFileChangedBetweenThePassesFailsTheRun) {
+  const std::string text = MixedText(200 * 1024);
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* what;
+    std::string first, later;
+  } cases[] = {
+      {"longer", text + "\n", text + "x\n"},
+      {"longer by a line", text + "\n", text + "\nmore\n"},
+      {"shorter", text + "\n", text.substr(0, text.size() - 1000)},
+      {"emptied", text, ""},
+      {"an invalid byte, the length kept", text, text.substr(0, 150000) + "\xFF" + text.substr(150001)},
+      {"a sequence cut at the end", text + "ab", text + "\xC3\xA9"},
+      {"more characters, the length kept", "\xC3\xA9" + text, "ee" + text},
+      {"fewer characters, the length kept", "ee" + text, "\xC3\xA9" + text},
+      {"the line end gone", text + "\n", text + "x"},
+      {"a line end where there was none", text + "xx", text + "\r\n"},
+      {"a CR LF where there was an LF", text + "x\n", text + "\r\n"},
+      {"the mark gone", mark + "abc", "abcdef"},
+      {"a mark where there was none", "abcdef", mark + "abc"},
+      {"an empty text grown", "\n", "\nx"},
+  };
+  for (const auto& c : cases) {
+    for (const char* format : {"font", "legacy", "css"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + format);
+      FakeFile file(c.first, c.later);
+      const Outcome r = FromFile({"--format", format}, file, c.first);
+      EXPECT_EQ(r.status, kExitIoFailure);
+      EXPECT_EQ(r.err, "huesway-fade: standard input changed while it was read; the output is cut short\n");
+      // Never the whole fade of either text.
+      EXPECT_FALSE(r.out.ends_with("\n"));
+    }
+  }
+  // Unchanged but for the letters, the file gives the fade of what the second pass read.
+  FakeFile relettered("abc\n", "xyz\n");
+  const Outcome same = FromFile({"--format", "legacy"}, relettered, "abc\n");
+  Outcome expected;
+  expected.status = RunFadeTool({"--format", "legacy"}, "xyz", expected.out, expected.err);
+  EXPECT_EQ(same.status, kExitOk);
+  EXPECT_EQ(same.out, expected.out);
+}
+
+TEST(InputPasses, AFileThatCannotBeReadFailsTheRun) {
+  for (const int pass : {1, 2}) {
+    SCOPED_TRACE(pass);
+    FakeFile file("some text\n", "some text\n");
+    file.failIn_ = pass;
+    const Outcome r = FromFile({"--format", "css"}, file, "some text\n");
+    EXPECT_EQ(r.status, kExitIoFailure);
+    EXPECT_EQ(r.err, "huesway-fade: cannot read standard input\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace huesway
