@@ -13,10 +13,10 @@
 #include "EventForm.h"
 #include "Handles.h"
 #include "Keys.h"
+#include "MessageLoop.h"
 #include "SystemEditBeside.h"
 #include "Text.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/TextView.h"
+#include "TextView.h"
 
 namespace huesway::win {
 namespace {

@@ -17,21 +17,21 @@
 #include <thread>
 #include <vector>
 
+#include "Button.h"
 #include "ClipboardText.h"
 #include "EventForm.h"
 #include "FadeText.h"
 #include "Gdi.h"
 #include "Keys.h"
+#include "Menu.h"
+#include "MessageLoop.h"
 #include "OffscreenBitmap.h"
 #include "Pixels.h"
 #include "Pump.h"
 #include "Text.h"
-#include "toolkit/Button.h"
-#include "toolkit/Menu.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/TextBox.h"
-#include "toolkit/TextView.h"
-#include "toolkit/TextViewKeys.h"
+#include "TextBox.h"
+#include "TextView.h"
+#include "TextViewKeys.h"
 
 namespace huesway::win {
 namespace {
