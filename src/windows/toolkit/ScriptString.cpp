@@ -17,8 +17,9 @@ ScriptString::ScriptString(HDC dc, std::u16string_view text, UniscribeFallback f
   if (fallback == UniscribeFallback::On) flags |= SSA_FALLBACK | SSA_LINK;
   if (tabWidth > 0) flags |= SSA_TAB;
   const int length = static_cast<int>(text.size());
-  const HRESULT result = ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1, flags, 0, nullptr,
-                                             nullptr, nullptr, tabWidth > 0 ? &tabs : nullptr, nullptr, &analysis_);
+  const HRESULT result =
+      ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1, flags, 0, nullptr, nullptr,
+                          nullptr, tabWidth > 0 ? &tabs : nullptr, nullptr, &analysis_);
   if (FAILED(result)) analysis_ = nullptr;
 }
 

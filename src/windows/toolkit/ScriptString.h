@@ -23,7 +23,8 @@ class ScriptString {
   // flags: SSA_* beyond SSA_GLYPHS, which is always asked for (and with fallback SSA_FALLBACK
   // | SSA_LINK); SSA_RTL also makes the guard cut the text as a right-to-left paragraph.
   // tabWidth > 0 expands tabs to its multiples (SSA_TAB).
-  ScriptString(HDC dc, std::u16string_view text, UniscribeFallback fallback, DWORD flags = 0, int tabWidth = 0);
+  ScriptString(HDC dc, std::u16string_view text, UniscribeFallback fallback, DWORD flags = 0,
+               int tabWidth = 0);
   ScriptString(const ScriptString&) = delete;
   ScriptString& operator=(const ScriptString&) = delete;
   ~ScriptString();
