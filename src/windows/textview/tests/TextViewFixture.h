@@ -117,7 +117,9 @@ inline std::u16string Words(std::size_t length) {
   return text;
 }
 
-inline void PutOnClipboard(HWND owner, std::u16string_view text) { ASSERT_TRUE(test::PutOnClipboard(text, owner)); }
+inline void PutOnClipboard(HWND owner, std::u16string_view text) {
+  ASSERT_TRUE(test::PutOnClipboard(text, owner));
+}
 
 inline std::u16string ClipboardText() { return test::ClipboardText().value_or(u"(nothing)"); }
 
