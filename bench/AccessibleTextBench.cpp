@@ -11,16 +11,16 @@
 
 #include <string>
 
+#include "AccessibleBase.h"
+#include "AutomationInterfaces.h"
+#include "EditWindow.h"
 #include "FadeRatio.h"
 #include "FadeText.h"
-#include "accessibility/AccessibleBase.h"
-#include "accessibility/AutomationInterfaces.h"
-#include "accessibility/EditWindow.h"
-#include "accessibility/Guids.h"
-#include "accessibility/TextViewAutomation.h"
-#include "forms/Form1.h"
-#include "forms/Form2.h"
-#include "toolkit/MessageLoop.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Guids.h"
+#include "MessageLoop.h"
+#include "TextViewAutomation.h"
 
 namespace {
 

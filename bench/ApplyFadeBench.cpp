@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "BenchMainWindow.h"
+#include "Form1.h"
+#include "MessageLoop.h"
 #include "RenderPreview.h"
-#include "forms/Form1.h"
-#include "toolkit/MessageLoop.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <commctrl.h>
 
+#include "Form1.h"
 #include "Gradient.h"
-#include "forms/Form1.h"
-#include "toolkit/MessageLoop.h"
+#include "MessageLoop.h"
 
 namespace huesway::bench {
 

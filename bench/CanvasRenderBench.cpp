@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "FadeText.h"
+#include "Form.h"
+#include "MessageLoop.h"
+#include "PictureBox.h"
 #include "RenderPreview.h"
-#include "toolkit/Form.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/PictureBox.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "BenchMainWindow.h"
 #include "FadeCommands.h"
 #include "FadeFile.h"
+#include "Form1.h"
 #include "Handles.h"
+#include "MessageLoop.h"
 #include "Text.h"
-#include "forms/Form1.h"
-#include "toolkit/MessageLoop.h"
 
 namespace {
 

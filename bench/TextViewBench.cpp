@@ -16,9 +16,9 @@
 #include "Clipboard.h"
 #include "FadeRatio.h"
 #include "FadeText.h"
-#include "forms/Form1.h"
-#include "forms/Form2.h"
-#include "toolkit/MessageLoop.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "MessageLoop.h"
 
 namespace {
 

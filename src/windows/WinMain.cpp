@@ -3,9 +3,9 @@
 
 #include <commctrl.h>
 
-#include "forms/Form1.h"
-#include "forms/Form2.h"
-#include "toolkit/MessageLoop.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "MessageLoop.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "FadeText.h"
+#include "Form.h"
 #include "InkClusters.h"
+#include "MessageLoop.h"
+#include "PictureBox.h"
 #include "RenderPreview.h"
 #include "Text.h"
-#include "toolkit/Form.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/PictureBox.h"
 
 namespace {
 

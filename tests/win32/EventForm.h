@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "toolkit/Form.h"
+#include "Form.h"
 
 namespace huesway::test {
 

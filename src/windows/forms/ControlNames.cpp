@@ -6,9 +6,9 @@
 #include <array>
 #include <utility>
 
+#include "AccessibleNames.h"
 #include "Form1.h"
 #include "Form2.h"
-#include "accessibility/AccessibleNames.h"
 
 namespace huesway::win {
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "accessibility/AccessibleNames.h"
+#include "AccessibleNames.h"
 
 namespace huesway::win {
 

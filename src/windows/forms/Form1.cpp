@@ -15,12 +15,12 @@
 #include "FileDialogs.h"
 #include "Form2.h"
 #include "Groove.h"
+#include "MessageLoop.h"
 #include "RenderPreview.h"
 #include "Resources.h"
 #include "SystemFunctions.h"
 #include "Text.h"
-#include "accessibility/TextViewAutomation.h"
-#include "toolkit/MessageLoop.h"
+#include "TextViewAutomation.h"
 
 namespace huesway::win {
 namespace {

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "Button.h"
+#include "CheckBox.h"
 #include "FadeSettings.h"
+#include "Form.h"
 #include "Gradient.h"
-#include "toolkit/Button.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/Form.h"
-#include "toolkit/Label.h"
-#include "toolkit/Menu.h"
-#include "toolkit/PictureBox.h"
-#include "toolkit/ScrollBar.h"
-#include "toolkit/TextBox.h"
-#include "toolkit/TextView.h"
+#include "Label.h"
+#include "Menu.h"
+#include "PictureBox.h"
+#include "ScrollBar.h"
+#include "TextBox.h"
+#include "TextView.h"
 
 namespace huesway::win {
 

@@ -1,10 +1,10 @@
 // The About window: a paragraph about the program, the author's link and a close button.
 #pragma once
 
+#include "Button.h"
+#include "Form.h"
 #include "Gradient.h"
-#include "toolkit/Button.h"
-#include "toolkit/Form.h"
-#include "toolkit/Label.h"
+#include "Label.h"
 
 namespace huesway::win {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "toolkit/Form.h"
-#include "toolkit/Units.h"
+#include "Form.h"
+#include "Units.h"
 
 namespace huesway::win {
 

@@ -1,12 +1,11 @@
 // Push button.
 #include "Button.h"
 
-#include "Form.h"
 #include "Text.h"
 
 namespace huesway::win {
 
-Button::Button(Form& form, TwipsRect place, ButtonDesign design)
+Button::Button(ControlOwner& form, TwipsRect place, ButtonDesign design)
     : Control(form, place, design.font), design_(std::move(design)) {
   if (design_.isDefault) form.SetDefaultButton(this);
   if (design_.isCancel) form.SetCancelButton(this);

@@ -20,7 +20,7 @@ struct ButtonDesign {
 
 class Button : public Control {
  public:
-  Button(Form& form, TwipsRect place, ButtonDesign design);
+  Button(ControlOwner& form, TwipsRect place, ButtonDesign design);
   ~Button() override;
 
   std::u16string Caption();
@@ -34,6 +34,8 @@ class Button : public Control {
  private:
   void Create() override;
   void OnCommand(WORD code) override;
+  bool IsPushButton() const override { return true; }
+  void Press() override { SetValue(true); }
 
   ButtonDesign design_;
 };

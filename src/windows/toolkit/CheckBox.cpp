@@ -3,7 +3,7 @@
 
 namespace huesway::win {
 
-CheckBox::CheckBox(Form& form, TwipsRect place, CheckBoxDesign design)
+CheckBox::CheckBox(ControlOwner& form, TwipsRect place, CheckBoxDesign design)
     : Control(form, place, design.font), design_(std::move(design)) {}
 
 void CheckBox::Create() {

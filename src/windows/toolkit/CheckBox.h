@@ -18,7 +18,7 @@ struct CheckBoxDesign {
 // Starts unchecked at every load.
 class CheckBox : public Control {
  public:
-  CheckBox(Form& form, TwipsRect place, CheckBoxDesign design);
+  CheckBox(ControlOwner& form, TwipsRect place, CheckBoxDesign design);
 
   CheckState Value();
 

@@ -4,13 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "Form.h"
 #include "Text.h"
 #include "Units.h"
 
 namespace huesway::win {
 
-Control::Control(Form& form, TwipsRect place, FontDesign font)
+Control::Control(ControlOwner& form, TwipsRect place, FontDesign font)
     : form_(form), place_(place), font_(std::move(font)), id_(form.AddControl(*this)) {}
 
 Control::~Control() {

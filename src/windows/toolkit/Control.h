@@ -11,6 +11,7 @@
 
 namespace huesway::win {
 
+class Control;
 class Form;
 
 // Left and top within the form's client area, width and height, all in twips.
@@ -19,6 +20,41 @@ struct TwipsRect {
   int top = 0;
   int width = 0;
   int height = 0;
+};
+
+// What a control asks of the form it belongs to. The form implements it; a control knows its
+// form only through it, so that the controls sit below the form and include nothing of it.
+class ControlOwner {
+ public:
+  // Registration as the control is constructed and destroyed: the id it gets is unique in the
+  // form.
+  virtual int AddControl(Control& control) = 0;
+  virtual void RemoveControl(Control& control) = 0;
+  virtual bool IsLoaded() const = 0;
+  // Creates the window and the controls when the form is not loaded.
+  virtual void Load() = 0;
+  // The form's window; loads the form first when it is not loaded.
+  virtual HWND Hwnd() = 0;
+  virtual int Dpi() const = 0;
+  // The client area's width as designed, in twips.
+  virtual int ClientWidthTwips() const = 0;
+  // What the controls draw with unless they have a font of their own.
+  virtual const FontDesign& DesignFont() const = 0;
+  virtual HFONT FontHandle() const = 0;
+  // Whether a paint batch is open, and the repaint that waits for it (see Form::PaintBatch).
+  virtual bool PaintsDeferred() const = 0;
+  virtual void Repaint(HWND window, const RECT* area, UINT flags) = 0;
+  // Whether the controls draw their focus rectangles.
+  virtual bool ShowsFocusCues() const = 0;
+  // Enter presses the default button unless another push button has the focus; Esc presses
+  // the cancel button. Null for none.
+  virtual void SetDefaultButton(Control* button) = 0;
+  virtual Control* DefaultButton() const = 0;
+  virtual void SetCancelButton(Control* button) = 0;
+  virtual Control* CancelButton() const = 0;
+
+ protected:
+  ~ControlOwner() = default;
 };
 
 // A control belongs to one form for its whole life and registers with it on construction:
@@ -34,13 +70,13 @@ class Control {
 
   // The control's window; loads the form when it is not loaded.
   HWND Hwnd();
-  Form& Parent() const { return form_; }
+  ControlOwner& Parent() const { return form_; }
   int Id() const { return id_; }
   // The place the design gives, in twips.
   const TwipsRect& Place() const { return place_; }
 
  protected:
-  Control(Form& form, TwipsRect place, FontDesign font);
+  Control(ControlOwner& form, TwipsRect place, FontDesign font);
 
   // Creates the window, called by the form as it loads. Implementations start from the
   // control's design values again, as a freshly loaded form does.
@@ -67,6 +103,11 @@ class Control {
   // Whether the window draws with the font it is given (WM_SETFONT). One that makes its fonts
   // itself when it draws is given none, and no own font is made for it.
   virtual bool TakesWindowFont() const { return true; }
+  // Whether Enter presses the control when it has the focus, in place of the form's default
+  // button: a push button says yes.
+  virtual bool IsPushButton() const { return false; }
+  // Pressed in code, as Esc presses the form's cancel button.
+  virtual void Press() {}
 
   // Creates the control's window at its place with its font, both at the form's DPI.
   HWND CreateControlWindow(const wchar_t* className, std::u16string_view text, DWORD style, DWORD exStyle,
@@ -89,7 +130,7 @@ class Control {
  private:
   friend class Form;
 
-  Form& form_;
+  ControlOwner& form_;
   TwipsRect place_;
   FontDesign font_;
   int id_;

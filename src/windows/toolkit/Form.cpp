@@ -8,8 +8,6 @@
 #include <cmath>
 #include <optional>
 
-#include "Button.h"
-#include "Control.h"
 #include "SystemFunctions.h"
 #include "Text.h"
 #include "Units.h"
@@ -387,8 +385,6 @@ int Form::AddControl(Control& control) {
 
 void Form::RemoveControl(Control& control) { std::erase(controls_, &control); }
 
-void Form::SetDefaultButton(Button* button) { defaultButton_ = button; }
-
 void Form::AddMenu(Menu& menu) { menus_.push_back(&menu); }
 
 void Form::RemoveMenu(Menu& menu) { std::erase(menus_, &menu); }
@@ -524,7 +520,7 @@ std::optional<LRESULT> Form::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   // Esc, from the dialog manager, when no control of the form has the id IDCANCEL.
   if (LOWORD(wParam) == IDCANCEL) {
-    if (cancelButton_) cancelButton_->SetValue(true);
+    if (cancelButton_) cancelButton_->Press();
     return 0;
   }
   // From the menu (0) or an accelerator (1).
@@ -562,7 +558,7 @@ std::optional<LRESULT> Form::OnSystemColors() {
 
 std::optional<LRESULT> Form::OnGetDefaultId() {
   // Enter presses a focused push button, or else the form's default button.
-  if (auto* focused = dynamic_cast<Button*>(ControlFromWindow(GetFocus()))) {
+  if (const Control* focused = ControlFromWindow(GetFocus()); focused && focused->IsPushButton()) {
     return MAKELRESULT(focused->Id(), DC_HASDEFID);
   }
   if (defaultButton_) return MAKELRESULT(defaultButton_->Id(), DC_HASDEFID);

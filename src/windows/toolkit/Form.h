@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Control.h"
 #include "FontDesign.h"
 #include "Gdi.h"
 #include "Handles.h"
@@ -15,9 +16,6 @@
 #include "Menu.h"
 
 namespace huesway::win {
-
-class Button;
-class Control;
 
 enum class BorderStyle {
   // A frame that cannot be resized, with the system menu, minimise and close but no maximise.
@@ -54,7 +52,7 @@ enum class FormState { Normal = 0, Minimized = 1 };
 // Coordinates are twips within the client area, converted at the window's DPI. When the window
 // moves to a screen of another DPI (WM_DPICHANGED) it takes the place the system suggests, keeps
 // its client area's size in twips, and lays its controls out and makes their fonts anew.
-class Form {
+class Form : public ControlOwner, public MenuOwner {
  public:
   explicit Form(FormDesign design);
   Form(const Form&) = delete;
@@ -64,16 +62,16 @@ class Form {
   virtual ~Form();
 
   // Creates the window (hidden, centred on the screen) and the controls, then raises Form_Load.
-  void Load();
+  void Load() override;
   // Modeless: loads the form when needed, shows it and returns at once.
   void Show();
   // Closes the form by code: Form_QueryUnload, then the window is destroyed.
   void Unload();
-  bool IsLoaded() const { return window_ != nullptr; }
+  bool IsLoaded() const override { return window_ != nullptr; }
   // Loads the form first when it is not loaded (Form_Load runs), without showing it.
-  HWND Hwnd();
+  HWND Hwnd() override;
   // The window's dots per inch; the system's while the form is not loaded.
-  int Dpi() const { return dpi_; }
+  int Dpi() const override { return dpi_; }
 
   // A hidden form takes the state when it is shown.
   FormState WindowState();
@@ -81,7 +79,7 @@ class Form {
   // Outer width, frame included, in twips.
   int Width();
   // The client area's width as designed, in twips.
-  int ClientWidthTwips() const { return design_.clientWidth; }
+  int ClientWidthTwips() const override { return design_.clientWidth; }
   HICON Icon() const { return design_.icon.Get(); }
 
   float CurrentX();
@@ -110,34 +108,34 @@ class Form {
    private:
     Form& form_;
   };
-  bool PaintsDeferred() const { return paintBatches_ > 0; }
+  bool PaintsDeferred() const override { return paintBatches_ > 0; }
   // RedrawWindow(window, area, flags) for a control or the form itself (area null: the whole
   // window), painted at once; in a batch the invalidation too waits until the batch closes.
-  void Repaint(HWND window, const RECT* area, UINT flags);
+  void Repaint(HWND window, const RECT* area, UINT flags) override;
 
   // The parts of a form register as they are constructed and leave as they are destroyed.
   // Controls are created in the order they were added, which is also their tab order, and
   // get ids unique in the form; menus make up the menu bar in the order they were added.
-  int AddControl(Control& control);
-  void RemoveControl(Control& control);
+  int AddControl(Control& control) override;
+  void RemoveControl(Control& control) override;
   // Enter presses it unless another push button has the focus; null for none.
-  void SetDefaultButton(Button* button);
-  Button* DefaultButton() const { return defaultButton_; }
+  void SetDefaultButton(Control* button) override { defaultButton_ = button; }
+  Control* DefaultButton() const override { return defaultButton_; }
   // Esc presses it; null for none, and then Esc does nothing.
-  void SetCancelButton(Button* button) { cancelButton_ = button; }
-  Button* CancelButton() const { return cancelButton_; }
-  void AddMenu(Menu& menu);
-  void RemoveMenu(Menu& menu);
+  void SetCancelButton(Control* button) override { cancelButton_ = button; }
+  Control* CancelButton() const override { return cancelButton_; }
+  void AddMenu(Menu& menu) override;
+  void RemoveMenu(Menu& menu) override;
   // The command id of a new menu item.
-  int NewMenuItemId() { return nextMenuId_++; }
+  int NewMenuItemId() override { return nextMenuId_++; }
 
   // Whether the controls draw their focus rectangles: not from loading until a key moves the
   // focus, as the system's UI state says.
-  bool ShowsFocusCues() const;
+  bool ShowsFocusCues() const override;
 
   // What the controls draw with unless they have a font of their own.
-  const FontDesign& DesignFont() const { return design_.font; }
-  HFONT FontHandle() const { return font_.Get(); }
+  const FontDesign& DesignFont() const override { return design_.font; }
+  HFONT FontHandle() const override { return font_.Get(); }
 
   // The window procedure's target.
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -211,8 +209,8 @@ class Form {
   std::vector<Menu*> menus_;
   int nextControlId_;
   int nextMenuId_;
-  Button* defaultButton_ = nullptr;
-  Button* cancelButton_ = nullptr;
+  Control* defaultButton_ = nullptr;
+  Control* cancelButton_ = nullptr;
   AcceleratorTable accelerators_;
   HDC paintDc_ = nullptr;
   HWND lastFocus_ = nullptr;

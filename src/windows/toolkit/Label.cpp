@@ -3,13 +3,12 @@
 
 #include <commctrl.h>
 
-#include "Form.h"
 #include "HighContrast.h"
 #include "Text.h"
 
 namespace huesway::win {
 
-Label::Label(Form& form, TwipsRect place, LabelDesign design)
+Label::Label(ControlOwner& form, TwipsRect place, LabelDesign design)
     : Control(form, place, design.font), design_(std::move(design)) {}
 
 void Label::Create() {

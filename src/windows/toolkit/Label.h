@@ -40,7 +40,7 @@ struct LabelDesign {
 // cursor lets clicks through to what lies beneath.
 class Label : public Control {
  public:
-  Label(Form& form, TwipsRect place, LabelDesign design);
+  Label(ControlOwner& form, TwipsRect place, LabelDesign design);
 
   std::u16string Caption();
   void SetCaption(std::u16string_view caption);

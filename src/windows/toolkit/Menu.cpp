@@ -1,11 +1,9 @@
 // Menu popups and items register with their form, which builds the menu bar as it loads.
 #include "Menu.h"
 
-#include "Form.h"
-
 namespace huesway::win {
 
-Menu::Menu(Form& form, std::u16string caption) : form_(form), caption_(std::move(caption)) {
+Menu::Menu(MenuOwner& form, std::u16string caption) : form_(form), caption_(std::move(caption)) {
   form_.AddMenu(*this);
 }
 

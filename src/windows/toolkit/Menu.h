@@ -11,14 +11,29 @@
 namespace huesway::win {
 
 class Form;
+class Menu;
 class MenuItem;
+
+// What a menu asks of the form whose menu bar it is part of; the form implements it, so that
+// the menus include nothing of the form.
+class MenuOwner {
+ public:
+  // Registration as the popup is constructed and destroyed.
+  virtual void AddMenu(Menu& menu) = 0;
+  virtual void RemoveMenu(Menu& menu) = 0;
+  // The command id of a new menu item.
+  virtual int NewMenuItemId() = 0;
+
+ protected:
+  ~MenuOwner() = default;
+};
 
 // One popup of a form's menu bar, in the order the popups are constructed. Declare it as a
 // member of the form, its items after it.
 class Menu {
  public:
   // `caption` may mark its access key with "&", as in "&File".
-  Menu(Form& form, std::u16string caption);
+  Menu(MenuOwner& form, std::u16string caption);
   Menu(const Menu&) = delete;
   Menu& operator=(const Menu&) = delete;
   ~Menu();
@@ -27,7 +42,7 @@ class Menu {
   friend class Form;
   friend class MenuItem;
 
-  Form& form_;
+  MenuOwner& form_;
   std::u16string caption_;
   std::vector<MenuItem*> items_;
 };

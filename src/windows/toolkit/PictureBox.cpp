@@ -9,11 +9,10 @@
 
 #include "Characters.h"
 #include "FontFallback.h"
-#include "Form.h"
 #include "Label.h"
-#include "SafeShaping.h"
+#include "PictureAccessible.h"
+#include "ScriptString.h"
 #include "Text.h"
-#include "accessibility/PictureAccessible.h"
 
 namespace huesway::win {
 namespace {
@@ -43,47 +42,20 @@ bool HoldsPair(std::u16string_view text) {
   return false;
 }
 
-// One ScriptStringAnalyse of text in the font selected into dc, without Uniscribe's own
-// fallback: the face is already the one that has the glyphs. A text Uniscribe cannot shape
-// safely has no analysis, and is drawn by the plain calls.
-class ShapedText {
- public:
-  ShapedText(HDC dc, std::u16string_view text) {
-    if (!UniscribeCanShape(text)) return;
-    const int length = static_cast<int>(text.size());
-    if (FAILED(ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1, SSA_GLYPHS, 0, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr, &analysis_))) {
-      analysis_ = nullptr;
-    }
-  }
-  ShapedText(const ShapedText&) = delete;
-  ShapedText& operator=(const ShapedText&) = delete;
-  ~ShapedText() {
-    if (analysis_) ScriptStringFree(&analysis_);
-  }
-
-  // Drawn with its top-left at (x, y), in the DC's text colour and background mode.
-  bool Out(int x, int y) const {
-    return analysis_ && SUCCEEDED(ScriptStringOut(analysis_, x, y, 0, nullptr, 0, 0, FALSE));
-  }
-  std::optional<int> Width() const {
-    const SIZE* size = analysis_ ? ScriptString_pSize(analysis_) : nullptr;
-    if (!size) return std::nullopt;
-    return static_cast<int>(size->cx);
-  }
-
- private:
-  SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
-};
-
+// Shaped in the font selected into dc alone, without Uniscribe's own fallback: the face is
+// already the one that has the glyphs. A text Uniscribe cannot shape safely is drawn by the
+// plain calls.
 void OutputText(HDC dc, int x, int y, std::u16string_view text) {
-  if (HoldsPair(text) && ShapedText(dc, text).Out(x, y)) return;
+  if (HoldsPair(text)) {
+    const ScriptString shaped(dc, text, UniscribeFallback::Off);
+    if (shaped && SUCCEEDED(ScriptStringOut(shaped.Get(), x, y, 0, nullptr, 0, 0, FALSE))) return;
+  }
   TextOutW(dc, x, y, WidePtr(text), static_cast<int>(text.size()));
 }
 
 int MeasureText(HDC dc, std::u16string_view text) {
   if (HoldsPair(text)) {
-    if (const std::optional<int> width = ShapedText(dc, text).Width()) return *width;
+    if (const ScriptString shaped(dc, text, UniscribeFallback::Off); shaped) return shaped.Width();
   }
   SIZE extent{};
   GetTextExtentPoint32W(dc, WidePtr(text), static_cast<int>(text.size()), &extent);
@@ -92,7 +64,7 @@ int MeasureText(HDC dc, std::u16string_view text) {
 
 }  // namespace
 
-PictureBox::PictureBox(Form& form, TwipsRect place, PictureBoxDesign design)
+PictureBox::PictureBox(ControlOwner& form, TwipsRect place, PictureBoxDesign design)
     : CustomControl(form, place, design.font), design_(std::move(design)) {}
 
 PictureBox::~PictureBox() {

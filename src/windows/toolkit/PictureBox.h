@@ -44,7 +44,7 @@ struct PictureBoxDesign {
 // alone. Writing BackColor clears the box to the new colour at once, the kept image included.
 class PictureBox : public CustomControl, public Canvas {
  public:
-  PictureBox(Form& form, TwipsRect place, PictureBoxDesign design = {});
+  PictureBox(ControlOwner& form, TwipsRect place, PictureBoxDesign design = {});
   ~PictureBox() override;
 
   std::uint32_t BackColor();

@@ -1,4 +1,4 @@
-// The guard before every ScriptStringAnalyse of the markup box.
+// The guard before every ScriptStringAnalyse of the markup box and the picture box.
 #include "SafeShaping.h"
 
 #include <windows.h>

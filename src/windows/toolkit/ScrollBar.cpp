@@ -3,11 +3,9 @@
 
 #include <algorithm>
 
-#include "Form.h"
-
 namespace huesway::win {
 
-ScrollBar::ScrollBar(Form& form, TwipsRect place, ScrollBarDesign design)
+ScrollBar::ScrollBar(ControlOwner& form, TwipsRect place, ScrollBarDesign design)
     : Control(form, place, {}), design_(design) {}
 
 void ScrollBar::Create() {

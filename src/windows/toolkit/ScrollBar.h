@@ -17,7 +17,7 @@ struct ScrollBarDesign {
 
 class ScrollBar : public Control {
  public:
-  ScrollBar(Form& form, TwipsRect place, ScrollBarDesign design = {});
+  ScrollBar(ControlOwner& form, TwipsRect place, ScrollBarDesign design = {});
 
   int Value();
   // Clamped to the range. A value different from the current one moves the thumb and runs

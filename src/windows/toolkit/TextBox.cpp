@@ -5,7 +5,7 @@
 
 namespace huesway::win {
 
-TextBox::TextBox(Form& form, TwipsRect place, TextBoxDesign design)
+TextBox::TextBox(ControlOwner& form, TwipsRect place, TextBoxDesign design)
     : Control(form, place, design.font), design_(std::move(design)) {}
 
 TextBox::~TextBox() { DestroyControlWindow(); }

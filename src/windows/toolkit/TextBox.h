@@ -19,7 +19,7 @@ struct TextBoxDesign {
 // The system's edit control. The multi-line box is a TextView.
 class TextBox : public Control {
  public:
-  TextBox(Form& form, TwipsRect place, TextBoxDesign design);
+  TextBox(ControlOwner& form, TwipsRect place, TextBoxDesign design);
   ~TextBox() override;
 
   std::u16string Text();

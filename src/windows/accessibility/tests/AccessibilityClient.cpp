@@ -20,9 +20,9 @@
 #include <cwchar>
 #include <string>
 
+#include "AccessibleBase.h"
+#include "Guids.h"
 #include "Text.h"
-#include "accessibility/AccessibleBase.h"
-#include "accessibility/Guids.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <oleauto.h>
 
-#include "accessibility/Guids.h"
+#include "Guids.h"
 
 namespace huesway::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "accessibility/AccessibleBase.h"
+#include "AccessibleBase.h"
 
 namespace huesway::test {
 

@@ -11,16 +11,16 @@
 #include <algorithm>
 #include <string>
 
+#include "AccessibleNames.h"
 #include "AccessibleTestSupport.h"
+#include "EditWindow.h"
 #include "EventForm.h"
 #include "FadeText.h"
+#include "MessageLoop.h"
+#include "ScrollBar.h"
 #include "Text.h"
-#include "accessibility/AccessibleNames.h"
-#include "accessibility/EditWindow.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/ScrollBar.h"
-#include "toolkit/TextBox.h"
-#include "toolkit/TextView.h"
+#include "TextBox.h"
+#include "TextView.h"
 
 namespace huesway::win {
 namespace {

@@ -12,15 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "AccessibleNames.h"
 #include "AccessibleTestSupport.h"
+#include "Automation.h"
+#include "AutomationInterfaces.h"
 #include "EventForm.h"
+#include "MessageLoop.h"
 #include "Text.h"
-#include "accessibility/AccessibleNames.h"
-#include "accessibility/Automation.h"
-#include "accessibility/AutomationInterfaces.h"
-#include "accessibility/TextViewAutomation.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/TextView.h"
+#include "TextView.h"
+#include "TextViewAutomation.h"
 
 namespace huesway::win {
 namespace {

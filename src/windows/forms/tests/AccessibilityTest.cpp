@@ -17,19 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleNames.h"
 #include "AccessibleTestSupport.h"
+#include "Automation.h"
 #include "ChildProcess.h"
+#include "ControlNames.h"
 #include "Handles.h"
+#include "Links.h"
 #include "MainWindowFixture.h"
 #include "Pump.h"
 #include "SchemeHandler.h"
 #include "StandInBrowser.h"
 #include "TempFolder.h"
-#include "accessibility/AccessibleNames.h"
-#include "accessibility/Automation.h"
-#include "accessibility/TextViewAutomation.h"
-#include "forms/ControlNames.h"
-#include "forms/Links.h"
+#include "TextViewAutomation.h"
 
 namespace huesway::win::formtest {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleNames.h"
 #include "AccessibleTestSupport.h"
+#include "Automation.h"
+#include "AutomationInterfaces.h"
 #include "MainWindowFixture.h"
-#include "accessibility/AccessibleNames.h"
-#include "accessibility/Automation.h"
-#include "accessibility/AutomationInterfaces.h"
 
 namespace huesway::win::formtest {
 namespace {

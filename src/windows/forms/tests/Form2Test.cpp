@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "Form1.h"
+#include "Form2.h"
 #include "Gradient.h"
 #include "Icons.h"
+#include "Links.h"
 #include "MainWindowFixture.h"
+#include "MessageLoop.h"
 #include "Pump.h"
 #include "SchemeHandler.h"
 #include "StandInBrowser.h"
 #include "TempFolder.h"
-#include "forms/Form1.h"
-#include "forms/Form2.h"
-#include "forms/Links.h"
-#include "toolkit/MessageLoop.h"
 
 namespace huesway::win::formtest {
 namespace {

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "DpiChange.h"
+#include "Form1.h"
+#include "Form2.h"
 #include "Gradient.h"
 #include "MainWindowFixture.h"
+#include "MessageLoop.h"
 #include "SystemFunctions.h"
-#include "forms/Form1.h"
-#include "forms/Form2.h"
-#include "toolkit/MessageLoop.h"
 
 namespace huesway::win {
 namespace {

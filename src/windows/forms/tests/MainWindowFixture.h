@@ -21,16 +21,16 @@
 #include "DialogDriver.h"
 #include "FadeSettings.h"
 #include "FadeText.h"
+#include "Form1.h"
+#include "Form2.h"
 #include "Gdi.h"
 #include "Gradient.h"
 #include "Keys.h"
+#include "MessageLoop.h"
 #include "Pixels.h"
 #include "Strings.h"
 #include "Text.h"
 #include "Twips.h"
-#include "forms/Form1.h"
-#include "forms/Form2.h"
-#include "toolkit/MessageLoop.h"
 
 namespace huesway::win::formtest {
 

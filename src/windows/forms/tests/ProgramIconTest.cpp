@@ -13,7 +13,7 @@
 #include "DpiChange.h"
 #include "Icons.h"
 #include "MainWindowFixture.h"
-#include "forms/Resources.h"
+#include "Resources.h"
 
 namespace huesway::win::formtest {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Automation.h"
 #include "MainWindowFixture.h"
-#include "accessibility/Automation.h"
 
 namespace huesway::win::formtest {
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "FaultReport.h"
+#include "FontFallback.h"
 #include "MainWindowFixture.h"
 #include "ScriptSamples.h"
 #include "tests/UnicodeBlocks.h"
-#include "toolkit/FontFallback.h"
 
 namespace huesway::win::formtest {
 namespace {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "FontFallback.h"
+#include "Form1.h"
+#include "Form2.h"
 #include "Gdi.h"
 #include "GdiHandleCount.h"
+#include "MessageLoop.h"
 #include "Pixels.h"
 #include "Text.h"
-#include "forms/Form1.h"
-#include "forms/Form2.h"
-#include "toolkit/FontFallback.h"
-#include "toolkit/MessageLoop.h"
 
 namespace huesway::win::formtest {
 namespace {

@@ -16,15 +16,15 @@
 
 #include "Characters.h"
 #include "EventForm.h"
+#include "FontFallback.h"
 #include "Gdi.h"
 #include "OffscreenBitmap.h"
+#include "PictureBox.h"
 #include "Pixels.h"
+#include "PreviewLine.h"
 #include "ScriptSamples.h"
 #include "Text.h"
-#include "toolkit/FontFallback.h"
-#include "toolkit/PictureBox.h"
-#include "toolkit/PreviewLine.h"
-#include "toolkit/Units.h"
+#include "Units.h"
 
 namespace huesway::win {
 namespace {

@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "Button.h"
+#include "CheckBox.h"
 #include "ClipboardText.h"
 #include "EventForm.h"
 #include "FadeText.h"
 #include "Keys.h"
+#include "Label.h"
+#include "Menu.h"
+#include "MessageLoop.h"
+#include "PictureBox.h"
 #include "Pixels.h"
-#include "toolkit/Button.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/Label.h"
-#include "toolkit/Menu.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/PictureBox.h"
-#include "toolkit/ScrollBar.h"
-#include "toolkit/TextBox.h"
-#include "toolkit/TextView.h"
-#include "toolkit/Units.h"
+#include "ScrollBar.h"
+#include "TextBox.h"
+#include "TextView.h"
+#include "Units.h"
 
 namespace huesway::win {
 namespace {

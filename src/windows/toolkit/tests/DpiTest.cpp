@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "Button.h"
 #include "DpiChange.h"
+#include "FontDesign.h"
+#include "Form.h"
 #include "Gdi.h"
+#include "Label.h"
+#include "MessageLoop.h"
+#include "PictureBox.h"
 #include "SystemFunctions.h"
-#include "toolkit/Button.h"
-#include "toolkit/FontDesign.h"
-#include "toolkit/Form.h"
-#include "toolkit/Label.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/PictureBox.h"
-#include "toolkit/TextBox.h"
+#include "TextBox.h"
 
 namespace huesway::win {
 namespace {

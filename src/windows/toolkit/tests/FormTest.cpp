@@ -9,12 +9,12 @@
 
 #include "EventForm.h"
 #include "Gdi.h"
+#include "Menu.h"
+#include "MessageLoop.h"
 #include "OffscreenBitmap.h"
 #include "Pixels.h"
 #include "Twips.h"
-#include "toolkit/Menu.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/Units.h"
+#include "Units.h"
 
 namespace huesway::win {
 namespace {

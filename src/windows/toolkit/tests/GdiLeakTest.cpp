@@ -6,20 +6,20 @@
 
 #include <string>
 
+#include "Button.h"
+#include "CheckBox.h"
 #include "EventForm.h"
 #include "FadeText.h"
 #include "GdiHandleCount.h"
+#include "Label.h"
+#include "Menu.h"
+#include "MessageLoop.h"
+#include "PictureBox.h"
 #include "Pixels.h"
-#include "toolkit/Button.h"
-#include "toolkit/CheckBox.h"
-#include "toolkit/Label.h"
-#include "toolkit/Menu.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/PictureBox.h"
-#include "toolkit/ScrollBar.h"
-#include "toolkit/TextBox.h"
-#include "toolkit/TextView.h"
-#include "toolkit/Units.h"
+#include "ScrollBar.h"
+#include "TextBox.h"
+#include "TextView.h"
+#include "Units.h"
 
 namespace huesway::win {
 namespace {

@@ -69,7 +69,7 @@ void TextViewPainter::DrawShapedLine(HDC dc, const textview::TextDocument& docum
   if (shaped > 0 && frame.shaping && frame.shaping->LayOutFontRuns(dc, text, frame.tabWidth, fontRuns_)) {
     fontRuns_.Draw(dc, area.left, y, box, std::min(selectedFrom, shaped), std::min(selectedTo, shaped));
   } else if (shaped > 0) {
-    const ScriptString shapedText(dc, text, 0, frame.tabWidth);
+    const ScriptString shapedText(dc, text, UniscribeFallback::On, 0, frame.tabWidth);
     if (shapedText) {
       ScriptStringOut(shapedText.Get(), area.left, y, ETO_CLIPPED, &box,
                       static_cast<int>(std::min(selectedFrom, shaped)),

@@ -16,8 +16,6 @@
 namespace huesway::win {
 namespace {
 
-constexpr DWORD kAlwaysFlags = SSA_GLYPHS | SSA_FALLBACK | SSA_LINK;
-
 // The format controls and the soft hyphen: no width of their own that the box could measure
 // alone, and no fallback face is sought for them.
 bool IsFormatControlOrSoftHyphen(char16_t unit) { return IsFormatControl(unit) || unit == 0x00AD; }
@@ -49,36 +47,6 @@ bool BoxFontHas(HDC dc, std::u16string_view text) {
 }
 
 }  // namespace
-
-ScriptString::ScriptString(HDC dc, std::u16string_view text, DWORD flags, int tabWidth)
-    : length_(text.size()) {
-  if (!dc || text.empty() || !UniscribeCanShape(text, (flags & SSA_RTL) != 0)) return;
-  int stops[1] = {tabWidth};
-  SCRIPT_TABDEF tabs{1, 4, stops, 0};
-  if (tabWidth > 0) flags |= SSA_TAB;
-  const int length = static_cast<int>(text.size());
-  const HRESULT result =
-      ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1, kAlwaysFlags | flags, 0, nullptr,
-                          nullptr, nullptr, tabWidth > 0 ? &tabs : nullptr, nullptr, &analysis_);
-  if (FAILED(result)) analysis_ = nullptr;
-}
-
-ScriptString::~ScriptString() {
-  if (analysis_) ScriptStringFree(&analysis_);
-}
-
-int ScriptString::Width() const {
-  if (!analysis_) return 0;
-  const SIZE* size = ScriptString_pSize(analysis_);
-  return size ? static_cast<int>(size->cx) : 0;
-}
-
-int ScriptString::CaretX(std::size_t position) const {
-  if (!analysis_ || length_ == 0 || position == 0) return 0;
-  int x = 0;
-  ScriptStringCPtoX(analysis_, static_cast<int>(std::min(position, length_) - 1), TRUE, &x);
-  return x;
-}
 
 void ShapedCharWidths::SetDc(HDC dc) {
   dc_ = dc;
@@ -131,7 +99,7 @@ void ShapedCharWidths::ShapeRun(std::u16string_view run, textview::RunShape& out
     ShapeRunFrom(run, layout_.Attributes().data(), out);
     return;
   }
-  const ScriptString shaped(dc_, run, SSA_BREAK);
+  const ScriptString shaped(dc_, run, UniscribeFallback::On, SSA_BREAK);
   const SCRIPT_LOGATTR* attributes = shaped ? ScriptString_pLogAttr(shaped.Get()) : nullptr;
   widths_.assign(run.size(), 0);
   if (!attributes || FAILED(ScriptStringGetLogicalWidths(shaped.Get(), widths_.data()))) {
@@ -166,7 +134,7 @@ void ShapedCharWidths::ShapeLine(std::u16string_view line, int tabWidth, textvie
     out.width = layout_.Width();
     return;
   }
-  const ScriptString shaped(dc_, line, 0, std::max(1, tabWidth));
+  const ScriptString shaped(dc_, line, UniscribeFallback::On, 0, std::max(1, tabWidth));
   if (!shaped) {
     CharWidths::ShapeLine(line, tabWidth, out);
     return;
@@ -259,7 +227,7 @@ std::vector<std::uint8_t> ShapedCharWidths::InkOf(std::u16string_view text) {
   SetTextColor(surface, RGB(0, 0, 0));
   SetBkColor(surface, RGB(255, 255, 255));
   {
-    const ScriptString shaped(surface, text, 0);
+    const ScriptString shaped(surface, text, UniscribeFallback::On);
     if (shaped) ScriptStringOut(shaped.Get(), 2, 0, ETO_CLIPPED, &all, 0, 0, FALSE);
   }
   GdiFlush();
@@ -413,7 +381,8 @@ bool ShapedCharWidths::LayOutFontRuns(HDC dc, std::u16string_view text, int tabW
       const SelectScope selected(dc, run.font);
       const std::u16string_view piece = text.substr(run.from, run.to - run.from);
       run.shaped = std::make_unique<ScriptString>(
-          dc, piece, (runLevels[static_cast<std::size_t>(index)] & 1) ? static_cast<DWORD>(SSA_RTL) : 0);
+          dc, piece, UniscribeFallback::On,
+          (runLevels[static_cast<std::size_t>(index)] & 1) ? static_cast<DWORD>(SSA_RTL) : 0);
       if (*run.shaped) {
         run.width = run.shaped->Width();
       } else {

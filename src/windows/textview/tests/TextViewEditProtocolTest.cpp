@@ -1,5 +1,7 @@
 // The text view's edit protocol under Wine, message for message against Wine's own multi-line
 // EDIT: every expected value is the system edit's answer to the same message in the same state.
+// After them, the edit messages on the box alone: the longest markup, selections past 16 bits,
+// replacement and undo, the lines of the wrapping, and scrolling the caret into view.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,12 +13,14 @@
 
 #include "ClipboardText.h"
 #include "EventForm.h"
+#include "FadeText.h"
 #include "Handles.h"
 #include "Keys.h"
+#include "MessageLoop.h"
 #include "SystemEditBeside.h"
 #include "Text.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/TextView.h"
+#include "TextView.h"
+#include "TextViewFixture.h"
 
 namespace huesway::win {
 namespace {
@@ -455,3 +459,133 @@ TEST_F(TextViewEditProtocolTest, EditingKeysLeaveWhatTheSystemEditLeaves) {
 
 }  // namespace
 }  // namespace huesway::win
+
+// The edit box's messages on the box alone, on the markup box suites' fixture.
+namespace huesway::win::textview_tests {
+namespace {
+
+TEST_F(TextViewTest, TextMessagesHoldTheLongestMarkup) {
+  std::u16string markup;
+  while (markup.size() < kMaxFadeMarkupLength) markup += u"<Font Color=#12AB34>x</font>";
+  markup.resize(kMaxFadeMarkupLength);
+  EXPECT_TRUE(SetWindowTextW(box, WidePtr(markup)));
+  EXPECT_EQ(GetWindowTextLengthW(box), static_cast<int>(kMaxFadeMarkupLength));
+  EXPECT_TRUE(form.view.Text() == markup);
+  std::wstring read(kMaxFadeMarkupLength + 1, L'\0');
+  EXPECT_EQ(GetWindowTextW(box, read.data(), static_cast<int>(read.size())),
+            static_cast<int>(kMaxFadeMarkupLength));
+  EXPECT_TRUE(FromWide(std::wstring_view(read).substr(0, kMaxFadeMarkupLength)) == markup);
+  wchar_t small[6]{};
+  EXPECT_EQ(Send(WM_GETTEXT, 6, reinterpret_cast<LPARAM>(small)), 5);
+  EXPECT_STREQ(small, L"<Font");
+  EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{0, 0})) << "a new text puts the caret at the start";
+  EXPECT_EQ(Send(EM_CANUNDO), FALSE);
+}
+
+TEST_F(TextViewTest, SelectionMessages) {
+  form.view.SetText(Words(100000));
+  const struct {
+    const char* what;
+    WPARAM start;
+    LPARAM end;
+    std::pair<DWORD, DWORD> selection;
+    LRESULT packed;
+  } cases[] = {
+      {"a range", 2, 5, {2, 5}, MAKELONG(2, 5)},
+      {"backwards", 9, 4, {4, 9}, MAKELONG(4, 9)},
+      {"0, -1 selects all", 0, -1, {0, 100000}, -1},
+      {"-1 only drops the selection", static_cast<WPARAM>(-1), 0, {100000, 100000}, -1},
+      {"past the end is the end", 99990, 200000, {99990, 100000}, -1},
+      {"past 16 bits", 70000, 70010, {70000, 70010}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Send(EM_SETSEL, c.start, c.end);
+    EXPECT_EQ(Selection(), c.selection);
+    EXPECT_EQ(Send(EM_GETSEL), c.packed);
+  }
+  // The caret stands at the end given last, whichever way round.
+  Send(EM_SETSEL, 9, 4);
+  Play(box, {Shift(VK_RIGHT)});
+  EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{5, 9}));
+}
+
+TEST_F(TextViewTest, ReplaceSelAndUndoMessages) {
+  Start(u"hello world", 6, 11);
+  Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"there"));
+  EXPECT_EQ(Text(), u"hello there");
+  EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{11, 11}));
+  EXPECT_EQ(Send(EM_CANUNDO), TRUE);
+  EXPECT_EQ(Send(EM_UNDO), TRUE);
+  EXPECT_EQ(Text(), u"hello world");
+  Send(EM_SETSEL, 0, 5);
+  Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"HELLO"));
+  EXPECT_EQ(Text(), u"HELLO world");
+  EXPECT_EQ(Send(EM_CANUNDO), FALSE) << "a replacement made without undo";
+  EXPECT_EQ(Send(WM_UNDO), FALSE);
+  Send(EM_SETSEL, 0, 6);
+  Send(WM_CLEAR);
+  EXPECT_EQ(Text(), u"world");
+  // Alt+Backspace undoes, as Ctrl+Z does.
+  PostMessageW(box, WM_SYSKEYDOWN, VK_BACK, LPARAM{1} << 29);
+  Pump();
+  EXPECT_EQ(Text(), u"HELLO world");
+}
+
+TEST_F(TextViewTest, LineMessagesFollowTheWrapping) {
+  const std::u16string text = Words(3000) + u"\r\n\r\nlast";
+  form.view.SetText(text);
+  const auto lines = static_cast<std::size_t>(Send(EM_GETLINECOUNT));
+  ASSERT_GT(lines, 10u);
+  std::size_t previous = 0;
+  for (std::size_t line = 0; line < lines; ++line) {
+    const auto start = static_cast<std::size_t>(Send(EM_LINEINDEX, line));
+    if (line > 0) {
+      EXPECT_GT(start, previous);
+    }
+    EXPECT_EQ(static_cast<std::size_t>(Send(EM_LINEFROMCHAR, start)), line);
+    previous = start;
+  }
+  EXPECT_EQ(Send(EM_LINEINDEX, lines), -1);
+  EXPECT_EQ(static_cast<std::size_t>(Send(EM_LINEINDEX, lines - 1)), text.size() - 4);
+  EXPECT_EQ(static_cast<std::size_t>(Send(EM_LINEINDEX, lines - 2)), text.size() - 6) << "the empty line";
+  EXPECT_EQ(Send(EM_LINELENGTH, text.size() - 6), 0);
+  EXPECT_EQ(Send(EM_LINELENGTH, text.size() - 1), 4);
+
+  // Every wrapped line is as wide as the box allows: the next word would not have fitted.
+  RECT area{};
+  Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  for (std::size_t line = 1; line + 3 < lines; ++line) {
+    const auto start = static_cast<std::size_t>(Send(EM_LINEINDEX, line));
+    const std::size_t wordEnd = text.find(u' ', start);
+    const std::size_t previousStart = static_cast<std::size_t>(Send(EM_LINEINDEX, line - 1));
+    SIZE size{};
+    {
+      const WindowDc dc(box, WindowDc::Area::Client);
+      const SelectScope font(dc.Get(), reinterpret_cast<HGDIOBJ>(Send(WM_GETFONT)));
+      GetTextExtentPoint32W(dc.Get(), WidePtr(text) + previousStart,
+                            static_cast<int>(wordEnd - previousStart), &size);
+    }
+    EXPECT_GT(size.cx, area.right - area.left) << "line " << line << " could have taken its first word";
+    const std::u16string_view before(text.data() + previousStart, start - previousStart);
+    EXPECT_EQ(before.back(), u' ') << "line " << line - 1 << " does not end after a blank";
+  }
+}
+
+TEST_F(TextViewTest, ScrollCaretBringsTheCaretIntoView) {
+  form.view.SetText(Words(20000));
+  Send(EM_SETSEL, 15000, 15000);
+  EXPECT_EQ(FirstVisibleLine(), 0) << "EM_SETSEL leaves the view";
+  EXPECT_EQ(Send(EM_SCROLLCARET), TRUE);
+  const int first = FirstVisibleLine();
+  const auto line = static_cast<int>(Send(EM_LINEFROMCHAR, 15000));
+  EXPECT_LE(first, line);
+  EXPECT_GT(first + VisibleLines(), line);
+  Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"x"));
+  Send(EM_SETSEL, 0, 0);
+  Play(box, {Type(L"y")});
+  EXPECT_EQ(FirstVisibleLine(), 0) << "typing brings the caret back";
+}
+
+}  // namespace
+}  // namespace huesway::win::textview_tests

@@ -11,7 +11,7 @@
 #include "Clipboard.h"
 #include "Handles.h"
 #include "Text.h"
-#include "accessibility/TextViewAccessible.h"
+#include "TextViewAccessible.h"
 
 namespace huesway::win {
 namespace {
@@ -52,7 +52,7 @@ int AutoScrollLines(int distance, int lineHeight) {
   return lines < 3 ? 1 : lines < 6 ? 2 : 3;
 }
 
-TextView::TextView(Form& form, TwipsRect place, TextViewDesign design)
+TextView::TextView(ControlOwner& form, TwipsRect place, TextViewDesign design)
     : CustomControl(form, place, design.font), design_(std::move(design)), document_(widths_) {}
 
 TextView::~TextView() {

@@ -15,16 +15,16 @@
 #include "ClipboardText.h"
 #include "EventForm.h"
 #include "FaultReport.h"
+#include "FontFallback.h"
 #include "Gdi.h"
 #include "Handles.h"
 #include "Keys.h"
+#include "MessageLoop.h"
 #include "Pixels.h"
 #include "ScriptSamples.h"
 #include "SystemEditBeside.h"
 #include "Text.h"
-#include "toolkit/FontFallback.h"
-#include "toolkit/MessageLoop.h"
-#include "toolkit/TextView.h"
+#include "TextView.h"
 
 namespace huesway::win {
 namespace {

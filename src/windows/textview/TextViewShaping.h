@@ -18,31 +18,9 @@
 
 #include "CharWidths.h"
 #include "Gdi.h"
+#include "ScriptString.h"
 
 namespace huesway::win {
-
-// One ScriptStringAnalyse of a text, freed with the object.
-class ScriptString {
- public:
-  // flags: SSA_* beyond SSA_GLYPHS | SSA_FALLBACK | SSA_LINK, which are always asked for (the
-  // bidirectional order within the text is always worked out);
-  // tabWidth > 0 expands tabs to its multiples (SSA_TAB).
-  ScriptString(HDC dc, std::u16string_view text, DWORD flags, int tabWidth = 0);
-  ScriptString(const ScriptString&) = delete;
-  ScriptString& operator=(const ScriptString&) = delete;
-  ~ScriptString();
-
-  explicit operator bool() const { return analysis_ != nullptr; }
-  SCRIPT_STRING_ANALYSIS Get() const { return analysis_; }
-  int Width() const;
-  // The x of the caret at position: after the character before it (its trailing edge), as
-  // the system's edit box places it; at the start, the line's left edge.
-  int CaretX(std::size_t position) const;
-
- private:
-  SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
-  std::size_t length_ = 0;
-};
 
 // A text laid out in font runs: stretches in the box's font (with Uniscribe's own fallback)
 // and stretches in faces that have the characters that font and its fallback lack, each of one

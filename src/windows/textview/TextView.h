@@ -40,7 +40,7 @@ class TextView : public CustomControl {
   // far more than an edit box's default.
   static constexpr std::size_t kMostText = 0xFFFFFFFF;
 
-  TextView(Form& form, TwipsRect place, TextViewDesign design = {});
+  TextView(ControlOwner& form, TwipsRect place, TextViewDesign design = {});
   ~TextView() override;
 
   std::u16string Text();
