@@ -547,10 +547,6 @@ TEST_F(TextViewTest, DraggingBelowTheBoxScrollsAndSelectsOn) {
   Start(Words(5000), 0, 0);
   RECT client{};
   GetClientRect(box, &client);
-  // The drag goes on from where the pointer is, so it has to be there.
-  POINT below{20, client.bottom + 30};
-  ClientToScreen(box, &below);
-  SetCursorPos(below.x, below.y);
   Mouse(WM_LBUTTONDOWN, MK_LBUTTON, PointOf(0));
   Mouse(WM_MOUSEMOVE, MK_LBUTTON, {20, client.bottom + 30});
   Pump();
@@ -622,9 +618,6 @@ TEST_F(TextViewTest, DraggingPastTheEdgeScrollsByTheTimerAtASteadyRate) {
     Start(Words(20000), 0, 0);
     const int linesBottom = PointOf(0).y - LineHeight() / 2 + VisibleLines() * LineHeight();
     const POINT at{20, linesBottom - 1 + c.below};
-    POINT screen = at;
-    ClientToScreen(box, &screen);
-    SetCursorPos(screen.x, screen.y);
     Mouse(WM_LBUTTONDOWN, MK_LBUTTON, PointOf(0));
     for (int i = 0; i < 30; ++i) Mouse(WM_MOUSEMOVE, MK_LBUTTON, at);
     // The moves alone, without the timer's messages.
