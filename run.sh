@@ -16,7 +16,7 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   shot=build/huesway.png
   echo "run: no display; opening Huesway on a private one"
-  scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- \
+  scripts/wine-harness.sh --keepalive build/win/tests/support/huesway-keepalive.exe -- \
     scripts/screenshot.sh "$exe" "$shot" alt+p Return
   echo "run: screenshot of the main window saved to $root/$shot"
 fi

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
 
 jobs=$(nproc 2>/dev/null || echo 2)
-keepalive=build/win/tests/win32/huesway-keepalive.exe
+keepalive=build/win/tests/support/huesway-keepalive.exe
 failed=0
 timings=()
 

@@ -87,6 +87,22 @@ check "the mingw tree configures and builds huesway-fade" without_tests build/no
 # The tests' own programs are test targets: none is configured without the tests.
 no_test_client() { ! cmake --build build/no-tests-win --target help 2>>"$log" | grep -q 'huesway-a11y-client'; }
 check "... and has no accessibility client of the tests among its targets" no_test_client
+# Nor any other: a tree without the tests registers no test and compiles nothing from a tests
+# folder (no suite, no test support, no keep-alive, no end-to-end probe).
+no_tests_registered() {  # no_tests_registered TREE
+  local count
+  count=$(ctest --test-dir "$1" -N 2>>"$log" | sed -n 's/^Total Tests: //p')
+  [ "$count" = 0 ] || { echo "       $1 registers ${count:-an unknown number of} tests"; return 1; }
+}
+nothing_from_tests() {  # nothing_from_tests TREE
+  local built
+  built=$(grep -oE "$root/([^ :]*/)?tests/[^ :]*\.(cpp|c|rc)" "$1/build.ninja" | sort -u)
+  [ -z "$built" ] || { echo "       $1 compiles:"; sed 's/^/         /' <<<"$built" | head; return 1; }
+}
+for tree in build/no-tests-native build/no-tests-win; do
+  check "$tree registers no test" no_tests_registered "$tree"
+  check "$tree compiles nothing from a tests folder" nothing_from_tests "$tree"
+done
 [ "$failed" -eq 0 ] || sed 's/^/       /' "$log" | tail -20
 # huesway.exe itself is built with BUILD_TESTING=OFF by scripts/package.sh.
 

@@ -6,4 +6,4 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 scripts/setup.sh
 scripts/build.sh all >/dev/null
-scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- tests/e2e/run.sh --shots docs
+scripts/wine-harness.sh --keepalive build/win/tests/support/huesway-keepalive.exe -- tests/e2e/run.sh --shots docs

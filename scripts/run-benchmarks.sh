@@ -64,6 +64,6 @@ else
   run_each native "" "${native[@]}" || failed=1
 fi
 
-HUESWAY_RUN_BENCHMARKS_IN_WINE=1 scripts/wine-harness.sh --keepalive build/win/tests/win32/huesway-keepalive.exe -- \
+HUESWAY_RUN_BENCHMARKS_IN_WINE=1 scripts/wine-harness.sh --keepalive build/win/tests/support/huesway-keepalive.exe -- \
   "$0" $([ "$brief" -eq 1 ] && echo --brief) "${flags[@]}" || failed=1
 exit "$failed"

@@ -8,7 +8,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
-keepalive=build/win/tests/win32/huesway-keepalive.exe
+keepalive=build/win/tests/support/huesway-keepalive.exe
 out=build/e2e
 mkdir -p "$out"
 

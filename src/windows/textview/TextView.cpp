@@ -588,16 +588,16 @@ std::optional<LRESULT> TextView::OnDoubleClick(POINT at) {
 }
 
 std::optional<LRESULT> TextView::OnMouseMove(WPARAM keys, POINT at) {
-  if (selecting_ && (keys & MK_LBUTTON)) DragTo(at.x, at.y, false);
+  if (selecting_ && (keys & MK_LBUTTON)) {
+    dragPoint_ = at;
+    DragTo(at.x, at.y, false);
+  }
   return 0;
 }
 
 std::optional<LRESULT> TextView::OnTimer(WPARAM id) {
   if (id != kDragTimer || !selecting_) return std::nullopt;
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  ScreenToClient(hwnd_, &cursor);
-  DragTo(cursor.x, cursor.y, true);
+  DragTo(dragPoint_.x, dragPoint_.y, true);
   return 0;
 }
 

@@ -162,6 +162,11 @@ class TextView : public CustomControl {
   bool focused_ = false;
   bool selecting_ = false;
   bool dragTimer_ = false;
+  // Where the drag's last move put the pointer, in client pixels. The timer scrolls by it rather
+  // than by GetCursorPos, which runs ahead of the moves still queued (and under Wine can still
+  // give a position from before the last SetCursorPos): a tick then scrolls by where the moves the
+  // box has handled say the pointer is.
+  POINT dragPoint_{};
   // Where the double-click that started a drag by words was.
   std::optional<std::size_t> wordAnchor_;
   // The caret shows only on the lines in view.
