@@ -10,7 +10,6 @@ namespace huesway {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kChanged = "standard input changed while it was read; the output is cut short";
 constexpr std::string_view kUnreadable = "cannot read standard input";
 
 }  // namespace
@@ -30,7 +29,20 @@ std::optional<std::size_t> InputPasses::Fill(std::uint64_t offset, char* buffer,
   return done;
 }
 
+InputPasses::Checked InputPasses::CheckMapped(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) start_ = kByteOrderMark.size();
+  const std::string_view text = bytes.substr(static_cast<std::size_t>(start_));
+  std::size_t characters = 0;
+  if (const std::optional<std::size_t> invalidAt = FindInvalidUtf8(text, characters))
+    return {"standard input is not valid UTF-8 (byte " + std::to_string(*invalidAt + 1) + ")", false};
+  lineEnd_ = text.ends_with("\r\n") ? "\r\n" : text.ends_with('\n') ? "\n" : "";
+  length_ = text.size() - lineEnd_.size();
+  characters_ = characters - lineEnd_.size();
+  return {};
+}
+
 InputPasses::Checked InputPasses::Check() {
+  if (const std::string_view mapped = file_.Mapped(); !mapped.empty()) return CheckMapped(mapped);
   char* const buffer = buffer_.data();
   // buffer[0, carried) is the start of a character left over from the piece before; the buffer
   // holds the file's bytes from `offset`.
@@ -86,7 +98,7 @@ bool InputPasses::ReadMore() {
     return false;
   }
   if (*got < want) {
-    Fail(std::string(kChanged));
+    Fail(std::string(kInputChanged));
     return false;
   }
   read_ += *got;
@@ -94,7 +106,7 @@ bool InputPasses::ReadMore() {
   const std::string_view fresh(buffer_.data() + checked_, end - checked_);
   const std::size_t whole = read_ == length_ ? fresh.size() : WholeCharacterBytes(fresh);
   if (FindInvalidUtf8(fresh.substr(0, whole), seen_) || seen_ > characters_) {
-    Fail(std::string(kChanged));
+    Fail(std::string(kInputChanged));
     return false;
   }
   checked_ += whole;
@@ -104,7 +116,7 @@ bool InputPasses::ReadMore() {
   const char last = buffer_[end - 1];
   const bool sameEnd = lineEnd_.empty() ? last != '\n' : lineEnd_ != "\n" || last != '\r';
   if (read_ == length_ && (seen_ != characters_ || !sameEnd || !EndsAsBefore())) {
-    Fail(std::string(kChanged));
+    Fail(std::string(kInputChanged));
     return false;
   }
   return true;
@@ -114,9 +126,9 @@ std::string_view InputPasses::From(const char* at, std::size_t bytes) {
   if (!started_) {
     started_ = true;
     char mark[3];
-    if (start_ != 0 && Fill(0, mark, 3) != std::optional<std::size_t>(3)) Fail(std::string(kChanged));
-    if (start_ != 0 && std::string_view(mark, 3) != kByteOrderMark) Fail(std::string(kChanged));
-    if (length_ == 0 && !failed_ && !EndsAsBefore()) Fail(std::string(kChanged));
+    if (start_ != 0 && Fill(0, mark, 3) != std::optional<std::size_t>(3)) Fail(std::string(kInputChanged));
+    if (start_ != 0 && std::string_view(mark, 3) != kByteOrderMark) Fail(std::string(kInputChanged));
+    if (length_ == 0 && !failed_ && !EndsAsBefore()) Fail(std::string(kInputChanged));
   }
   if (!failed_) {
     // What the writer has taken goes; the rest moves to the front, and more is read behind it.

@@ -21,7 +21,14 @@ class InputFile {
   // Reads at most `size` bytes at `offset` into buffer: how many were read, 0 at the end, nothing
   // when reading fails. Fewer than asked do not mean the end.
   virtual std::optional<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
+  // The file's bytes in memory, where it is mapped, as they stood when it was: the first pass
+  // checks them where they lie. Empty otherwise.
+  virtual std::string_view Mapped() const { return {}; }
 };
+
+// Why a run stops when the file no longer holds what the first pass saw.
+inline constexpr std::string_view kInputChanged =
+    "standard input changed while it was read; the output is cut short";
 
 // The text of such a file less a leading byte order mark and one final line end (LF or CR LF),
 // as standard input's text is taken.
@@ -54,6 +61,8 @@ class InputPasses final : public Utf8Text {
  private:
   // Reads until `size` bytes or the end; nothing when reading fails.
   std::optional<std::size_t> Fill(std::uint64_t offset, char* buffer, std::size_t size);
+  // The first pass over a file in memory.
+  Checked CheckMapped(std::string_view bytes);
   void Fail(std::string why);
   // Reads more of the text behind the window, checked; false at its end or on failure.
   bool ReadMore();
