@@ -464,8 +464,7 @@ std::unique_ptr<InputFile> StandardInputFile(std::string_view cutShortLine) {
     // A mapping starts on a page: from the one where standard input stands.
     const std::uint64_t skip = static_cast<std::uint64_t>(at) % page;
     const auto length = static_cast<std::size_t>(rest + skip);
-    void* mapped = mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, STDIN_FILENO,
-                        at - static_cast<off_t>(skip));
+    void* mapped = mmap(nullptr, length, PROT_READ, MAP_SHARED, STDIN_FILENO, at - static_cast<off_t>(skip));
     if (mapped != MAP_FAILED) {
       const std::uint64_t end = (static_cast<std::uint64_t>(status.st_size) / page) * page;
       const std::uint64_t wholePages =

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -167,6 +168,58 @@ TEST(InputPasses, AFileChangedBetweenThePassesFailsTheRun) {
   expected.status = RunFadeTool({"--format", "legacy"}, "xyz", expected.out, expected.err);
   EXPECT_EQ(same.status, kExitOk);
   EXPECT_EQ(same.out, expected.out);
+}
+
+// A file that shows `later` once the run has written something, and can be read from many
+// threads at once.
+class SwitchedFile final : public InputFile {
+ public:
+  SwitchedFile(std::string first, std::string later) : first_(std::move(first)), later_(std::move(later)) {}
+  std::optional<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    const std::string& bytes = switched_ ? later_ : first_;
+    if (offset >= bytes.size()) return 0;
+    const std::size_t n = std::min(size, bytes.size() - static_cast<std::size_t>(offset));
+    std::memcpy(buffer, bytes.data() + offset, n);
+    return n;
+  }
+  std::atomic<bool> switched_{false};
+
+ private:
+  std::string first_, later_;
+};
+
+// A long text in css is escaped by threads side by side, a piece each in turn: a change past the
+// pieces they take before the first is written fails the run as it does a piece at a time.
+TEST(InputPasses, AFileChangedUnderThreadsFailsTheRun) {
+  const std::string text = MixedText(1u << 20);
+  const std::size_t far = 900 * 1024;  // past every piece read before one is written
+  const struct {
+    const char* what;
+    std::string first, later;
+  } cases[] = {
+      {"longer", text + "\n", text + "x\n"},
+      {"shorter", text + "\n", text.substr(0, far)},
+      {"an invalid byte, the length kept", text, text.substr(0, far) + "\xFF" + text.substr(far + 1)},
+      {"more characters, the length kept", text + "\xC3\xA9", text + "ee"},
+      {"the line end gone", text + "\n", text + "x"},
+      {"a CR LF where there was an LF", text + "x\n", text + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SwitchedFile file(c.first, c.later);
+    Outcome r;
+    r.status = RunFadeTool(
+        {"--format", "css"}, [](std::size_t) -> std::optional<std::string> { return std::nullopt; },
+        [&](std::string_view piece) {
+          file.switched_ = true;
+          r.out += piece;
+          return true;
+        },
+        r.err, 64 * 1024, &file);
+    EXPECT_EQ(r.status, kExitIoFailure);
+    EXPECT_EQ(r.err, "huesway-fade: standard input changed while it was read; the output is cut short\n");
+    EXPECT_FALSE(r.out.ends_with("\n"));
+  }
 }
 
 TEST(InputPasses, AFileThatCannotBeReadFailsTheRun) {

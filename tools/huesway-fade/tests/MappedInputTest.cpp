@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FadeTool.h"
+#include "InputPasses.h"
 #include "SystemIo.h"
 
 namespace huesway {
@@ -45,6 +46,22 @@ std::string MixedText(std::size_t bytes) {
   return text;
 }
 
+// Characters of two, three and four bytes cut by the ends of the pieces that threads take, after
+// each of their bytes, between runs of text with the characters HTML escapes.
+std::string AcrossPieces(std::size_t pieces) {
+  const std::vector<std::string> characters = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  std::string text;
+  for (std::size_t k = 1, shape = 0; k <= pieces; ++k) {
+    const std::string& character = characters[shape % 3];
+    const std::size_t cut = 1 + shape / 3 % (character.size() - 1);
+    shape = (shape + 1) % 9;
+    while (text.size() + cut < k * InputPasses::kPieceBytes) text += "ab<&>"[text.size() % 5];
+    text.resize(k * InputPasses::kPieceBytes - cut, 'a');
+    text += character;
+  }
+  return text;
+}
+
 // Standard input from the file at path, standing at `offset`, while it lives.
 class InputFrom {
  public:
@@ -72,7 +89,8 @@ struct Outcome {
 
 // The tool on standard input as the program runs it: the file mapped or read twice as
 // StandardInputFile gives it; each piece of output passes through onPiece first.
-Outcome RunOnStandardInput(const std::vector<std::string>& args, const std::function<void()>& onPiece = [] {}) {
+Outcome RunOnStandardInput(
+    const std::vector<std::string>& args, const std::function<void()>& onPiece = [] {}) {
   Outcome r;
   const std::unique_ptr<InputFile> file = StandardInputFile(kCutShortLine);
   r.status = RunFadeTool(
@@ -102,14 +120,20 @@ TEST(MappedInput, TheFadeIsTheSameAsFromTheWholeText) {
       {"mixed, a line end", mixed + "\n", 0},
       {"mixed, from inside its first page", "xyz" + mixed + "\r\n", 1001},
       {"mixed after a mark, ending on a page", "\xEF\xBB\xBF" + mixed.substr(0, 300 * page - 3), 0},
-      {"from past a page, to one byte past a page", std::string(page + 5, 'q') + mixed.substr(0, 290 * page - 4),
-       static_cast<off_t>(page + 4)},
+      {"from past a page, to one byte past a page",
+       std::string(page + 5, 'q') + mixed.substr(0, 290 * page - 4), static_cast<off_t>(page + 4)},
       {"invalid near the end", mixed + "\xC3(", 0},
+      {"stray continuation bytes in the middle", mixed.substr(0, 768 * 1024) + "\x80\x80\x80\x80" + mixed, 0},
+      // Read twice, not mapped, and escaped side by side.
+      {"characters across the pieces", AcrossPieces(12) + "\n", 0},
+      {"characters across the pieces, mapped", AcrossPieces(24), 0},
   };
-  const std::vector<std::vector<std::string>> looks = {
-      {"--format", "font", "--bold"}, {"--format", "legacy"}, {"--format", "css"}, {"--format", "css", "--space", "oklch"},
-      // Not of the text alone: read whole.
-      {"--format", "span", "--per", "3"}};
+  const std::vector<std::vector<std::string>> looks = {{"--format", "font", "--bold"},
+                                                       {"--format", "legacy"},
+                                                       {"--format", "css"},
+                                                       {"--format", "css", "--space", "oklch"},
+                                                       // Not of the text alone: read whole.
+                                                       {"--format", "span", "--per", "3"}};
   for (const auto& input : inputs) {
     const std::string path = TempPath("input");
     WriteBytes(path, input.bytes);
@@ -185,7 +209,8 @@ TEST(MappedInputDeathTest, AnyOtherBusErrorStillKills) {
   EXPECT_EXIT(whileMapped([] { kill(getpid(), SIGBUS); }), testing::KilledBySignal(SIGBUS), "");
   {
     const InputFrom from(path, 0);
-    struct sigaction before {}, during {}, after {};
+    struct sigaction before {
+    }, during{}, after{};
     sigaction(SIGBUS, nullptr, &before);
     std::unique_ptr<InputFile> file = StandardInputFile(kCutShortLine);
     sigaction(SIGBUS, nullptr, &during);
