@@ -791,6 +791,17 @@ class Pieces {
   }
   char* Begin() { return buffer_.data(); }
   bool Ok() const { return ok_; }
+  // Lets `direct` write to the output itself, first what the buffer holds: it returns nothing
+  // when it would not (the buffer then holds it still), and otherwise whether all went through.
+  template <typename Direct>
+  char* Around(char* p, Direct direct) {
+    if (write_ == nullptr || !ok_) return p;
+    const std::string_view held(buffer_.data(), static_cast<std::size_t>(p - buffer_.data()));
+    const std::optional<bool> written = direct(held, *write_);
+    if (!written) return p;
+    ok_ = *written;
+    return Begin();
+  }
   std::string& Buffer() { return buffer_; }
 
  private:
@@ -839,6 +850,13 @@ char* WriteCssText(std::u16string_view text, char* p, Pieces& pieces, std::size_
 template <typename Pieces>
 char* WriteCssText(Utf8Text& text, char* p, Pieces& pieces) {
   constexpr std::size_t kBatch = 4096;
+  bool direct = false;
+  p = pieces.Around(p, [&](std::string_view before, const OutputPieces& write) {
+    const std::optional<bool> written = text.WriteEscapedHtml(before, write);
+    direct = written.has_value();
+    return written;
+  });
+  if (direct) return p;
   std::string_view window = text.From(nullptr, kBatch);
   while (!window.empty()) {
     std::size_t end = std::min(window.size(), kBatch);

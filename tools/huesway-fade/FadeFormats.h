@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,14 @@ class Utf8Text {
   virtual std::string_view From(const char* at, std::size_t bytes) = 0;
   // Called once the writer has taken every character, before it hands on its last piece.
   virtual void Finish() {}
+  // Where the text can hand on all of itself escaped as HTML (EscapeHtmlBytes) faster than a
+  // writer taking its windows, it does so to write, in order, after `before` (what the writer had
+  // made so far), and says whether every piece was written; otherwise nothing, and nothing is
+  // written: the writer takes windows as usual.
+  virtual std::optional<bool> WriteEscapedHtml(std::string_view /*before*/,
+                                               const std::function<bool(std::string_view)>& /*write*/) {
+    return std::nullopt;
+  }
 };
 
 // The same as WriteUtf8Fade for such a text; only where the look is one colour per character

@@ -32,8 +32,6 @@ namespace {
 
 using namespace cli;
 
-constexpr std::string_view kMessagePrefix = "huesway-fade: ";
-
 int Fail(std::string& err, std::string_view message, int status = kExitBadInput) {
   err = std::string(kMessagePrefix) + std::string(message) + "\n";
   return status;

@@ -21,6 +21,9 @@ inline constexpr int kExitBadInput = 2;     // bad usage, option value, text or 
 inline constexpr int kExitLowContrast = 3;  // with --require-contrast, a character below the ratio
 inline constexpr int kExitOverLength = 3;   // with --max-length, not even one colour per word fits
 
+// What every message of huesway-fade starts with.
+inline constexpr std::string_view kMessagePrefix = "huesway-fade: ";
+
 // What is asked of standard input: all of it. A text has no bound but memory; this one leaves
 // room for a reader's own arithmetic (a byte order mark read past it) without overflow.
 inline constexpr std::size_t kAllInputBytes = static_cast<std::size_t>(-1) / 4;

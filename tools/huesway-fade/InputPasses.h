@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,14 @@ class InputFile {
   // Reads at most `size` bytes at `offset` into buffer: how many were read, 0 at the end, nothing
   // when reading fails. Fewer than asked do not mean the end.
   virtual std::optional<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
+  // The file's bytes in memory, where it is mapped, as they stood when it was: the first pass
+  // checks them where they lie. Empty otherwise.
+  virtual std::string_view Mapped() const { return {}; }
 };
+
+// Why a run stops when the file no longer holds what the first pass saw.
+inline constexpr std::string_view kInputChanged =
+    "standard input changed while it was read; the output is cut short";
 
 // The text of such a file less a leading byte order mark and one final line end (LF or CR LF),
 // as standard input's text is taken.
@@ -47,13 +55,33 @@ class InputPasses final : public Utf8Text {
   std::size_t Characters() const override { return characters_; }
   std::string_view From(const char* at, std::size_t bytes) override;
   void Finish() override;
+  // A text of kSideBySideBytes or more, where more than one core is there, is read, checked
+  // and escaped in pieces by as many threads as cores (up to four), each taking the pieces in turn,
+  // and handed on in order; the first pass over a file in memory checks its parts side by side too.
+  std::optional<bool> WriteEscapedHtml(std::string_view before,
+                                       const std::function<bool(std::string_view)>& write) override;
+  static constexpr std::uint64_t kSideBySideBytes = 512 * 1024;
+  // The pieces they take: small enough that a thread's two stay in its core's cache, large
+  // enough that handing them over costs little.
+  static constexpr std::size_t kPieceBytes = 64 * 1024;
 
   // Why the second pass failed, if it did.
   const std::optional<std::string>& Failed() const { return failed_; }
 
  private:
+  // One piece of the text for WriteEscapedHtml: the bytes read, their escape, and what was found.
+  struct EscapedPiece;
+
   // Reads until `size` bytes or the end; nothing when reading fails.
-  std::optional<std::size_t> Fill(std::uint64_t offset, char* buffer, std::size_t size);
+  std::optional<std::size_t> Fill(std::uint64_t offset, char* buffer, std::size_t size) const;
+  // The checks of the second pass before its first window.
+  void Start();
+  // Piece k of the text read, checked and escaped into `piece`; safe beside other threads' calls.
+  void EscapePiece(std::size_t k, EscapedPiece& piece) const;
+  // Whether the whole text, read, is what the first pass counted, with the same end after it.
+  bool EndsAsChecked(char last);
+  // The first pass over a file in memory.
+  Checked CheckMapped(std::string_view bytes);
   void Fail(std::string why);
   // Reads more of the text behind the window, checked; false at its end or on failure.
   bool ReadMore();

@@ -16,9 +16,12 @@
 #include "Utf8.h"
 #else
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #endif
@@ -287,7 +290,7 @@ bool WriteStandardError(std::string_view bytes) { return WriteHandle(STD_ERROR_H
 
 bool StandardOutputIsConsole() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
-std::unique_ptr<InputFile> StandardInputFile() { return nullptr; }
+std::unique_ptr<InputFile> StandardInputFile(std::string_view) { return nullptr; }
 
 TerminalEscapes::TerminalEscapes() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -337,41 +340,140 @@ bool StandardOutputIsConsole() { return false; }
 
 namespace {
 
-class DescriptorFile final : public InputFile {
+class DescriptorFile : public InputFile {
  public:
   DescriptorFile(int fd, off_t start) : fd_(fd), start_(start) {}
   DescriptorFile(const DescriptorFile&) = delete;
   DescriptorFile& operator=(const DescriptorFile&) = delete;
   ~DescriptorFile() override {
-    if (used_) lseek(fd_, start_ + static_cast<off_t>(end_), SEEK_SET);
+    if (used_) lseek(fd_, start_ + static_cast<off_t>(end_.load()), SEEK_SET);
   }
 
+  // Safe to call from more than one thread at once.
   std::optional<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
     for (;;) {
       const ssize_t got = pread(fd_, buffer, size, start_ + static_cast<off_t>(offset));
       used_ = true;
       if (got >= 0) {
-        end_ = std::max(end_, offset + static_cast<std::uint64_t>(got));
+        Reached(offset + static_cast<std::uint64_t>(got));
         return static_cast<std::size_t>(got);
       }
       if (errno != EINTR) return std::nullopt;
     }
   }
 
+ protected:
+  void Reached(std::uint64_t end) {
+    std::uint64_t seen = end_.load();
+    while (seen < end && !end_.compare_exchange_weak(seen, end)) {
+    }
+  }
+
  private:
   int fd_;
   off_t start_;
-  std::uint64_t end_ = 0;  // past the last byte read, as a read of everything would leave it
-  bool used_ = false;
+  std::atomic<std::uint64_t> end_{0};  // past the last byte read, as a read of everything would leave it
+  std::atomic<bool> used_{false};
+};
+
+// Below this a file is read twice through the buffer; above it, mapped, its bytes are read
+// where they lie instead of copied in by the kernel twice.
+constexpr std::uint64_t kMappedBytes = 1u << 20;
+
+// The mapping in use, for the handler of SIGBUS: a fault inside it means that the file was cut
+// short under it, and ends the run as a change found between the passes does.
+std::atomic<const char*> gMappedBegin{nullptr};
+std::atomic<const char*> gMappedEnd{nullptr};
+char gCutShortLine[256];
+std::size_t gCutShortBytes = 0;
+
+void OnBusError(int, siginfo_t* info, void*) {
+  const char* const at = static_cast<const char*>(info->si_addr);
+  // A code above 0 is the kernel's, a fault at si_addr; a SIGBUS sent by a program has none.
+  if (info->si_code > 0 && at >= gMappedBegin.load() && at < gMappedEnd.load()) {
+    const ssize_t written = write(STDERR_FILENO, gCutShortLine, gCutShortBytes);
+    (void)written;
+    _exit(1);
+  }
+  // Any other SIGBUS kills the process as it would have without this handler: raised again, it
+  // is taken as soon as the handler returns.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(SIGBUS, &fallback, nullptr);
+  raise(SIGBUS);
+}
+
+// A file mapped whole from where standard input stood; the part after the last whole page is read
+// through the descriptor, which alone tells where the file ends now. While it lives, a fault of a
+// page that a truncation took away ends the run with cutShortLine on standard error and status 1.
+class MappedFile final : public DescriptorFile {
+ public:
+  MappedFile(int fd, off_t start, const char* bytes, std::size_t size, std::size_t mappedBytes,
+             std::size_t wholePages, std::string_view cutShortLine)
+      : DescriptorFile(fd, start),
+        bytes_(bytes),
+        size_(size),
+        mappedBytes_(mappedBytes),
+        wholePages_(wholePages) {
+    gCutShortBytes = std::min(cutShortLine.size(), sizeof gCutShortLine);
+    std::memcpy(gCutShortLine, cutShortLine.data(), gCutShortBytes);
+    gMappedBegin = bytes_;
+    gMappedEnd = bytes_ + size_;
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, &previous_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile() override {
+    munmap(const_cast<char*>(bytes_ - (mappedBytes_ - size_)), mappedBytes_);
+    sigaction(SIGBUS, &previous_, nullptr);
+    gMappedBegin = nullptr;
+    gMappedEnd = nullptr;
+  }
+
+  std::optional<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (offset + size > wholePages_) return DescriptorFile::ReadAt(offset, buffer, size);
+    std::memcpy(buffer, bytes_ + offset, size);
+    Reached(offset + size);
+    return size;
+  }
+  std::string_view Mapped() const override { return {bytes_, size_}; }
+
+ private:
+  const char* bytes_;        // the file's bytes from where standard input stood
+  std::size_t size_;         // how many there were when it was mapped
+  std::size_t mappedBytes_;  // the mapping's length, from the page where standard input stood
+  std::size_t wholePages_;   // bytes_ up to the end of the last whole page
+  struct sigaction previous_ {};
 };
 
 }  // namespace
 
-std::unique_ptr<InputFile> StandardInputFile() {
+std::unique_ptr<InputFile> StandardInputFile(std::string_view cutShortLine) {
   struct stat status {};
   if (fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
   const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
   if (at < 0) return nullptr;
+  const std::uint64_t rest = status.st_size > at ? static_cast<std::uint64_t>(status.st_size - at) : 0;
+  const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+  if (rest >= kMappedBytes && rest <= SIZE_MAX / 2 && page > 0 && gMappedBegin.load() == nullptr) {
+    // A mapping starts on a page: from the one where standard input stands.
+    const std::uint64_t skip = static_cast<std::uint64_t>(at) % page;
+    const auto length = static_cast<std::size_t>(rest + skip);
+    void* mapped = mmap(nullptr, length, PROT_READ, MAP_SHARED, STDIN_FILENO, at - static_cast<off_t>(skip));
+    if (mapped != MAP_FAILED) {
+      const std::uint64_t end = (static_cast<std::uint64_t>(status.st_size) / page) * page;
+      const std::uint64_t wholePages =
+          end > static_cast<std::uint64_t>(at) ? end - static_cast<std::uint64_t>(at) : 0;
+      return std::make_unique<MappedFile>(STDIN_FILENO, at, static_cast<const char*>(mapped) + skip,
+                                          static_cast<std::size_t>(rest), length,
+                                          static_cast<std::size_t>(wholePages), cutShortLine);
+    }
+  }
   return std::make_unique<DescriptorFile>(STDIN_FILENO, at);
 }
 

@@ -28,8 +28,11 @@ ReadResult ReadStandardInputPrefix(std::size_t maxBytes);
 
 // Standard input as a file that can be read again from where it stood, when it is a regular
 // file that can seek; nothing otherwise (a pipe, a terminal, and on Windows always, where it is
-// read whole). Once it is gone, standard input stands where reading it ended.
-std::unique_ptr<InputFile> StandardInputFile();
+// read whole). Once it is gone, standard input stands where reading it ended. A file of a
+// megabyte or more is mapped, where the system lets it: while the mapping lives, a page of it
+// that another program truncates away ends the process at its next read with cutShortLine on
+// standard error and exit status 1, instead of killing it with SIGBUS.
+std::unique_ptr<InputFile> StandardInputFile(std::string_view cutShortLine);
 
 // Writes all of bytes (UTF-8) to standard output or standard error; false when the system
 // refuses. A file or a pipe receives the bytes as they are. A Windows console receives the text

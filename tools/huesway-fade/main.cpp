@@ -69,7 +69,8 @@ int Main(int argc, char** argv) {
     // Pieces as large as cat's reads and larger: a file takes each write at a cost of its own.
     constexpr std::size_t kPieceBytes = 256 * 1024;
     // A file on standard input is read twice through a small buffer rather than whole.
-    const std::unique_ptr<huesway::InputFile> inputFile = huesway::StandardInputFile();
+    const std::unique_ptr<huesway::InputFile> inputFile = huesway::StandardInputFile(
+        std::string(huesway::kMessagePrefix) + std::string(huesway::kInputChanged) + "\n");
     status = huesway::RunFadeTool(args, ReadStandardInput, huesway::WriteStandardOutput, err, kPieceBytes,
                                   inputFile.get());
     if (escapes && escapes->Refused() && status == huesway::kExitOk) {
