@@ -93,10 +93,6 @@ TEST_F(TextViewTest, DraggingBelowTheBoxScrollsAndSelectsOn) {
   Start(Words(5000), 0, 0);
   RECT client{};
   GetClientRect(box, &client);
-  // The drag goes on from where the pointer is, so it has to be there.
-  POINT below{20, client.bottom + 30};
-  ClientToScreen(box, &below);
-  SetCursorPos(below.x, below.y);
   Mouse(WM_LBUTTONDOWN, MK_LBUTTON, PointOf(0));
   Mouse(WM_MOUSEMOVE, MK_LBUTTON, {20, client.bottom + 30});
   Pump();

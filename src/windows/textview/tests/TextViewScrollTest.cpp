@@ -48,9 +48,6 @@ TEST_F(TextViewTest, DraggingPastTheEdgeScrollsByTheTimerAtASteadyRate) {
     Start(Words(20000), 0, 0);
     const int linesBottom = PointOf(0).y - LineHeight() / 2 + VisibleLines() * LineHeight();
     const POINT at{20, linesBottom - 1 + c.below};
-    POINT screen = at;
-    ClientToScreen(box, &screen);
-    SetCursorPos(screen.x, screen.y);
     Mouse(WM_LBUTTONDOWN, MK_LBUTTON, PointOf(0));
     for (int i = 0; i < 30; ++i) Mouse(WM_MOUSEMOVE, MK_LBUTTON, at);
     // The moves alone, without the timer's messages.
