@@ -63,40 +63,40 @@ std::size_t ThreadsFor(std::uint64_t bytes) {
   return std::clamp<std::size_t>(cores, 1, kMostThreads);
 }
 
-// FindInvalidUtf8 for a text in memory, in as many parts side by side as it is worth, each but
-// the first on a thread of its own: each part starts past the bytes that continue a character of
-// the part before (at most three), so that the first ill-formed sequence is where it is in the
+// FindInvalidUtf8 for a text in memory, in as many slices side by side as it is worth, each but
+// the first on a thread of its own: each slice starts past the bytes that continue a character of
+// the slice before (at most three), so that the first ill-formed sequence is where it is in the
 // whole.
 std::optional<std::size_t> CheckSideBySide(std::string_view text, std::size_t& characters) {
-  struct Part {
+  struct Slice {
     std::size_t begin = 0, characters = 0;
     std::optional<std::size_t> invalidAt;
     std::thread thread;
   };
-  std::vector<Part> parts(ThreadsFor(text.size()));
-  for (std::size_t k = 1; k < parts.size(); ++k) {
-    std::size_t begin = text.size() / parts.size() * k;
+  std::vector<Slice> slices(ThreadsFor(text.size()));
+  for (std::size_t k = 1; k < slices.size(); ++k) {
+    std::size_t begin = text.size() / slices.size() * k;
     for (std::size_t skipped = 0; skipped < 3 && Continues(text[begin]); ++skipped) ++begin;
-    parts[k].begin = begin;
+    slices[k].begin = begin;
   }
   const auto check = [&](std::size_t k) {
-    const std::size_t end = k + 1 < parts.size() ? parts[k + 1].begin : text.size();
-    parts[k].invalidAt =
-        FindInvalidUtf8(text.substr(parts[k].begin, end - parts[k].begin), parts[k].characters);
+    const std::size_t end = k + 1 < slices.size() ? slices[k + 1].begin : text.size();
+    slices[k].invalidAt =
+        FindInvalidUtf8(text.substr(slices[k].begin, end - slices[k].begin), slices[k].characters);
   };
-  for (std::size_t k = 1; k < parts.size(); ++k) parts[k].thread = ThreadBeside([&check, k] { check(k); });
+  for (std::size_t k = 1; k < slices.size(); ++k) slices[k].thread = ThreadBeside([&check, k] { check(k); });
   check(0);
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    // A part with no thread to be had is checked here.
-    if (parts[k].thread.joinable()) {
-      parts[k].thread.join();
+  for (std::size_t k = 0; k < slices.size(); ++k) {
+    // A slice with no thread to be had is checked here.
+    if (slices[k].thread.joinable()) {
+      slices[k].thread.join();
     } else if (k > 0) {
       check(k);
     }
   }
-  for (const Part& part : parts) {
-    if (part.invalidAt) return part.begin + *part.invalidAt;
-    characters += part.characters;
+  for (const Slice& slice : slices) {
+    if (slice.invalidAt) return slice.begin + *slice.invalidAt;
+    characters += slice.characters;
   }
   return std::nullopt;
 }

@@ -404,7 +404,7 @@ void OnBusError(int, siginfo_t* info, void*) {
   raise(SIGBUS);
 }
 
-// A file mapped whole from where standard input stood; the part after the last whole page is read
+// A file mapped whole from where standard input stood; what comes after the last whole page is read
 // through the descriptor, which alone tells where the file ends now. While it lives, a fault of a
 // page that a truncation took away ends the run with cutShortLine on standard error and status 1.
 class MappedFile final : public DescriptorFile {
