@@ -221,7 +221,11 @@ class PairReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || !run.counters.count("ratio")) continue;
+      // With repetitions the median stands for the pair; the single runs, the mean, the spread and
+      // the variation do not.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (run.error_occurred || !run.counters.count("ratio") || (!median && !single)) continue;
       rows_[run.run_name.function_name][std::stoul(run.run_name.args)] = {
           run.counters.at("companion_us").value, run.counters.at("floor_us").value,
           run.counters.at("ratio").value};
