@@ -308,8 +308,7 @@ Refusal ParseArguments(const std::vector<std::string>& args, Request& request) {
   const auto utf8 = [&args](std::size_t i, std::size_t length = std::string::npos) -> Refusal {
     const std::optional<std::size_t> invalidAt = FindInvalidUtf8(std::string_view(args[i]).substr(0, length));
     if (!invalidAt) return {};
-    return Refused("argument " + std::to_string(i + 1) + " is not valid UTF-8 (byte " +
-                   std::to_string(*invalidAt + 1) + ")");
+    return Refused(NotUtf8Message("argument " + std::to_string(i + 1), *invalidAt));
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];

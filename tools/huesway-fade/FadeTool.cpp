@@ -42,11 +42,7 @@ int Written(bool ok, std::string& err) {
 }
 
 std::string_view WithoutLineEnd(std::string_view s) {
-  if (s.ends_with("\r\n")) {
-    s.remove_suffix(2);
-  } else if (s.ends_with('\n')) {
-    s.remove_suffix(1);
-  }
+  s.remove_suffix(FinalLineEnd(s).size());
   return s;
 }
 
@@ -250,7 +246,7 @@ int Run(const std::vector<std::string>& args, const InputReader& readInput, cons
     input = std::move(*read);
     utf8 = WithoutLineEnd(input);
     if (const std::optional<std::size_t> invalidAt = FindInvalidUtf8(utf8)) {
-      return Fail(err, "standard input is not valid UTF-8 (byte " + std::to_string(*invalidAt + 1) + ")");
+      return Fail(err, NotUtf8Message("standard input", *invalidAt));
     }
   }
   if (onlyTheFade) {

@@ -21,6 +21,7 @@ namespace huesway {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kStandardInput = "standard input";
 constexpr std::string_view kUnreadable = "cannot read standard input";
 
 bool Continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
@@ -123,9 +124,8 @@ InputPasses::Checked InputPasses::CheckMapped(std::string_view bytes) {
   const std::string_view text = bytes.substr(static_cast<std::size_t>(start_));
   std::size_t characters = 0;
   const std::optional<std::size_t> invalidAt = CheckSideBySide(text, characters);
-  if (invalidAt)
-    return {"standard input is not valid UTF-8 (byte " + std::to_string(*invalidAt + 1) + ")", false};
-  lineEnd_ = text.ends_with("\r\n") ? "\r\n" : text.ends_with('\n') ? "\n" : "";
+  if (invalidAt) return {NotUtf8Message(kStandardInput, *invalidAt), false};
+  lineEnd_ = FinalLineEnd(text);
   length_ = text.size() - lineEnd_.size();
   characters_ = characters - lineEnd_.size();
   return {};
@@ -151,13 +151,13 @@ InputPasses::Checked InputPasses::Check() {
     const std::size_t whole = atEnd ? piece.size() : WholeCharacterBytes(piece);
     if (const std::optional<std::size_t> invalidAt = FindInvalidUtf8(piece.substr(0, whole), characters)) {
       const std::uint64_t at = offset + from + *invalidAt - start_;
-      return {"standard input is not valid UTF-8 (byte " + std::to_string(at + 1) + ")", false};
+      return {NotUtf8Message(kStandardInput, at), false};
     }
     tail += piece.substr(whole - std::min<std::size_t>(whole, 2), std::min<std::size_t>(whole, 2));
     tail.erase(0, tail.size() - std::min<std::size_t>(tail.size(), 2));
     if (atEnd) {
       const std::uint64_t end = offset + from + whole;
-      lineEnd_ = tail.ends_with("\r\n") ? "\r\n" : tail.ends_with('\n') ? "\n" : "";
+      lineEnd_ = FinalLineEnd(tail);
       length_ = end - start_ - lineEnd_.size();
       characters_ = characters - lineEnd_.size();
       return {};

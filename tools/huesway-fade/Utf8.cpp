@@ -208,6 +208,10 @@ std::size_t ContinuationsInBlocks(const char* bytes, std::size_t blocks) {
 
 }  // namespace
 
+std::string NotUtf8Message(std::string_view what, std::uint64_t at) {
+  return std::string(what) + " is not valid UTF-8 (byte " + std::to_string(at + 1) + ")";
+}
+
 std::size_t CodePointCount(std::string_view bytes, ByteScan scan) {
   std::size_t continuations = 0, i = 0;
 #if HUESWAY_SSE2

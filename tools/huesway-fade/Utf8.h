@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes, std::size_t& 
 // How many of bytes' first bytes end between two characters: all of them, unless they end in
 // the start of a sequence that more bytes could complete.
 std::size_t WholeCharacterBytes(std::string_view bytes);
+
+// The message for `what` (standard input, an argument) whose first ill-formed sequence starts at
+// byte offset `at`: "... is not valid UTF-8 (byte N)", counting bytes from 1.
+std::string NotUtf8Message(std::string_view what, std::uint64_t at);
+
+// The line end that text ends with: CR LF, LF, or none.
+constexpr std::string_view FinalLineEnd(std::string_view text) {
+  return text.ends_with("\r\n") ? "\r\n" : text.ends_with('\n') ? "\n" : "";
+}
 
 // The code points of well-formed UTF-8: its bytes that are not continuation bytes.
 std::size_t CodePointCount(std::string_view bytes, ByteScan scan = ByteScan::Fastest);
